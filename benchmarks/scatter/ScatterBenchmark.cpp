@@ -5,7 +5,8 @@
 // pixels the loop sets are checked to be the ones the plot drew. The goal is
 // the plot within 2 times the loop. Beside it: the plot drawn again (its
 // points read and drawn again), and the points collected and kept, as a
-// click or a trend line asks for them.
+// click or a trend line asks for them, and the plot rebuilt and drawn over
+// a lap of most of the log, whose scales come from a span of the samples.
 // Then the paints that follow a cursor move, which draw the cursor layer
 // over the plot layer as it is: over 10 million points they should cost the
 // same as over a thousand. Last the search for the point nearest a click.
@@ -127,21 +128,19 @@ int main()
 
         // The points alone: no cursor over them.
         longPlot->SetCursorStyle(scatter::kCursorNone);
-        const double plot = BestMilliseconds(
-            [&] {
-                longPlot->AddUpdateFlags(tdgraph::kUpdateMainData);
-                longPlot->UpdateLayout();
-                longPlot->DrawFrame(dc);
-                ::GdiFlush();
-            },
-            kRepeats);
-        const double draw = BestMilliseconds(
-            [&] {
-                longPlot->Invalidate();
-                longPlot->DrawFrame(dc);
-                ::GdiFlush();
-            },
-            kRepeats);
+        auto rebuildAndDraw = [&] {
+            longPlot->AddUpdateFlags(tdgraph::kUpdateMainData);
+            longPlot->UpdateLayout();
+            longPlot->DrawFrame(dc);
+            ::GdiFlush();
+        };
+        auto drawAgain = [&] {
+            longPlot->Invalidate();
+            longPlot->DrawFrame(dc);
+            ::GdiFlush();
+        };
+        const double plot = BestMilliseconds(rebuildAndDraw, kRepeats);
+        const double draw = BestMilliseconds(drawAgain, kRepeats);
         CPlotMainTrace* longTrace = longPlot->GetTraceList().front().get();
         const int points = longTrace->GetValidPointCount();
         // The points kept, as a click looking for the nearest one or a
@@ -178,14 +177,18 @@ int main()
         }
 
         longPlot->GetSettings().SetStyle(scatter::kStyleCircle);
-        const double circles = BestMilliseconds(
-            [&] {
-                longPlot->Invalidate();
-                longPlot->DrawFrame(dc);
-                ::GdiFlush();
-            },
-            kRepeats);
+        const double circles = BestMilliseconds(drawAgain, kRepeats);
         longPlot->GetSettings().SetStyle(scatter::kStylePixel);
+
+        // Over a lap of most of the log: its scales come from a span of the
+        // samples, not all of them.
+        page.data->SetMain({log.Lap(kLogEnd / 10, kLogEnd * 9 / 10, L"Lap")});
+        PumpPending();
+        const double lapPlot = BestMilliseconds(rebuildAndDraw, kRepeats);
+        const double lapDraw = BestMilliseconds(drawAgain, kRepeats);
+        const int lapPoints = longTrace->GetValidPointCount();
+        page.data->SetMain({log.All()});
+        PumpPending();
         longPlot->SetCursorStyle(scatter::kCursorCross);
 
         // Cursor moves over the window, painted through WM_PAINT.
@@ -210,6 +213,8 @@ int main()
                     kLong, plain, set, differ);
         std::printf("plot %.2fx the loop (goal %.0fx); drawn again %.2fx; collected and kept %.2fx\n", plot / plain,
                     kGoal, draw / plain, keep / plain);
+        std::printf("over a lap of %d points: rebuilt and drawn %.1f ms, drawn again %.1f ms (rebuilt %.2fx drawn)\n",
+                    lapPoints, lapPlot, lapDraw, lapPlot / lapDraw);
         std::printf("cursor move painted over %zu points: %.2f ms; over %zu points: %.2f ms\n", kLong, longCursor,
                     kShort, shortCursor);
         std::printf("nearest point to a click among %d points: %.1f ms\n", points, nearest);

@@ -108,7 +108,7 @@ StatusTimes MeasureStatusStrips(CXYControl* graph, CTestData* data, HDC dc, CRan
     first->GetDataArray(nullptr, &shared);
     for (int c = 1; c < kBitChannels; ++c) longLog.AddSharedBits(("Bit " + std::to_string(c)).c_str(), shared);
     for (int c = 0; c < kBitChannels; ++c) shortLog.AddBits(("Bit " + std::to_string(c)).c_str(), 10, Pulses(10000));
-    graph->SetShowBitChannels(true);
+    graph->GetStrips().SetShowBitChannels(true);
     StatusTimes times{};
     for (auto [log, ms] : {std::pair{&longLog, &times.longMs}, std::pair{&shortLog, &times.shortMs}}) {
         data->SetMain({log->All()});
@@ -140,7 +140,7 @@ StatusTimes MeasureStatusStrips(CXYControl* graph, CTestData* data, HDC dc, CRan
     DeleteObject(brush);
     // The logs go: every graph takes the Main range back first.
     data->SetMain({main});
-    graph->SetShowBitChannels(false);
+    graph->GetStrips().SetShowBitChannels(false);
     return times;
 }
 

@@ -113,6 +113,5 @@ void STDMETHODCALLTYPE CIntDataArray::SetModified(float* values, DWORD flags)
             break;
         }
     }
-    if (flags & kArrayValuesChanged) m_whole.reset();
-    m_changeFlags |= flags;
+    MarkValuesChanged(flags);
 }

@@ -169,8 +169,9 @@ std::unique_ptr<CReportResults> CChanReportGen::Generate(const std::vector<CRang
     ForgetRangeIndexes();
     auto results = std::make_unique<CChanReportResults>(this);
     results->GetCellArena().UseSpares(GetSpareCells());
+    results->GetRangeArena().UseSpares(GetSpareCells());
     ReportRanges reportRanges;
-    CollectReportRanges(ranges, key, reportRanges);
+    CollectReportRanges(ranges, key, reportRanges, &results->GetRangeArena());
     FilterTrustedRanges(reportRanges);
     tstring message;
     if (reportRanges.empty()) {

@@ -40,8 +40,8 @@ void CRangeIntervalIndex::Classify(double start, double end, int mode, std::vect
     const size_t last = std::upper_bound(m_entries.begin(), m_entries.end(), spanEnd,
                                          [](double value, const Entry& entry) { return value < entry.start; }) -
                         m_entries.begin();
-    std::vector<std::pair<const Entry*, int>> overlapping;
-    overlapping.reserve(last > first ? last - first : 0);
+    std::vector<std::pair<const Entry*, int>>& overlapping = m_overlapping;
+    overlapping.clear();
     for (size_t i = first; i < last; ++i) {
         const Entry& entry = m_entries[i];
         if (const int kind = OverlapKind(spanStart, spanEnd, entry.start, entry.end, mode))

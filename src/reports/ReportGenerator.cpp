@@ -182,31 +182,34 @@ bool CReportGenerator::PrepareHeaderGroups(const std::vector<CRange*>& ranges)
     return true;
 }
 
-void CReportGenerator::CollectReportRanges(const std::vector<CRange*>& ranges, CRangeKey* key, ReportRanges& out) const
+void CReportGenerator::CollectReportRanges(const std::vector<CRange*>& ranges, CRangeKey* key, ReportRanges& out,
+                                           CCellArena* arena) const
 {
     out.clear();
     if (ranges.empty()) return;
     CRangeGroup* group = ranges.front()->GetRangeGroup();
     if (group && group->GetName() == m_reportGroup) {
+        out.reserve(ranges.size());
         for (CRange* range : ranges)
-            out.push_back(std::make_unique<CReportRange>(range, key ? key->FindItemForRange(range) : nullptr));
+            out.push_back(CReportRange::MakeIn<CReportRange>(arena, range, key ? key->FindItemForRange(range) : nullptr));
         return;
     }
+    // The outer ranges are only looked through.
     ReportRanges outer;
     for (CRange* range : ranges) outer.push_back(std::make_unique<CReportRange>(range, nullptr));
     bool sort = false;
-    CollectSubRanges(outer, key, m_reportGroup, sort, out);
+    CollectSubRanges(outer, key, m_reportGroup, sort, out, arena);
 }
 
 void CReportGenerator::CollectSubRanges(const ReportRanges& outer, CRangeKey* key, const tstring& group, bool& sort,
-                                        ReportRanges& out) const
+                                        ReportRanges& out, CCellArena* arena) const
 {
-    for (const auto& range : outer) CollectSubRangesOf(*range, key, group, sort, out);
+    for (const auto& range : outer) CollectSubRangesOf(*range, key, group, sort, out, arena);
     if (!out.empty() && sort) SortByEndTime(out);
 }
 
 void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, const tstring& group, bool& sort,
-                                          ReportRanges& out) const
+                                          ReportRanges& out, CCellArena* arena) const
 {
     const size_t first = out.size();
     {
@@ -215,26 +218,22 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
         CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
         CRangeGroup* inner = block ? block->FindRangeGroup(group) : nullptr;
         if (inner) {
-            std::vector<CRangeIntervalIndex::Overlap> found;
+            std::vector<CRangeIntervalIndex::Overlap>& found = m_overlaps;
             IndexOf(inner).Classify(outer.GetStartTime(), outer.GetEndTime(), 1 | 2, found);
             ReserveMore(out, found.size());
             for (const auto& [range, kind] : found) {
                 if (!range->IsEnabled()) continue;
                 if (kind & 2) {
-                    out.push_back(std::make_unique<CReportIntersectRange>(range, outer.GetRange()));
+                    out.push_back(CReportRange::MakeIn<CReportIntersectRange>(arena, range, outer.GetRange()));
                     sort = true;
                 } else {
-                    out.push_back(std::make_unique<CReportRange>(range, key ? key->FindItemForRange(range) : nullptr));
+                    out.push_back(
+                        CReportRange::MakeIn<CReportRange>(arena, range, key ? key->FindItemForRange(range) : nullptr));
                 }
             }
         }
     }
-    if (first < out.size() && sort) {
-        ReportRanges mine(std::make_move_iterator(out.begin() + first), std::make_move_iterator(out.end()));
-        out.erase(out.begin() + first, out.end());
-        SortByEndTime(mine);
-        for (auto& range : mine) out.push_back(std::move(range));
-    }
+    if (first < out.size() && sort) SortByEndTime(out, first);
 }
 
 const CRangeIntervalIndex& CReportGenerator::IndexOf(CRangeGroup* group) const

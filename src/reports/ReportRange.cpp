@@ -1,6 +1,7 @@
 #include "reports/ReportRange.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/Channel.h"
 #include "data/DataLayer.h"
@@ -11,12 +12,19 @@
 
 using namespace reports;
 
-CReportRange::CReportRange(CRange* range, CRangeKeyItem* keyItem)
-    : m_fullName(range->GetDisplayName()), m_name(range->GetName()), m_range(range), m_keyItem(keyItem)
-{
-}
+CReportRange::CReportRange(CRange* range, CRangeKeyItem* keyItem) : m_range(range), m_keyItem(keyItem) {}
 
 CReportRange::~CReportRange() = default;
+
+void CReportRange::operator delete(CReportRange* range, std::destroying_delete_t)
+{
+    const bool inArena = range->m_inArena;
+    range->~CReportRange();
+    if (!inArena) ::operator delete(range);
+}
+
+tstring CReportRange::GetFullName() const { return m_range->GetDisplayName(); }
+const tstring& CReportRange::GetName() const { return m_range->GetName(); }
 
 double CReportRange::GetStartTime() const { return m_range->GetStartTime(); }
 double CReportRange::GetEndTime() const { return m_range->GetEndTime(); }
@@ -93,8 +101,27 @@ double CReportIntersectRange::GetEndTime() const
     return GetRange()->GetEndTimeChecked(end) ? std::min(end, outerEnd) : outerEnd;
 }
 
-void SortByEndTime(ReportRanges& ranges)
+namespace {
+
+// Ascending end times (none of them no number), so that sorting would leave
+// the ranges as they are.
+bool InEndTimeOrder(const ReportRanges& ranges, size_t first)
 {
+    double previous = -HUGE_VAL;
+    for (size_t i = first; i < ranges.size(); ++i) {
+        const double end = ranges[i]->GetEndTime();
+        if (std::isnan(end) || end < previous) return false;
+        previous = end;
+    }
+    return true;
+}
+
+} // namespace
+
+void SortByEndTime(ReportRanges& ranges, size_t first)
+{
+    // Ranges mostly come in order already (the sections of a lap).
+    if (InEndTimeOrder(ranges, first)) return;
     // Each end time worked out once (a marker's time is found through its
     // parents), not once per comparison.
     struct Keyed {
@@ -102,11 +129,11 @@ void SortByEndTime(ReportRanges& ranges)
         std::unique_ptr<CReportRange> range;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(ranges.size());
-    for (auto& range : ranges) {
-        const double end = range->GetEndTime();
-        keyed.push_back({end, std::move(range)});
+    keyed.reserve(ranges.size() - first);
+    for (size_t i = first; i < ranges.size(); ++i) {
+        const double end = ranges[i]->GetEndTime();
+        keyed.push_back({end, std::move(ranges[i])});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.end < b.end; });
-    for (size_t i = 0; i < keyed.size(); ++i) ranges[i] = std::move(keyed[i].range);
+    for (size_t i = 0; i < keyed.size(); ++i) ranges[first + i] = std::move(keyed[i].range);
 }

@@ -83,22 +83,26 @@ namespace {
 // The children of column nodes by label and by full label, the first of
 // equals kept as a walk over them would find it, so that each of many
 // ranges finds its column at once rather than after all those made before.
+// A parent's children are indexed by the kind of label asked for only.
 class CChildrenByLabel {
 public:
+    // Room for about that many children.
+    explicit CChildrenByLabel(size_t expected) { m_children.reserve(expected); }
     // The first child matching the range: by full label when it has a key
     // item, else by label.
     CRptHeaderNode* Find(CRptHeaderNode* parent, const CReportRange& range)
     {
-        Index(parent);
         const bool full = range.GetKeyItem() != nullptr;
-        const auto found = m_children.find(Key{parent, full, full ? range.GetFullName() : range.GetName()});
-        return found == m_children.end() ? nullptr : found->second;
+        Index(parent, full);
+        if (!full) return Find(Key{parent, false, range.GetName()});
+        const tstring fullName = range.GetFullName();
+        return Find(Key{parent, true, fullName});
     }
     // After the child was added to the parent.
     void Added(CRptHeaderNode* parent, CRptHeaderNode* child)
     {
-        Index(parent);
-        Insert(parent, child);
+        for (const bool full : {false, true})
+            if (m_indexed[full].contains(parent)) Insert(parent, child, full);
     }
 
 private:
@@ -114,19 +118,23 @@ private:
             return std::hash<std::wstring_view>()(key.label) ^ (std::hash<const void*>()(key.parent) << 1) ^ key.full;
         }
     };
-    void Index(CRptHeaderNode* parent)
+    CRptHeaderNode* Find(const Key& key) const
     {
-        if (m_indexed.insert(parent).second)
-            for (const auto& child : parent->GetChildren()) Insert(parent, child.get());
+        const auto found = m_children.find(key);
+        return found == m_children.end() ? nullptr : found->second;
     }
-    void Insert(CRptHeaderNode* parent, CRptHeaderNode* child)
+    void Index(CRptHeaderNode* parent, bool full)
     {
-        m_children.emplace(Key{parent, false, child->GetLabel()}, child);
-        m_children.emplace(Key{parent, true, child->GetFullLabel()}, child);
+        if (m_indexed[full].insert(parent).second)
+            for (const auto& child : parent->GetChildren()) Insert(parent, child.get(), full);
+    }
+    void Insert(CRptHeaderNode* parent, CRptHeaderNode* child, bool full)
+    {
+        m_children.emplace(Key{parent, full, full ? child->GetFullLabel() : child->GetLabel()}, child);
     }
 
     std::unordered_map<Key, CRptHeaderNode*, Hash> m_children;
-    std::unordered_set<const CRptHeaderNode*> m_indexed;
+    std::unordered_set<const CRptHeaderNode*> m_indexed[2];   // by label, by full label
 };
 
 } // namespace
@@ -134,7 +142,7 @@ private:
 bool CReportResults::BuildColumnHeaders(const std::vector<tstring>& headerGroups)
 {
     if (m_ranges.empty() || !m_ranges.front()->GetRangeGroup()) return false;
-    CChildrenByLabel children;
+    CChildrenByLabel children(m_ranges.size());
     for (size_t i = 0; i < m_ranges.size(); ++i) {
         CReportRange* range = m_ranges[i].get();
         COffsetsOff off(range->GetRange());

@@ -239,8 +239,9 @@ std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vect
     ForgetRangeIndexes();
     auto results = std::make_unique<CSectionTimesReportResults>(this);
     results->GetCellArena().UseSpares(GetSpareCells());
+    results->GetRangeArena().UseSpares(GetSpareCells());
     ReportRanges reportRanges;
-    CollectReportRanges(ranges, key, reportRanges);
+    CollectReportRanges(ranges, key, reportRanges, &results->GetRangeArena());
     FilterTrustedRanges(reportRanges);
     if (reportRanges.empty()) {
         tstring message;
@@ -279,6 +280,10 @@ bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportR
     auto& formula = cache[kFormulaSpan];
     if (!formula) formula = CreateRangeFormula(kFormulaSpan);
     auto* span = dynamic_cast<CRangeTimeFormula*>(formula.get());
+    // A lap's sub-ranges (handed on to it) and their rows, in storage kept
+    // from lap to lap.
+    ReportRanges subRanges;
+    std::vector<CReportRange*> rows;
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange* range = ranges[i].get();
         // Each update is a round trip to the screen's thread: a few per
@@ -291,13 +296,11 @@ bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportR
             m_progress->SetText(text.c_str());
             m_progress->SetPos(static_cast<int>(i));
         }
-        ReportRanges subRanges;
         bool sort = true;
-        CollectSubRangesOf(*range, nullptr, m_rowGroup, sort, subRanges);
+        CollectSubRangesOf(*range, nullptr, m_rowGroup, sort, subRanges, &results.GetRangeArena());
         if (subRanges.empty()) continue;
         anySubRange = true;
-        std::vector<CReportRange*> rows;
-        rows.reserve(subRanges.size());
+        rows.clear();
         for (const auto& sub : subRanges) rows.push_back(sub.get());
         range->AppendChildren(subRanges);
         results.SetCurrentColumn(range, static_cast<int>(i));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "ArrayTestSupport.h"
@@ -812,4 +813,118 @@ TEST_F(NumericArray, StatisticsOfLongArraysAreThoseOfTheSamplesOneByOne)
     checkExtremes(intMemory.Get(), "whole numbers in memory");
     EXPECT_NE(dynamic_cast<CFloatDataArray*>(floatView.Get())->GetRawView(), nullptr);
     EXPECT_NE(dynamic_cast<CIntDataArray*>(intView.Get())->GetRawView(), nullptr);
+}
+
+// The statistics of a whole array are kept between calls: every way of
+// writing values or valid flags must make the next call see the new
+// samples, and the cached extremes with them. Each case starts from the
+// samples 1, 5, 3, 2 (minimum 1, maximum 5) at 10 per second, read once.
+TEST_F(NumericArray, WholeArrayStatisticsFollowEveryWrite)
+{
+    const std::vector<int16_t> raw{1, 5, 3, 2};
+    auto floats = [&] {
+        ComPtr<IFloatDataArray> array = Floats({1.0f, 5.0f, 3.0f, 2.0f});
+        return array;
+    };
+    auto ints = [&] {
+        ComPtr<IFloatDataArray> array;
+        Ints({1, 5, 3, 2}).As(array);
+        return array;
+    };
+    auto view = [&] {
+        auto array = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, 0);
+        dynamic_cast<CFloatDataArray*>(array.Get())->ViewRawSamples(Block(raw, -100, 100, 0, 1, 1), nullptr);
+        return array;
+    };
+    auto irregular = [&] {
+        auto array = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 0.0, 0);
+        for (int i = 0; i < 4; ++i) array->SetValueAtTime(i * 100000.0, std::vector<float>{1, 5, 3, 2}[i]);
+        return array;
+    };
+    auto throughBuffer = [](IFloatDataArray* array) {
+        float* values = nullptr;
+        BYTE* flags = nullptr;
+        uint32_t count = 0;
+        array->GetBuffer(&values, &flags, &count);
+        values[0] = -8.0f;
+        array->SetModified(values, kArrayValuesChanged);
+    };
+    const std::vector<int16_t> rawNew{10, 20, 30, 40};
+    struct Case {
+        const char* name;
+        std::function<ComPtr<IFloatDataArray>()> make;
+        std::function<void(IFloatDataArray*)> write;
+        float minimum, maximum;
+    } cases[] = {
+        {"a value set", floats, [](IFloatDataArray* a) { a->SetValue(2, 9.0f); }, 1.0f, 9.0f},
+        {"a value set at a time", floats, [](IFloatDataArray* a) { a->SetValueAtTime(300000.0, -4.0f); }, -4.0f, 5.0f},
+        {"a write through the buffer", floats, throughBuffer, -8.0f, 5.0f},
+        {"samples set", floats,
+         [](IFloatDataArray* a) {
+             TestSafeArray reals(VT_R4, 4);
+             for (LONG i = 0; i < 4; ++i) reals.Put<float>(i, static_cast<float>(i));
+             a->SetSamples(reals.Get());
+         },
+         0.0f, 3.0f},
+        {"flags set", floats, [](IFloatDataArray* a) { Invalidate(a, {0, 1, 1, 1}); }, 2.0f, 5.0f},
+        {"samples moved in time", floats, [](IFloatDataArray* a) { a->ShiftTime(-100000.0); }, 2.0f, 5.0f},
+        {"raw samples scaled in", floats,
+         [&](IFloatDataArray* a) { a->SetRawSamples(Block(rawNew, -100, 100, 0, 1, 1)); }, 10.0f, 40.0f},
+        {"a whole number set", ints, [](IFloatDataArray* a) { a->SetValue(1, -6.0f); }, -6.0f, 3.0f},
+        {"a logged channel written through its buffer", view, throughBuffer, -8.0f, 5.0f},
+        {"a logged channel given values", view, [](IFloatDataArray* a) { a->SetValue(3, 7.0f); }, 1.0f, 7.0f},
+        {"an irregular sample added", irregular, [](IFloatDataArray* a) { a->SetValueAtTime(400000.0, 0.5f); }, 0.5f,
+         5.0f},
+    };
+    for (const Case& c : cases) {
+        ComPtr<IFloatDataArray> array = c.make();
+        FloatArrayStatistics statistics;
+        float low = 0.0f, high = 0.0f;
+        ASSERT_TRUE(array->GetStatistics(-1e6, 1e9, &statistics)) << c.name;
+        EXPECT_EQ(statistics.minimum, 1.0f) << c.name;
+        EXPECT_EQ(statistics.maximum, 5.0f) << c.name;
+        c.write(array.Get());
+        ASSERT_TRUE(array->GetStatistics(-1e6, 1e9, &statistics)) << c.name;
+        EXPECT_EQ(statistics.minimum, c.minimum) << c.name;
+        EXPECT_EQ(statistics.maximum, c.maximum) << c.name;
+        EXPECT_TRUE(array->GetMinMax(low, high)) << c.name;
+        EXPECT_EQ(low, c.minimum) << c.name;
+        EXPECT_EQ(high, c.maximum) << c.name;
+    }
+}
+
+// A long span asked for again is answered from what the array kept, for as
+// long as its values and the value the span starts with are the same: the
+// span from a quarter past sample 1000 to sample 8000 of i % 100 starts with
+// sample 1000's 0 when closest, with 0.25 when linear. Expected values by a
+// plain loop over the samples in order.
+TEST_F(NumericArray, StatisticsOfALongSpanAskedForAgainFollowChanges)
+{
+    constexpr uint32_t kCount = 10000;
+    std::vector<float> values(kCount);
+    for (uint32_t i = 0; i < kCount; ++i) values[i] = static_cast<float>(i % 100);
+    auto array = Floats(values);
+    auto expect = [&](float start, const char* label) {
+        double sum = start;
+        float low = start, high = start;
+        int64_t count = 1;
+        for (uint32_t i = 1001; i <= 8000; ++i) {
+            sum += values[i];
+            low = std::min(low, values[i]);
+            high = std::max(high, values[i]);
+            ++count;
+        }
+        FloatArrayStatistics statistics;
+        ASSERT_TRUE(array->GetStatistics(1000.25 * 100000.0, 8000 * 100000.0, &statistics)) << label;
+        EXPECT_EQ(statistics.minimum, low) << label;
+        EXPECT_EQ(statistics.maximum, high) << label;
+        EXPECT_EQ(statistics.mean, static_cast<float>(sum / count)) << label;
+    };
+    expect(0.0f, "closest");
+    expect(0.0f, "closest, asked again");
+    array->SetInterpolation(kInterpolateLinear);
+    expect(0.25f, "linear");
+    values[5000] = 1000.0f;
+    array->SetValue(5000, 1000.0f);
+    expect(0.25f, "a sample of the span changed");
 }

@@ -63,8 +63,8 @@ TEST_F(GraphProperties, TheDisplayPageShowsTheSettingsFollowsItsRulesAndWritesTh
     graph->SetKeyPos(0);
     graph->SetKeyMode(2);
     graph->SetOverlapMode(true);
-    graph->SetVarianceMode(0);
-    graph->SetVarianceAutoScale(true);
+    graph->GetStrips().SetVarianceMode(0);
+    graph->GetStrips().SetVarianceAutoScale(true);
 
     struct {
         bool found = false, lines = true, points = true, widthOn = true, sizeOn = false;
@@ -127,8 +127,8 @@ TEST_F(GraphProperties, TheDisplayPageShowsTheSettingsFollowsItsRulesAndWritesTh
     EXPECT_FALSE(graph->GetOverlapMode());
     EXPECT_EQ(graph->GetKeyPos(), 1);
     EXPECT_EQ(graph->GetKeyMode(), 0);
-    EXPECT_EQ(graph->GetVarianceMode(), 2);
-    EXPECT_FALSE(graph->GetVarianceAutoScale());
+    EXPECT_EQ(graph->GetStrips().GetVarianceMode(), 2);
+    EXPECT_FALSE(graph->GetStrips().GetVarianceAutoScale());
     EXPECT_EQ(graph->GetCursor()->GetStyle(), 3);
     EXPECT_EQ(graph->GetDatum()->GetStyle(), 3);
     control->Release();

@@ -4,7 +4,11 @@
 // cycling and the colour-band keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "../data/DataTestFiles.h"
 #include "../tdgraph/GraphFixture.h"
@@ -13,6 +17,8 @@
 #include "ModalDialogs.h"
 #include "TempFolder.h"
 #include "core/SafeFile.h"
+#include "core/TextConversion.h"
+#include "core/chunks/ChunkWriter.h"
 #include "histogram/histo/HistoControl.h"
 
 namespace {
@@ -50,6 +56,34 @@ std::vector<float> Gate()
     return values;
 }
 
+// The values a chunk is given, one line each in the order written: key,
+// type and value.
+class WrittenValues : public CChunkWriter {
+public:
+    void WriteInt(const char* key, int value) override { Add(key, "int", value); }
+    void WriteBool(const char* key, bool value) override { Add(key, "bool", value); }
+    void WriteFloat(const char* key, float value) override { Add(key, "float", value); }
+    void WriteWideText(const char* key, const tstring& value) override { Add(key, "text", ToUtf8(value)); }
+    // The lines from the first with the key on.
+    std::vector<std::string> From(const std::string& key) const
+    {
+        auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.compare(0, key.size() + 1, key + " ") == 0;
+        });
+        return {first, lines.end()};
+    }
+
+private:
+    template <class T>
+    void Add(const char* key, const char* type, const T& value)
+    {
+        std::ostringstream line;
+        line << key << ' ' << type << ' ' << value;
+        lines.push_back(line.str());
+    }
+    std::vector<std::string> lines;
+};
+
 class HistoPlot : public GraphSheet {
 protected:
     void SetUp() override
@@ -73,8 +107,8 @@ protected:
         ManualBins(5, false);
         plot->DropChannel(speed);
         plot->SetColorChannelName(CQualifiedName("Phase"));
-        plot->SetUseColors(true);
-        plot->SetXSecondScaleMode(1);
+        plot->GetSettings().SetUseColors(true);
+        plot->GetSettings().SetXSecondScaleMode(1);
         plot->GetColorAxis()->SetLessMinBand(false);
         plot->GetColorAxis()->SetGreaterMaxBand(false);
         plot->GetColorAxis()->SetBandMode(1);
@@ -85,7 +119,7 @@ protected:
     // Bins 0 .. 50 set by hand.
     void ManualBins(int count, bool extraBands)
     {
-        plot->SetXScaleMode(1);
+        plot->GetSettings().SetXScaleMode(1);
         CEvenWidthBandAxis* axis = plot->GetBinAxis();
         axis->SetLessMinBand(extraBands);
         axis->SetGreaterMaxBand(extraBands);
@@ -170,15 +204,15 @@ TEST_F(HistoPlot, SettingsRescaleWithoutRecountingUnlessTheBinsChange)
     // Percent: the largest bin over the 1000 samples, rounded up.
     const std::vector<int> bins = Expected(false, false);
     const double peak = *std::max_element(bins.begin(), bins.end()) * 100.0 / 1000;
-    EXPECT_DOUBLE_EQ(HistoNiceScale(1, 0, peak, 0), plot->GetYScale());
-    plot->SetYUnitMode(0);
+    EXPECT_DOUBLE_EQ(HistoNiceScale(1, 0, peak, 0), plot->GetSettings().GetYScale());
+    plot->GetSettings().SetYUnitMode(0);
     Paint();
     Paint();
     EXPECT_EQ(runs, plot->GetCountRuns());
-    EXPECT_DOUBLE_EQ(HistoNiceScale(0, *std::max_element(bins.begin(), bins.end()), 0, 0), plot->GetYScale());
+    EXPECT_DOUBLE_EQ(HistoNiceScale(0, *std::max_element(bins.begin(), bins.end()), 0, 0), plot->GetSettings().GetYScale());
     // Another number of bins through a setting: the counts are redone.
     plot->GetBinAxis()->SetBandCount(10);
-    plot->SetBinLabelStep(2);
+    plot->GetSettings().SetBinLabelStep(2);
     Paint();
     EXPECT_GT(plot->GetCountRuns(), runs);
     EXPECT_EQ(10u, plot->GetActiveTraceObject()->GetBins().size());
@@ -197,8 +231,8 @@ TEST_F(HistoPlot, ThreeSeriesShareABinInSubSlots)
     const RECT r = plot->GetTileRect(0);
     const int w = r.right - r.left;
     ManualBins(w / 30, false);
-    plot->SetYScaleMode(false);
-    plot->SetYScale(25); // every bar below the top
+    plot->GetSettings().SetYScaleMode(false);
+    plot->GetSettings().SetYScale(25); // every bar below the top
     ASSERT_EQ(2u, plot->GetOverlayTraces().size());
     CGraphPicture picture(plot);
     const int n = w / 30;
@@ -250,7 +284,7 @@ TEST_F(HistoPlot, ExportIsTheHandWrittenFile)
     EXPECT_EQ(expected, written);
 
     // Time mode: seconds without a percent sign.
-    plot->SetYUnitMode(2);
+    plot->GetSettings().SetYUnitMode(2);
     const std::string text = plot->FormatExport();
     EXPECT_NE(std::string::npos, text.find("\"0.0\",\"10.0\",\"0.20\"\r\n")) << text;
 }
@@ -262,10 +296,10 @@ TEST_F(HistoPlot, StorageKeepsSettingsTracesAndAxes)
     plot->SetTraceVisible(1, false);
     plot->SetColorChannelName(CQualifiedName("Gate"));
     plot->SetGatingChannelName(CQualifiedName("Gate"));
-    plot->SetYUnitMode(2);
-    plot->SetStyle(CHistoControl::kLine);
-    plot->SetUseColors(true);
-    plot->SetXScaleMode(1);
+    plot->GetSettings().SetYUnitMode(2);
+    plot->GetSettings().SetStyle(CHistoControl::kLine);
+    plot->GetSettings().SetUseColors(true);
+    plot->GetSettings().SetXScaleMode(1);
     plot->GetBinAxis()->SetBandCount(17);
     plot->SetLinkZoom(false);
 
@@ -276,14 +310,42 @@ TEST_F(HistoPlot, StorageKeepsSettingsTracesAndAxes)
     EXPECT_FALSE(copy->IsTraceVisible(1));
     EXPECT_STREQ("Gate", copy->GetColorChannelName().GetNameA());
     EXPECT_STREQ("Gate", copy->GetGatingChannelName().GetNameA());
-    EXPECT_EQ(2, copy->GetYUnitMode());
-    EXPECT_EQ(CHistoControl::kLine, copy->GetStyle());
-    EXPECT_TRUE(copy->GetUseColors());
-    EXPECT_EQ(1, copy->GetXScaleMode());
+    EXPECT_EQ(2, copy->GetSettings().GetYUnitMode());
+    EXPECT_EQ(CHistoControl::kLine, copy->GetSettings().GetStyle());
+    EXPECT_TRUE(copy->GetSettings().GetUseColors());
+    EXPECT_EQ(1, copy->GetSettings().GetXScaleMode());
     EXPECT_EQ(17, copy->GetBinAxis()->GetRegularBandCount());
     EXPECT_FALSE(copy->GetLinkZoom()); // a saved "off" stays off
     EXPECT_EQ(1, copy->GetActiveTrace());
     copy->Terminate();
+}
+
+// Stored files rely on the keys, their types and order; an automatic value
+// scale is kept as the "YScale" last shown, not the one set by hand before.
+TEST_F(HistoPlot, SavedSettingsKeepTheirKeysAndTheScaleShown)
+{
+    ManualBins(5, false);
+    plot->DropChannel(speed);
+    plot->SetColorChannelName(CQualifiedName("Gate"));
+    CHistoSettings& settings = plot->GetSettings();
+    settings.SetYScaleMode(false);
+    settings.SetYScale(3);
+    settings.SetYScaleMode(true);
+    settings.SetXSecondScaleMode(1);
+    settings.SetBinLabelStep(2);
+    settings.SetInvertColors(true);
+    Paint();
+    WrittenValues written;
+    plot->Save(&written);
+    // Bins of 160, 159, 158, 152 and 147 of 1000 samples: a 16 % peak,
+    // rounded up in steps of 5 to 20.
+    const std::vector<std::string> expected{
+        "Version int 1",          "SecondChannel text Gate", "XScaleMode int 1",
+        "XSecondScaleMode int 1", "YUnitMode int 1",         "YScaleMode bool 1",
+        "YScale float 20",        "YAllowOverrides bool 0",  "YExcludeUntrusted bool 1",
+        "Style int 1",            "BinLabelStep int 2",      "UseColors bool 0",
+        "InvertColors bool 1",    "StackLines bool 0",       "ShowColorBinSamples bool 1"};
+    EXPECT_EQ(expected, written.From("Version"));
 }
 
 TEST_F(HistoPlot, AnOldFileLoadsItsMainChannelInPercent)
@@ -295,16 +357,16 @@ TEST_F(HistoPlot, AnOldFileLoadsItsMainChannelInPercent)
     }));
     ASSERT_EQ(1, plot->GetTraceCount());
     EXPECT_EQ(L"Speed", plot->GetTraceName(0));
-    EXPECT_EQ(1, plot->GetYUnitMode());
-    EXPECT_EQ(0, plot->GetXScaleMode());
-    EXPECT_TRUE(plot->GetYScaleMode());
+    EXPECT_EQ(1, plot->GetSettings().GetYUnitMode());
+    EXPECT_EQ(0, plot->GetSettings().GetXScaleMode());
+    EXPECT_TRUE(plot->GetSettings().GetYScaleMode());
     EXPECT_EQ(50, plot->GetBinAxis()->GetRegularBandCount());
 
     EXPECT_TRUE(LoadFromChunk(*plot, [](IChunkWriter* writer) {
         writer->WriteInt("Version", 1);
         writer->WriteInt("XScaleMode", 2);
     }));
-    EXPECT_EQ(0, plot->GetXScaleMode());
+    EXPECT_EQ(0, plot->GetSettings().GetXScaleMode());
 }
 
 TEST_F(HistoPlot, ChannelsAndStyles)
@@ -320,13 +382,13 @@ TEST_F(HistoPlot, ChannelsAndStyles)
     EXPECT_EQ(0, plot->GetActiveTrace());
     plot->RemoveChannel(L"Speed");
     EXPECT_EQ(-1, plot->GetActiveTrace());
-    EXPECT_EQ(CHistoControl::kBar, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kBar, plot->GetSettings().GetStyle());
     plot->CycleStyle();
-    EXPECT_EQ(CHistoControl::kLine, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kLine, plot->GetSettings().GetStyle());
     plot->CycleStyle();
-    EXPECT_EQ(CHistoControl::kText, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kText, plot->GetSettings().GetStyle());
     plot->CycleStyle();
-    EXPECT_EQ(CHistoControl::kBar, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kBar, plot->GetSettings().GetStyle());
 }
 
 TEST_F(HistoPlot, AltDigitTogglesAColourBand)
@@ -353,7 +415,7 @@ TEST_F(HistoPlot, F4CyclesTheStyleAndAltDigitsToggleBandsByRealKeys)
     plot->SetFocus();
     Pump();
     PressKeys({VK_F4});
-    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetStyle() == CHistoControl::kLine; }));
+    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetSettings().GetStyle() == CHistoControl::kLine; }));
     plot->GetColorAxis()->SetDataRange(0, 10);
     ASSERT_GE(plot->GetColorAxis()->GetBandCount(), 4);
     PressKeys({VK_MENU, '3'});
@@ -376,7 +438,7 @@ TEST_F(HistoPlot, ColourStackedCapture)
     const RECT r = plot->GetTileRect(0);
     const int h = r.bottom - r.top;
     const double percent = bins[0] * 100.0 / 1000;
-    const int top = r.bottom - static_cast<int>(std::nearbyint(h / plot->GetYScale() * percent));
+    const int top = r.bottom - static_cast<int>(std::nearbyint(h / plot->GetSettings().GetYScale() * percent));
     const int x = r.left + (r.right - r.left) / 10;
     EXPECT_EQ(plot->GetKindColor(kCptDataForeground, 0), picture.At(x, top));
     EXPECT_EQ(plot->GetKindColor(kCptDataBackground, 0), picture.At(x, top - 1));
@@ -428,7 +490,7 @@ TEST_F(HistoPlot, TheValueScaleComesFromTheTrustedLapsOfTheGroup)
         data->SetMain({group->GetRanges()[lap]});
         SetSource();
         Paint();
-        return plot->GetYScale();
+        return plot->GetSettings().GetYScale();
     };
     // Lap 1: all of its valid samples in one bin, 100 %.
     EXPECT_DOUBLE_EQ(100.0, scaleWithMain(1));
@@ -437,7 +499,7 @@ TEST_F(HistoPlot, TheValueScaleComesFromTheTrustedLapsOfTheGroup)
     group->GetRanges()[1]->SetFlags(CRange::kTrusted);
     const double second = scaleWithMain(0);
     EXPECT_LT(second, 100.0);
-    plot->SetYExcludeUntrusted(false);
+    plot->GetSettings().SetYExcludeUntrusted(false);
     Paint();
-    EXPECT_DOUBLE_EQ(100.0, plot->GetYScale());
+    EXPECT_DOUBLE_EQ(100.0, plot->GetSettings().GetYScale());
 }

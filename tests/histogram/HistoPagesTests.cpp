@@ -170,7 +170,7 @@ TEST_F(HistoPages, TheBinAxisRowShowsRangesAndItsDialogRefusesAManualScaleThatIs
     EXPECT_EQ(L"-5.0 54.9", calculated);
     EXPECT_EQ(L"The Scale Minimum must be less than the Scale Maximum.", refusal);
     EXPECT_EQ((std::vector<std::wstring>{L"Manual", L"0.0", L"50.0", L""}), after);
-    EXPECT_EQ(1, plot->GetXScaleMode());
+    EXPECT_EQ(1, plot->GetSettings().GetXScaleMode());
     EXPECT_FLOAT_EQ(0.0f, plot->GetBinAxis()->GetDataMin());
     EXPECT_FLOAT_EQ(50.0f, plot->GetBinAxis()->GetDataMax());
 }
@@ -227,7 +227,7 @@ TEST_F(HistoPages, ChannelsAddedTwiceAndRemovedReachThePlotOnlyOnOk)
 
 TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurnsLayoutOff)
 {
-    plot->SetStyle(CHistoControl::kBar);
+    plot->GetSettings().SetStyle(CHistoControl::kBar);
     plot->SetColorChannelName(CQualifiedName("Lateral"));
     plot->GetColorAxis()->SetReverseGradient(true);
     std::vector<bool> seen;
@@ -275,9 +275,9 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ((std::vector<bool>{true, true, true, true}), seen);
-    EXPECT_TRUE(plot->GetUseColors());
-    EXPECT_EQ(CHistoControl::kText, plot->GetStyle());
-    EXPECT_FALSE(plot->GetStackLines());
+    EXPECT_TRUE(plot->GetSettings().GetUseColors());
+    EXPECT_EQ(CHistoControl::kText, plot->GetSettings().GetStyle());
+    EXPECT_FALSE(plot->GetSettings().GetStackLines());
     EXPECT_EQ(L"Lateral", std::wstring(FromUtf8(plot->GetColorChannelName().GetNameA())));
     EXPECT_TRUE(relabelled);
     EXPECT_EQ(L"enabled checked ", blended);
@@ -350,7 +350,7 @@ protected:
         ASSERT_NE(nullptr, plot);
         plot->AddTraceForChannel(L"Throttle");
         plot->AddTraceForChannel(L"Gear"); // the last added is active
-        plot->SetXScaleMode(1);
+        plot->GetSettings().SetXScaleMode(1);
         CEvenWidthBandAxis* axis = plot->GetBinAxis();
         axis->SetLessMinBand(false);
         axis->SetGreaterMaxBand(false);
@@ -358,8 +358,8 @@ protected:
         axis->SetBandCount(10);
         axis->SetDataRange(0, 10);
         plot->OnAxisChanged();
-        plot->SetYUnitMode(1);
-        plot->SetStyle(CHistoControl::kText);
+        plot->GetSettings().SetYUnitMode(1);
+        plot->GetSettings().SetStyle(CHistoControl::kText);
         plot->UpdateLayout();
     }
     // The first row's cells, one per column.
@@ -439,7 +439,7 @@ TEST_F(HistoText, TheTableListsTheActiveChannelsPercentPerBinAndATabSwitchesChan
     EXPECT_TRUE(printed.Save((TestProgramFolder() + L"\\histogram-text-print.bmp").c_str()));
 
     // The graph styles hide the table.
-    plot->SetStyle(CHistoControl::kBar);
+    plot->GetSettings().SetStyle(CHistoControl::kBar);
     plot->UpdateLayout();
     EXPECT_FALSE(::IsWindowVisible(tabs));
 }

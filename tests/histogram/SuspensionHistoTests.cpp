@@ -179,7 +179,7 @@ TEST_F(SuspensionPlot, VelocitySettingsAreRoundedKeptPositiveAndGuarded)
     // "Cycle Style" goes between bars and lines only.
     for (int style : {CHistoControl::kLine, CHistoControl::kBar, CHistoControl::kLine}) {
         plot->OnCycleStyle();
-        EXPECT_EQ(plot->GetStyle(), style);
+        EXPECT_EQ(plot->GetSettings().GetStyle(), style);
     }
 }
 

@@ -144,8 +144,8 @@ TEST_F(SuspensionPages, MetricVelocitiesLabelStepAndBumpDirectionReachTheHistogr
     EXPECT_FLOAT_EQ(30, plot->GetHiLoSpeedMm());
     EXPECT_FLOAT_EQ(CSuspensionHistoControl::kMaxSpeedIn, plot->GetMaxSpeedIn()) << "the other system is kept";
     EXPECT_FALSE(plot->GetBumpPositive());
-    EXPECT_EQ(-1, plot->GetBinLabelStep());
-    EXPECT_EQ(1, plot->GetXScaleMode());
+    EXPECT_EQ(-1, plot->GetSettings().GetBinLabelStep());
+    EXPECT_EQ(1, plot->GetSettings().GetXScaleMode());
     // 195 in bins of 20 reaches 200.
     EXPECT_FLOAT_EQ(200, plot->GetBinAxis()->GetDataMax());
     EXPECT_FLOAT_EQ(-200, plot->GetBinAxis()->GetDataMin());
@@ -245,7 +245,7 @@ TEST_F(SuspensionPages, TheDisplayPageOffersBarsAndLinesOnly)
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_TRUE(noTable);
-    EXPECT_EQ(CHistoControl::kLine, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kLine, plot->GetSettings().GetStyle());
     EXPECT_NE(0u, plot->GetUpdateFlags() & kHistoRecount) << "the statistics are measured again";
 }
 

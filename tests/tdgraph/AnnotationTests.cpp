@@ -36,7 +36,7 @@ protected:
     std::vector<CXYAnnotation*> Items()
     {
         std::vector<CXYAnnotation*> found;
-        for (const auto& item : graph->GetMarkerContainer()->GetMarkers())
+        for (const auto& item : graph->GetStrips().GetMarkerContainer()->GetMarkers())
             if (auto* annotation = dynamic_cast<CXYAnnotation*>(item.get())) found.push_back(annotation);
         return found;
     }
@@ -98,7 +98,7 @@ TEST_F(AnnotatedGraph, AnAnnotationAtTheCursorIsEditedRemovedAndKeptWithTheLog)
     EXPECT_EQ(L"Brake early", Items()[0]->GetTipText());
 
     // Its menu (shown over its marker in the strip) edits it.
-    const RECT& strip = graph->GetMarkerContainer()->GetRect();
+    const RECT& strip = graph->GetStrips().GetMarkerContainer()->GetRect();
     POINT at{Items()[0]->GetPixel(), (strip.top + strip.bottom) / 2};
     POINT screen = at;
     ::ClientToScreen(graph->GetWindow(), &screen);

@@ -73,7 +73,7 @@ protected:
         CXYControl* graph = PanesFor({"Speed"});
         if (!graph) return nullptr;
         graph->SetLinkZoom(false);
-        frame = graph->AddZoomSizer();
+        frame = graph->GetNavigator().AddZoomSizer();
         data->zoom.SetValue(nullptr, zoom);
         Show({log.All()});
         return graph;
@@ -123,8 +123,8 @@ TEST_F(AxisDrags, ALargeOffsetShowsTheOffsetAxisWhoseDragMovesTheOffset)
     sheet->SetActiveControl(graph);
     Show({&shifted});
     Paint(graph);
-    EXPECT_FALSE(graph->GetShowOffsetAxis());
-    EXPECT_EQ(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetNavigator().GetMainOffsetAxis());
     const RECT paneArea = graph->GetMainContainer()->GetRect();
     CXYRangeAxis* main = graph->GetRangeAxis();
     ASSERT_NE(nullptr, main);
@@ -135,12 +135,12 @@ TEST_F(AxisDrags, ALargeOffsetShowsTheOffsetAxisWhoseDragMovesTheOffset)
     // worksheet's active component: the offset axis appears by itself.
     shifted.SetTimeOffset(99);
     Pump();
-    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
     shifted.SetTimeOffset(250000);
-    ASSERT_TRUE(PumpUntil([&] { return graph->GetShowOffsetAxis(); }));
+    ASSERT_TRUE(PumpUntil([&] { return graph->GetNavigator().GetShowOffsetAxis(); }));
     Paint(graph);
     main = graph->GetRangeAxis();
-    CXYRangeAxis* offset = graph->GetMainOffsetAxis();
+    CXYRangeAxis* offset = graph->GetNavigator().GetMainOffsetAxis();
     ASSERT_NE(nullptr, offset);
     EXPECT_EQ(main, offset->GetParent());
     EXPECT_TRUE(graph->GetRoot().HasChild(offset));
@@ -175,18 +175,18 @@ TEST_F(AxisDrags, ALargeOffsetShowsTheOffsetAxisWhoseDragMovesTheOffset)
     ASSERT_TRUE(moved) << shifted.GetTimeOffset() << " against " << expected;
     Paint(graph);
     EXPECT_DOUBLE_EQ(2e6 + expected, graph->GetRangeAxis()->GetViewMin());
-    EXPECT_DOUBLE_EQ(expected, graph->GetMainOffsetAxis()->GetOriginOffset());
+    EXPECT_DOUBLE_EQ(expected, graph->GetNavigator().GetMainOffsetAxis()->GetOriginOffset());
 
     // Back under 100 microseconds the axis stays until the graph decides
     // again, which hides it and gives the panes their band back.
     shifted.SetTimeOffset(40);
     Pump();
     Paint(graph);
-    EXPECT_TRUE(graph->GetShowOffsetAxis());
+    EXPECT_TRUE(graph->GetNavigator().GetShowOffsetAxis());
     graph->OnOverlaysChanged();
     Paint(graph);
-    EXPECT_FALSE(graph->GetShowOffsetAxis());
-    EXPECT_EQ(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetNavigator().GetMainOffsetAxis());
     EXPECT_FALSE(graph->GetRoot().HasChild(offset));
     EXPECT_EQ(paneArea.bottom, graph->GetMainContainer()->GetRect().bottom);
 
@@ -195,15 +195,15 @@ TEST_F(AxisDrags, ALargeOffsetShowsTheOffsetAxisWhoseDragMovesTheOffset)
     shifted.SetTimeOffset(500000);
     Pump();
     Paint(graph);
-    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
     // Changing the Main range list builds the offset axes anew.
     sheet->SetActiveControl(graph);
-    graph->SetShowOffsetAxis(true);
+    graph->GetNavigator().SetShowOffsetAxis(true);
     Show({&shifted});
     Paint(graph);
-    ASSERT_NE(nullptr, graph->GetMainOffsetAxis());
-    EXPECT_EQ(graph->GetRangeAxis(), graph->GetMainOffsetAxis()->GetParent());
-    EXPECT_EQ(L"+0.50", graph->GetMainOffsetAxis()->FormatOffset());
+    ASSERT_NE(nullptr, graph->GetNavigator().GetMainOffsetAxis());
+    EXPECT_EQ(graph->GetRangeAxis(), graph->GetNavigator().GetMainOffsetAxis()->GetParent());
+    EXPECT_EQ(L"+0.50", graph->GetNavigator().GetMainOffsetAxis()->FormatOffset());
 }
 
 TEST_F(AxisDrags, DraggingTheMainAxisPansWithThePointer)
@@ -584,9 +584,9 @@ TEST_F(ComparedLaps, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
     data->SetReference({&compared});
     Pump();
     Paint(graph);
-    ASSERT_TRUE(graph->GetShowOffsetAxis());
-    CXYRangeAxis* main = graph->GetMainOffsetAxis();
-    CXYRangeAxis* other = graph->GetOverlayOffsetAxis();
+    ASSERT_TRUE(graph->GetNavigator().GetShowOffsetAxis());
+    CXYRangeAxis* main = graph->GetNavigator().GetMainOffsetAxis();
+    CXYRangeAxis* other = graph->GetNavigator().GetOverlayOffsetAxis();
     ASSERT_NE(nullptr, main);
     ASSERT_NE(nullptr, other);
     EXPECT_EQ(&shifted, main->GetRange());
@@ -627,8 +627,8 @@ TEST_F(ComparedLaps, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
     data->SetReference({&shifted});
     Pump();
     Paint(graph);
-    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
-    EXPECT_NE(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetNavigator().GetOverlayOffsetAxis());
+    EXPECT_NE(nullptr, graph->GetNavigator().GetMainOffsetAxis());
     EXPECT_EQ(paneArea.bottom - band, graph->GetMainContainer()->GetRect().bottom);
 }
 
@@ -636,7 +636,7 @@ namespace {
 // A graph whose zoom belongs to someone else, as the outing graph's does.
 class CDelegatedGraph : public CXYControl {
 public:
-    CDelegatedGraph() { SetZoomDelegated(true); }
+    CDelegatedGraph() { GetNavigator().SetZoomDelegated(true); }
 };
 } // namespace
 
@@ -652,7 +652,7 @@ TEST_F(AxisDrags, ADelegatedZoomShowsTheWholeExtentAndTheFrameFollowsTheZoom)
     sheet->AddControl(graph);
     graph->Release();
     graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
-    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
+    CXYHorizontalZoomSizer* frame = graph->GetNavigator().AddZoomSizer();
     CRange* zoom = log.Lap(2e6, 4e6, L"Zoom");
     data->zoom.SetValue(nullptr, zoom);
     Show({log.All()});
@@ -691,9 +691,9 @@ TEST_F(ComparedLaps, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedL
 {
     CXYControl* graph = CompareLaps(true);
     ASSERT_NE(nullptr, graph);
-    ASSERT_TRUE(graph->GetShowOffsetAxis());
-    ASSERT_NE(nullptr, graph->GetMainOffsetAxis());
-    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
+    ASSERT_TRUE(graph->GetNavigator().GetShowOffsetAxis());
+    ASSERT_NE(nullptr, graph->GetNavigator().GetMainOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetNavigator().GetOverlayOffsetAxis());
     const int band = graph->GetRangeAxis()->GetRect().bottom - graph->GetRangeAxis()->GetRect().top;
     const int paneBottom = graph->GetMainContainer()->GetRect().bottom;
     ASSERT_GT(band, 0);
@@ -703,12 +703,12 @@ TEST_F(ComparedLaps, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedL
     graph->SetEnableOverlays(1);
     Pump();
     Paint(graph);
-    CXYRangeAxis* other = graph->GetOverlayOffsetAxis();
+    CXYRangeAxis* other = graph->GetNavigator().GetOverlayOffsetAxis();
     ASSERT_NE(nullptr, other);
     EXPECT_EQ(&compared, other->GetRange());
     EXPECT_TRUE(graph->GetRoot().HasChild(other));
     EXPECT_EQ(paneBottom - band, graph->GetMainContainer()->GetRect().bottom);
-    const RECT main = graph->GetMainOffsetAxis()->GetRect();
+    const RECT main = graph->GetNavigator().GetMainOffsetAxis()->GetRect();
     EXPECT_EQ(main.bottom, other->GetRect().top);
     EXPECT_EQ(main.bottom + band, other->GetRect().bottom);
 
@@ -716,9 +716,9 @@ TEST_F(ComparedLaps, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedL
     graph->SetEnableOverlays(0);
     Pump();
     Paint(graph);
-    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetNavigator().GetOverlayOffsetAxis());
     EXPECT_FALSE(graph->GetRoot().HasChild(other));
-    EXPECT_NE(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_NE(nullptr, graph->GetNavigator().GetMainOffsetAxis());
 }
 
 namespace {
@@ -807,7 +807,7 @@ TEST_F(ComparedLaps, OnlyTheShownLapsKeepTheirOffsetAxes)
     COffsetRange third(lap3->GetStartMarker(), lap3->GetEndMarker(), L"Lap 3");
     CXYControl* graph = CompareLaps();
     ASSERT_NE(nullptr, graph);
-    ASSERT_TRUE(graph->GetShowOffsetAxis());
+    ASSERT_TRUE(graph->GetNavigator().GetShowOffsetAxis());
     CXYRangeAxis* axis = graph->GetRangeAxis();
     ASSERT_NE(nullptr, axis);
     ASSERT_NE(nullptr, axis->FindOffsetAxis(&compared));
@@ -823,9 +823,9 @@ TEST_F(ComparedLaps, OnlyTheShownLapsKeepTheirOffsetAxes)
         Paint(graph);
         ASSERT_EQ(axis, graph->GetRangeAxis());
         EXPECT_EQ(nullptr, axis->FindOffsetAxis(step.dropped)) << step.reference->GetName().c_str();
-        EXPECT_EQ(graph->GetMainOffsetAxis(), axis->FindOffsetAxis(&shifted));
+        EXPECT_EQ(graph->GetNavigator().GetMainOffsetAxis(), axis->FindOffsetAxis(&shifted));
         if (step.reference != &shifted) {
-            EXPECT_EQ(graph->GetOverlayOffsetAxis(), axis->FindOffsetAxis(step.reference));
+            EXPECT_EQ(graph->GetNavigator().GetOverlayOffsetAxis(), axis->FindOffsetAxis(step.reference));
         }
     }
 
@@ -839,7 +839,7 @@ TEST_F(ComparedLaps, OnlyTheShownLapsKeepTheirOffsetAxes)
     Pump();
     graph->OnOverlaysChanged();
     Paint(graph);
-    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
     EXPECT_EQ(nullptr, axis->FindOffsetAxis(&shifted));
     EXPECT_EQ(nullptr, axis->FindOffsetAxis(&compared));
 }

@@ -945,8 +945,8 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     // Without the marker and band strips the panes follow the scroll strip.
-    graph->SetShowMarkers(false);
-    graph->SetShowBands(false);
+    graph->GetStrips().SetShowMarkers(false);
+    graph->GetStrips().SetShowBands(false);
     Show({log.All()});
     Paint(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
@@ -1593,10 +1593,10 @@ TEST_F(GraphWindow, KeysRunTheGraphCommands)
         // cursor, and grows by it about the middle.
         {"Alt+Up zooms the values in", {VK_MENU, VK_UP}, [&] { return valueSpan(0.75); }},
         {"Alt+Down zooms them out", {VK_MENU, VK_DOWN}, [&] { return valueSpan(0.75 * 1.25); }},
-        {"E shows the status strip", {'E'}, [&] { return graph->GetShowBitChannels() && checked(tdgraph::kCmdShowStatus); }},
-        {"E hides it", {'E'}, [&] { return !graph->GetShowBitChannels() && !checked(tdgraph::kCmdShowStatus); }},
-        {"F3 shows the variance", {VK_F3}, [&] { return graph->GetVarianceMode() == 2 && checked(tdgraph::kCmdShowVariance); }},
-        {"F3 hides it", {VK_F3}, [&] { return graph->GetVarianceMode() == 0 && !checked(tdgraph::kCmdShowVariance); }},
+        {"E shows the status strip", {'E'}, [&] { return graph->GetStrips().GetShowBitChannels() && checked(tdgraph::kCmdShowStatus); }},
+        {"E hides it", {'E'}, [&] { return !graph->GetStrips().GetShowBitChannels() && !checked(tdgraph::kCmdShowStatus); }},
+        {"F3 shows the variance", {VK_F3}, [&] { return graph->GetStrips().GetVarianceMode() == 2 && checked(tdgraph::kCmdShowVariance); }},
+        {"F3 hides it", {VK_F3}, [&] { return graph->GetStrips().GetVarianceMode() == 0 && !checked(tdgraph::kCmdShowVariance); }},
         {"PgDn steps on", {VK_NEXT}, [&] { return std::string("Throttle") == active(); }},
         {"PgDn goes on to the next pane", {VK_NEXT}, [&] { return graph->GetActiveGraph() == second; }},
         {"PgDn wraps to the first pane", {VK_NEXT}, [&] { return graph->GetActiveGraph() == first; }},

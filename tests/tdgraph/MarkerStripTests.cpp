@@ -42,7 +42,7 @@ std::map<UINT, std::wstring> ToolTips(CXYControl* graph)
 std::vector<int> TipIds(CXYControl* graph)
 {
     std::vector<int> ids;
-    for (const auto& marker : graph->GetMarkerContainer()->GetMarkers()) ids.push_back(marker->GetTipId());
+    for (const auto& marker : graph->GetStrips().GetMarkerContainer()->GetMarkers()) ids.push_back(marker->GetTipId());
     return ids;
 }
 
@@ -73,7 +73,7 @@ TEST_F(MarkerStrip, ShowsTheGroupsMarkersAndAnnotationsWithToolTipsWhileShown)
     log.AddGroupMarker(L"Annotations", 6e6, L"ANO", L"1", L"Brake earlier");
     CXYControl* graph = ShowGraph({log.All()});
     ASSERT_NE(nullptr, graph);
-    graph->SetMarkerGroup(L"Beacons");
+    graph->GetStrips().SetMarkerGroup(L"Beacons");
     CGraphPicture picture(graph);
 
     // The main range's ends, the group's three markers, the annotation; each
@@ -91,8 +91,8 @@ TEST_F(MarkerStrip, ShowsTheGroupsMarkersAndAnnotationsWithToolTipsWhileShown)
     // through the pane.
     CXYRangeAxis* axis = graph->GetRangeAxis();
     const int x = ColumnOf(axis, 5e6);
-    EXPECT_EQ(x, graph->GetMarkerContainer()->GetMarkers()[3]->GetPixel());
-    const RECT strip = graph->GetMarkerContainer()->GetRect();
+    EXPECT_EQ(x, graph->GetStrips().GetMarkerContainer()->GetMarkers()[3]->GetPixel());
+    const RECT strip = graph->GetStrips().GetMarkerContainer()->GetRect();
     const COLORREF mark = Color(graph, kRangeMark);
     for (int dx = -2; dx <= 2; ++dx) EXPECT_EQ(mark, picture.At(x + dx, strip.top + 6)) << dx;
     EXPECT_NE(mark, picture.At(x + 3, strip.top + 6));
@@ -102,18 +102,18 @@ TEST_F(MarkerStrip, ShowsTheGroupsMarkersAndAnnotationsWithToolTipsWhileShown)
     EXPECT_GT(marked, (plot.bottom - plot.top) / 4);
 
     // Hidden: no tools, no ids; shown again: ids from the first in order.
-    graph->SetShowMarkers(false);
+    graph->GetStrips().SetShowMarkers(false);
     EXPECT_EQ(std::vector<int>(6, -1), TipIds(graph));
     EXPECT_TRUE(ToolTips(graph).empty());
-    graph->SetShowMarkers(true);
+    graph->GetStrips().SetShowMarkers(true);
     const std::vector<int> registered{10000, 10001, 10002, 10003, 10004, 10005};
     EXPECT_EQ(registered, TipIds(graph));
     EXPECT_EQ(6u, ToolTips(graph).size());
 
     // A marker removed and one added never share an id with another.
-    CXYMarkerContainer* markers = graph->GetMarkerContainer();
+    CXYMarkerContainer* markers = graph->GetStrips().GetMarkerContainer();
     markers->RemoveMarker(markers->GetMarkers()[1].get());
-    CXYMarker* added7 = graph->AddMarkerItem(log.All()->GetStartMarker());
+    CXYMarker* added7 = graph->GetStrips().AddMarkerItem(log.All()->GetStartMarker());
     EXPECT_EQ(10006, added7->GetTipId());
     std::vector<int> ids = TipIds(graph);
     std::sort(ids.begin(), ids.end());
@@ -126,16 +126,16 @@ TEST_F(MarkerStrip, AnAnnotationIsHitOnlyNearItAndWhileTheStripShows)
     log.AddGroupMarker(L"Annotations", 4e6, L"ANO", L"1", L"Note");
     CXYControl* graph = ShowGraph({log.All()});
     ASSERT_NE(nullptr, graph);
-    CXYMarker* note = graph->GetMarkerContainer()->GetMarkers().back().get();
+    CXYMarker* note = graph->GetStrips().GetMarkerContainer()->GetMarkers().back().get();
     ASSERT_NE(nullptr, dynamic_cast<CXYAnnotation*>(note));
     const int x = note->GetPixel();
-    const RECT strip = graph->GetMarkerContainer()->GetRect();
+    const RECT strip = graph->GetStrips().GetMarkerContainer()->GetRect();
     const int y = strip.top + 2;
     EXPECT_TRUE(note->ContainsPoint(POINT{x - 5, y}));
     EXPECT_TRUE(note->ContainsPoint(POINT{x + 4, y}));
     EXPECT_FALSE(note->ContainsPoint(POINT{x + 5, y}));
     EXPECT_FALSE(note->ContainsPoint(POINT{x, strip.bottom}));
-    graph->SetShowMarkers(false);
+    graph->GetStrips().SetShowMarkers(false);
     EXPECT_FALSE(note->ContainsPoint(POINT{x, y}));
 }
 
@@ -147,7 +147,7 @@ TEST_F(MarkerStrip, BandsOfTheGroupInsideTheMainRangeAlternateAndADoubleClickZoo
     CRange* main = log.Lap(1e6, 8.5e6, L"Main");
     CXYControl* graph = ShowGraph({main});
     ASSERT_NE(nullptr, graph);
-    graph->SetBandGroup(L"Laps");
+    graph->GetStrips().SetBandGroup(L"Laps");
     const COLORREF heading = Color(graph, kCptDataHeadingBackground);
     const COLORREF inverse = Color(graph, kCptDataHeadingForeground);
     ASSERT_NE(heading, inverse);
@@ -162,10 +162,10 @@ TEST_F(MarkerStrip, BandsOfTheGroupInsideTheMainRangeAlternateAndADoubleClickZoo
         {tdgraph::kBandsPlain, {heading, heading, heading, heading}},
     };
     for (const ModeCase& c : cases) {
-        graph->SetBandMode(c.mode);
+        graph->GetStrips().SetBandMode(c.mode);
         CGraphPicture picture(graph);
-        ASSERT_EQ(4u, graph->GetBandContainer()->GetBands().size());
-        const RECT strip = graph->GetBandContainer()->GetRect();
+        ASSERT_EQ(4u, graph->GetStrips().GetBandContainer()->GetBands().size());
+        const RECT strip = graph->GetStrips().GetBandContainer()->GetRect();
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(testing::Message() << "mode " << c.mode << " band " << i);
             EXPECT_EQ(c.fills[i], picture.At(ColumnOf(axis, starts[i]) + 2, strip.bottom - 2));
@@ -173,17 +173,17 @@ TEST_F(MarkerStrip, BandsOfTheGroupInsideTheMainRangeAlternateAndADoubleClickZoo
     }
 
     // A double click on the third band shows exactly that lap.
-    graph->SetBandMode(tdgraph::kBandsAlternate);
+    graph->GetStrips().SetBandMode(tdgraph::kBandsAlternate);
     CGraphPicture picture(graph);
-    const RECT strip = graph->GetBandContainer()->GetRect();
+    const RECT strip = graph->GetStrips().GetBandContainer()->GetRect();
     const POINT inside{ColumnOf(axis, 5e6), (strip.top + strip.bottom) / 2};
     DoubleClickAt(graph->GetWindow(), inside);
     ASSERT_TRUE(PumpUntil([&] { return std::abs(graph->GetRangeAxis()->GetViewSpan() - 2.5e6) < 1.0; }))
         << graph->GetRangeAxis()->GetViewSpan();
     axis = graph->GetRangeAxis();
-    EXPECT_NEAR(axis->GetRangeStart(graph->GetBandContainer()->GetBands()[2]->GetRange()), axis->GetViewMin(), 1.0);
+    EXPECT_NEAR(axis->GetRangeStart(graph->GetStrips().GetBandContainer()->GetBands()[2]->GetRange()), axis->GetViewMin(), 1.0);
     // A double click outside every band changes nothing.
-    graph->GetBandContainer()->OnBandDblClk(POINT{strip.left - 5, inside.y});
+    graph->GetStrips().GetBandContainer()->OnBandDblClk(POINT{strip.left - 5, inside.y});
     EXPECT_NEAR(2.5e6, graph->GetRangeAxis()->GetViewSpan(), 1.0);
 }
 
@@ -208,14 +208,14 @@ TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
     graph->SetShowXAxisScrollBar(true);
     graph->SetShowYAxis(false);
     graph->SetShowYAxisScrollBar(false);
-    graph->SetShowMarkers(false);
-    graph->SetShowBands(false);
-    graph->SetBandGroup(L"Laps");
-    graph->SetBandMode(1);
+    graph->GetStrips().SetShowMarkers(false);
+    graph->GetStrips().SetShowBands(false);
+    graph->GetStrips().SetBandGroup(L"Laps");
+    graph->GetStrips().SetBandMode(1);
     graph->SetOverlapMode(true);
-    graph->SetVariancePos(0.6f);
-    graph->SetVarianceAutoScale(false);
-    graph->SetVarianceRange(-0.5f, 0.75f);
+    graph->GetStrips().SetVariancePos(0.6f);
+    graph->GetStrips().SetVarianceAutoScale(false);
+    graph->GetStrips().SetVarianceRange(-0.5f, 0.75f);
     CMemBlobStream stream;
     SaveControl(graph, stream);
     CXYControl* copy = AddGraph(L"Copy", RECT{0, 0, 50, 50});
@@ -236,15 +236,15 @@ TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
     EXPECT_TRUE(copy->GetShowXAxisScrollBar());
     EXPECT_FALSE(copy->GetShowYAxis());
     EXPECT_FALSE(copy->GetShowYAxisScrollBar());
-    EXPECT_FALSE(copy->GetShowMarkers());
-    EXPECT_FALSE(copy->GetShowBands());
-    EXPECT_EQ(L"Laps", copy->GetBandGroup());
-    EXPECT_EQ(1, copy->GetBandMode());
+    EXPECT_FALSE(copy->GetStrips().GetShowMarkers());
+    EXPECT_FALSE(copy->GetStrips().GetShowBands());
+    EXPECT_EQ(L"Laps", copy->GetStrips().GetBandGroup());
+    EXPECT_EQ(1, copy->GetStrips().GetBandMode());
     EXPECT_TRUE(copy->GetOverlapMode());
-    EXPECT_FLOAT_EQ(0.6f, copy->GetVariancePos());
-    EXPECT_FALSE(copy->GetVarianceAutoScale());
+    EXPECT_FLOAT_EQ(0.6f, copy->GetStrips().GetVariancePos());
+    EXPECT_FALSE(copy->GetStrips().GetVarianceAutoScale());
     float min = 0.0f, max = 0.0f;
-    copy->GetVarianceRange(min, max);
+    copy->GetStrips().GetVarianceRange(min, max);
     EXPECT_FLOAT_EQ(-0.5f, min);
     EXPECT_FLOAT_EQ(0.75f, max);
     // A hidden time axis keeps no band.
@@ -261,7 +261,7 @@ TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
     CXYControl* other = AddGraph(L"Other", RECT{0, 50, 50, 100});
     ASSERT_NE(nullptr, other);
     ASSERT_TRUE(LoadControl(other, partial));
-    other->GetVarianceRange(min, max);
+    other->GetStrips().GetVarianceRange(min, max);
     EXPECT_FLOAT_EQ(-1.0f, min);
     EXPECT_FLOAT_EQ(1.0f, max);
 }

@@ -142,11 +142,11 @@ TEST_F(GraphModes, AChosenModeAppliesWithItsDefaultsAndAnUnknownOneChangesNothin
     EXPECT_TRUE(graph->GetShowXAxisScrollBar());
     EXPECT_TRUE(graph->GetShowYAxisScrollBar());
     EXPECT_TRUE(graph->GetShowKeyStats());
-    EXPECT_FALSE(graph->GetShowBands());
-    EXPECT_EQ(L"Stints", graph->GetBandGroup());
-    EXPECT_EQ(1, graph->GetBandMode());
-    EXPECT_FALSE(graph->GetShowMarkers());
-    EXPECT_EQ(L"Beacons", graph->GetMarkerGroup());
+    EXPECT_FALSE(graph->GetStrips().GetShowBands());
+    EXPECT_EQ(L"Stints", graph->GetStrips().GetBandGroup());
+    EXPECT_EQ(1, graph->GetStrips().GetBandMode());
+    EXPECT_FALSE(graph->GetStrips().GetShowMarkers());
+    EXPECT_EQ(L"Beacons", graph->GetStrips().GetMarkerGroup());
     EXPECT_FALSE(graph->GetShowXAxis());
 
     graph->SetDataExtent(5);
@@ -163,11 +163,11 @@ TEST_F(GraphModes, AChosenModeAppliesWithItsDefaultsAndAnUnknownOneChangesNothin
     EXPECT_TRUE(graph->GetShowYAxis());
     EXPECT_FALSE(graph->GetShowXAxisScrollBar());
     EXPECT_FALSE(graph->GetShowKeyStats());
-    EXPECT_TRUE(graph->GetShowBands());
-    EXPECT_EQ(L"", graph->GetBandGroup());
-    EXPECT_EQ(0, graph->GetBandMode());
-    EXPECT_TRUE(graph->GetShowMarkers());
-    EXPECT_EQ(L"", graph->GetMarkerGroup());
+    EXPECT_TRUE(graph->GetStrips().GetShowBands());
+    EXPECT_EQ(L"", graph->GetStrips().GetBandGroup());
+    EXPECT_EQ(0, graph->GetStrips().GetBandMode());
+    EXPECT_TRUE(graph->GetStrips().GetShowMarkers());
+    EXPECT_EQ(L"", graph->GetStrips().GetMarkerGroup());
     EXPECT_TRUE(graph->GetShowXAxis());
 
     // A stored mode id is written, but the graph keeps the mode it has.

@@ -73,9 +73,9 @@ void AnswerOffsetDialog(const wchar_t* caption, const std::function<void()>& ope
 TEST_F(OffsetGraph, OShowsTheOffsetAxisAndHidingItAsksBeforeZeroingTheOffset)
 {
     PressKeys({'O'});
-    ASSERT_TRUE(PumpKeysUntil([&] { return graph->GetShowOffsetAxis() && Checked(tdgraph::kCmdShowOffsetAxis); }));
+    ASSERT_TRUE(PumpKeysUntil([&] { return graph->GetNavigator().GetShowOffsetAxis() && Checked(tdgraph::kCmdShowOffsetAxis); }));
     CGraphPicture picture(graph);
-    CXYRangeAxis* offsetAxis = graph->GetMainOffsetAxis();
+    CXYRangeAxis* offsetAxis = graph->GetNavigator().GetMainOffsetAxis();
     ASSERT_NE(nullptr, offsetAxis);
     // One pixel's worth of the offset axis each way, by Ctrl+Shift+arrows.
     const double pixel = offsetAxis->PixelToValue(1) - offsetAxis->PixelToValue(0);
@@ -96,7 +96,7 @@ TEST_F(OffsetGraph, OShowsTheOffsetAxisAndHidingItAsksBeforeZeroingTheOffset)
         ASSERT_TRUE(user.Finish());
     }
     EXPECT_EQ(L"Proceeding will zero the main and overlay 0 offsets. Are you sure you want to continue ?", asked);
-    EXPECT_TRUE(graph->GetShowOffsetAxis());
+    EXPECT_TRUE(graph->GetNavigator().GetShowOffsetAxis());
     EXPECT_TRUE(Checked(tdgraph::kCmdShowOffsetAxis));
     EXPECT_DOUBLE_EQ(offset, lap.GetTimeOffset());
     // Yes zeroes it and hides the axis.
@@ -105,7 +105,7 @@ TEST_F(OffsetGraph, OShowsTheOffsetAxisAndHidingItAsksBeforeZeroingTheOffset)
         graph->HandleAction(tdgraph::kCmdOffsetAxisOff);
         ASSERT_TRUE(user.Finish());
     }
-    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
     EXPECT_FALSE(Checked(tdgraph::kCmdShowOffsetAxis));
     EXPECT_EQ(0.0, lap.GetTimeOffset());
     // Without the axis the offset keys do nothing.

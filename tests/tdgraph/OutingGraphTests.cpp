@@ -67,8 +67,8 @@ TEST_F(OutingGraph, SitsAlongTheBottomAndHandsItsZoomAndPanToTheProfile)
     EXPECT_EQ(86, grid.top);
     EXPECT_EQ(100, grid.right);
     EXPECT_EQ(100, grid.bottom);
-    EXPECT_TRUE(graph->IsZoomDelegated());
-    EXPECT_NE(nullptr, graph->GetZoomSizer());
+    EXPECT_TRUE(graph->GetNavigator().IsZoomDelegated());
+    EXPECT_NE(nullptr, graph->GetNavigator().GetZoomSizer());
 
     CXYRangeAxis* axis = graph->GetRangeAxis();
     ASSERT_NE(nullptr, axis);
@@ -104,9 +104,9 @@ TEST_F(OutingGraph, OFThreeEMAndHDoNothingAndItsMenuAndBarAreShorter)
     // A key that works, to know the others went through the queue.
     PressKeys({'D'});
     ASSERT_TRUE(PumpKeysUntil([&] { return graph->GetShowDatum(); }));
-    EXPECT_FALSE(graph->GetShowOffsetAxis());
-    EXPECT_EQ(0, graph->GetVarianceMode());
-    EXPECT_FALSE(graph->GetShowBitChannels());
+    EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
+    EXPECT_EQ(0, graph->GetStrips().GetVarianceMode());
+    EXPECT_FALSE(graph->GetStrips().GetShowBitChannels());
     EXPECT_FALSE(graph->GetShowKeyStats());
     EXPECT_TRUE(session.steps.empty());
     EXPECT_DOUBLE_EQ(0, axis->GetViewMin());

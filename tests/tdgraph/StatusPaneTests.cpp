@@ -39,8 +39,8 @@ protected:
         if (!graph) return nullptr;
         graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
         graph->SetShowDataLegend(false);
-        graph->SetShowMarkers(false);
-        graph->SetShowBands(false);
+        graph->GetStrips().SetShowMarkers(false);
+        graph->GetStrips().SetShowBands(false);
         ShowMain(graph, {log.All()});
         return graph;
     }
@@ -54,10 +54,10 @@ TEST_F(StatusPane, RowsOfTheChannelsEverSetWithTheirHeightAndToolTips)
     CXYControl* graph = ShowGraph();
     ASSERT_NE(nullptr, graph);
     const int toolsBefore = ToolCount(graph);
-    EXPECT_EQ(0, graph->GetStatusContainer()->GetRect().bottom);
-    graph->SetShowBitChannels(true);
+    EXPECT_EQ(0, graph->GetStrips().GetStatusContainer()->GetRect().bottom);
+    graph->GetStrips().SetShowBitChannels(true);
     CGraphPicture picture(graph);
-    CXYBitChannelGraphContainer* status = graph->GetStatusContainer();
+    CXYBitChannelGraphContainer* status = graph->GetStrips().GetStatusContainer();
     ASSERT_EQ(1, status->GetGraphCount());
     CXYGraph* rows = status->GetFirstGraph();
     ASSERT_EQ(3, rows->GetTraceCount());
@@ -87,7 +87,7 @@ TEST_F(StatusPane, RowsOfTheChannelsEverSetWithTheirHeightAndToolTips)
     EXPECT_EQ(30, status->GetTotalHeight());
     EXPECT_EQ(30, status->GetRect().bottom - status->GetRect().top);
 
-    graph->SetShowBitChannels(false);
+    graph->GetStrips().SetShowBitChannels(false);
     CGraphPicture hidden(graph);
     EXPECT_EQ(0, status->GetGraphCount());
     EXPECT_EQ(toolsBefore, ToolCount(graph));
@@ -98,9 +98,9 @@ TEST_F(StatusPane, BarsStandWhereTheBitsAreSetAndAShortPulseKeepsAPixel)
 {
     CXYControl* graph = ShowGraph();
     ASSERT_NE(nullptr, graph);
-    graph->SetShowBitChannels(true);
+    graph->GetStrips().SetShowBitChannels(true);
     CGraphPicture picture(graph);
-    CXYGraph* rows = graph->GetStatusContainer()->GetFirstGraph();
+    CXYGraph* rows = graph->GetStrips().GetStatusContainer()->GetFirstGraph();
     CXYRangeAxis* axis = graph->GetRangeAxis();
     // A row's bar: its colour and its top, rows in the block's order.
     auto bar = [&](const wchar_t* title, COLORREF& color) -> int {

@@ -60,15 +60,15 @@ TEST_F(VariancePane, EachComparedLapGetsItsTimeDifferenceByDistance)
 {
     CXYControl* graph = ShowGraph();
     ASSERT_NE(nullptr, graph);
-    EXPECT_EQ(0, graph->GetVarianceContainer()->GetGraphCount());
+    EXPECT_EQ(0, graph->GetStrips().GetVarianceContainer()->GetGraphCount());
     const RECT before = graph->GetMainContainer()->GetRect();
-    graph->SetVarianceMode(tdgraph::kVarianceOn);
+    graph->GetStrips().SetVarianceMode(tdgraph::kVarianceOn);
     CGraphPicture picture(graph);
-    ASSERT_EQ(1, graph->GetVarianceContainer()->GetGraphCount());
-    auto* pane = dynamic_cast<CXYVarianceGraph*>(graph->GetVarianceContainer()->GetFirstGraph());
+    ASSERT_EQ(1, graph->GetStrips().GetVarianceContainer()->GetGraphCount());
+    auto* pane = dynamic_cast<CXYVarianceGraph*>(graph->GetStrips().GetVarianceContainer()->GetFirstGraph());
     ASSERT_NE(nullptr, pane);
     // The strip takes its share above the panes.
-    const RECT strip = graph->GetVarianceContainer()->GetRect();
+    const RECT strip = graph->GetStrips().GetVarianceContainer()->GetRect();
     EXPECT_EQ(before.top, strip.top);
     EXPECT_EQ(strip.bottom + 3, graph->GetMainContainer()->GetRect().top);
 
@@ -98,9 +98,9 @@ TEST_F(VariancePane, EachComparedLapGetsItsTimeDifferenceByDistance)
     EXPECT_LE(values->GetViewMin(), 0.0);
     EXPECT_GE(values->GetViewMax(), 23 / 40.0);
 
-    graph->SetVarianceMode(0);
+    graph->GetStrips().SetVarianceMode(0);
     CGraphPicture hidden(graph);
-    EXPECT_EQ(0, graph->GetVarianceContainer()->GetGraphCount());
+    EXPECT_EQ(0, graph->GetStrips().GetVarianceContainer()->GetGraphCount());
     EXPECT_EQ(before.top, graph->GetMainContainer()->GetRect().top);
 }
 
@@ -110,10 +110,10 @@ TEST_F(VariancePane, TheKeyReadsEachComparedLapsVarianceAtTheCursor)
 {
     CXYControl* graph = ShowGraph();
     ASSERT_NE(nullptr, graph);
-    graph->SetVarianceMode(tdgraph::kVarianceOn);
+    graph->GetStrips().SetVarianceMode(tdgraph::kVarianceOn);
     graph->SetShowDatum(true);
     { CGraphPicture painted(graph); }
-    CXYGraph* pane = graph->GetVarianceContainer()->GetFirstGraph();
+    CXYGraph* pane = graph->GetStrips().GetVarianceContainer()->GetFirstGraph();
     ASSERT_NE(nullptr, pane);
     CXYRangeAxis* axis = graph->GetRangeAxis();
     // Cursor at sample 10 (1 s): the slower lap has lost 10/40 s there; the
@@ -149,11 +149,11 @@ TEST_F(VariancePane, AFixedScaleGivesThePaneTheVarianceRange)
 {
     CXYControl* graph = ShowGraph();
     ASSERT_NE(nullptr, graph);
-    graph->SetVarianceAutoScale(false);
-    graph->SetVarianceRange(-2.0f, 3.0f);
-    graph->SetVarianceMode(tdgraph::kVarianceOn);
+    graph->GetStrips().SetVarianceAutoScale(false);
+    graph->GetStrips().SetVarianceRange(-2.0f, 3.0f);
+    graph->GetStrips().SetVarianceMode(tdgraph::kVarianceOn);
     graph->UpdateLayout();
-    CXYGraph* pane = graph->GetVarianceContainer()->GetFirstGraph();
+    CXYGraph* pane = graph->GetStrips().GetVarianceContainer()->GetFirstGraph();
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(tdgraph::kScaleManual, pane->GetScaleMode());
     float min = 0.0f, max = 0.0f;
@@ -174,19 +174,19 @@ TEST_F(VariancePane, CaptureOfTheMarkerBandVarianceAndStatusStrips)
     log.AddBits("Limiter", 10, std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1});
     CXYControl* graph = ShowGraph();
     ASSERT_NE(nullptr, graph);
-    graph->SetMarkerGroup(L"Beacons");
-    graph->SetBandGroup(L"Sectors");
-    graph->SetBandMode(tdgraph::kBandsAlternate);
-    graph->SetVarianceMode(tdgraph::kVarianceOn);
-    graph->SetShowBitChannels(true);
+    graph->GetStrips().SetMarkerGroup(L"Beacons");
+    graph->GetStrips().SetBandGroup(L"Sectors");
+    graph->GetStrips().SetBandMode(tdgraph::kBandsAlternate);
+    graph->GetStrips().SetVarianceMode(tdgraph::kVarianceOn);
+    graph->GetStrips().SetShowBitChannels(true);
     CGraphPicture picture(graph);
-    EXPECT_EQ(5u, graph->GetMarkerContainer()->GetMarkers().size());
-    EXPECT_EQ(3u, graph->GetBandContainer()->GetBands().size());
-    EXPECT_EQ(1, graph->GetVarianceContainer()->GetGraphCount());
-    EXPECT_EQ(2, graph->GetStatusContainer()->GetFirstGraph()->GetTraceCount());
+    EXPECT_EQ(5u, graph->GetStrips().GetMarkerContainer()->GetMarkers().size());
+    EXPECT_EQ(3u, graph->GetStrips().GetBandContainer()->GetBands().size());
+    EXPECT_EQ(1, graph->GetStrips().GetVarianceContainer()->GetGraphCount());
+    EXPECT_EQ(2, graph->GetStrips().GetStatusContainer()->GetFirstGraph()->GetTraceCount());
     // The strips stand one below the other above the panes.
-    const LONG tops[] = {graph->GetMarkerContainer()->GetRect().top, graph->GetBandContainer()->GetRect().top,
-                         graph->GetStatusContainer()->GetRect().top, graph->GetVarianceContainer()->GetRect().top,
+    const LONG tops[] = {graph->GetStrips().GetMarkerContainer()->GetRect().top, graph->GetStrips().GetBandContainer()->GetRect().top,
+                         graph->GetStrips().GetStatusContainer()->GetRect().top, graph->GetStrips().GetVarianceContainer()->GetRect().top,
                          graph->GetMainContainer()->GetRect().top};
     EXPECT_TRUE(std::is_sorted(std::begin(tops), std::end(tops)));
     EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\tdgraph-strips.bmp").c_str()));

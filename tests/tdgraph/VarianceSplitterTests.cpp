@@ -14,17 +14,17 @@ TEST_F(GraphSheet, DraggingTheVarianceSplitterMovesTheVarianceStripsShareWithinI
     ASSERT_NE(nullptr, graph);
     graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
     ShowMain(graph, {log.All()});
-    CXYVarianceSplitter* splitter = graph->GetVarianceSplitter();
+    CXYVarianceSplitter* splitter = graph->GetStrips().GetVarianceSplitter();
     EXPECT_FALSE(splitter->IsEnabled());
-    EXPECT_FLOAT_EQ(0.25f, graph->GetVariancePos());
-    graph->SetVarianceMode(tdgraph::kVarianceOn);
+    EXPECT_FLOAT_EQ(0.25f, graph->GetStrips().GetVariancePos());
+    graph->GetStrips().SetVarianceMode(tdgraph::kVarianceOn);
     { CGraphPicture painted(graph); }
     ASSERT_TRUE(splitter->IsEnabled());
     const RECT room = splitter->GetRect();
     const int height = room.bottom - room.top;
     ASSERT_GT(height, 100);
     EXPECT_EQ(room.top + height / 4, splitter->GetY());
-    EXPECT_EQ(splitter->GetY(), graph->GetVarianceContainer()->GetRect().bottom);
+    EXPECT_EQ(splitter->GetY(), graph->GetStrips().GetVarianceContainer()->GetRect().bottom);
 
     struct Case {
         int toY;
@@ -39,16 +39,16 @@ TEST_F(GraphSheet, DraggingTheVarianceSplitterMovesTheVarianceStripsShareWithinI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toY);
         std::thread drag = Drag(graph->GetWindow(), POINT{x, splitter->GetY()}, POINT{x, c.toY});
-        PumpUntil([&] { return graph->GetVariancePos() == c.share; });
+        PumpUntil([&] { return graph->GetStrips().GetVariancePos() == c.share; });
         drag.join();
         Pump();
-        EXPECT_FLOAT_EQ(c.share, graph->GetVariancePos());
+        EXPECT_FLOAT_EQ(c.share, graph->GetStrips().GetVariancePos());
         { CGraphPicture painted(graph); }
         EXPECT_EQ(room.top + static_cast<int>(height * c.share), splitter->GetY());
-        EXPECT_EQ(splitter->GetY(), graph->GetVarianceContainer()->GetRect().bottom);
+        EXPECT_EQ(splitter->GetY(), graph->GetStrips().GetVarianceContainer()->GetRect().bottom);
     }
     // Without the variance strip the line cannot be taken.
-    graph->SetVarianceMode(0);
+    graph->GetStrips().SetVarianceMode(0);
     { CGraphPicture painted(graph); }
     EXPECT_FALSE(splitter->ContainsPoint(POINT{x, splitter->GetY()}));
 }

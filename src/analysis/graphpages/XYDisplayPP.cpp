@@ -105,11 +105,11 @@ void CXYDisplayPP::OnInitPage()
     Check(m_legend, m_graph->GetShowDataLegend());
     Check(m_legendValues, m_graph->GetShowKeyValues());
     Check(m_legendStats, m_graph->GetShowKeyStats());
-    Check(m_statusErrors, m_graph->GetShowBitChannels());
-    Check(m_variance, m_varianceOffered && m_graph->GetVarianceMode() != 0);
-    Check(m_varianceManual, !m_graph->GetVarianceAutoScale());
+    Check(m_statusErrors, m_graph->GetStrips().GetShowBitChannels());
+    Check(m_variance, m_varianceOffered && m_graph->GetStrips().GetVarianceMode() != 0);
+    Check(m_varianceManual, !m_graph->GetStrips().GetVarianceAutoScale());
     float low = 0.0f, high = 0.0f;
-    m_graph->GetVarianceRange(low, high);
+    m_graph->GetStrips().GetVarianceRange(low, high);
     if (m_varianceMin) m_varianceMin->SetValue(low);
     if (m_varianceMax) m_varianceMax->SetValue(high);
     Check(m_gridLines, m_graph->GetShowGridLines());
@@ -117,9 +117,9 @@ void CXYDisplayPP::OnInitPage()
     Check(m_xScrollBar, m_graph->GetShowXAxisScrollBar());
     Check(m_yAxis, m_graph->GetShowYAxis());
     Check(m_yScrollBar, m_graph->GetShowYAxisScrollBar());
-    Check(m_markerBand, m_graph->GetShowMarkers());
-    Check(m_band, m_graph->GetShowBands());
-    Check(m_bandMode, m_graph->GetBandMode() == 1);
+    Check(m_markerBand, m_graph->GetStrips().GetShowMarkers());
+    Check(m_band, m_graph->GetStrips().GetShowBands());
+    Check(m_bandMode, m_graph->GetStrips().GetBandMode() == 1);
     if (m_bandGroup) {
         CRange* main = m_graph->GetMainRange();
         CDataLayer* layer = main ? main->GetDataLayer() : nullptr;
@@ -128,7 +128,7 @@ void CXYDisplayPP::OnInitPage()
         int size = static_cast<int>(std::size(scope));
         if (IChunkReader* mode = m_graph->GetCurrentMode(); mode && mode->ReadStringW("BandScope", scope, &size, false))
             m_bandGroup->SetBasePath(scope);
-        m_bandGroup->SetSelection(m_graph->GetBandGroup());
+        m_bandGroup->SetSelection(m_graph->GetStrips().GetBandGroup());
     }
     LoadCursor();
     LoadTrace();
@@ -227,29 +227,29 @@ void CXYDisplayPP::ApplyToControl()
     ApplyCheck(m_legend, [this](bool on) { m_graph->SetShowDataLegend(on); });
     ApplyCheck(m_legendValues, [this](bool on) { m_graph->SetShowKeyValues(on); });
     ApplyCheck(m_legendStats, [this](bool on) { m_graph->SetShowKeyStats(on); });
-    ApplyCheck(m_statusErrors, [this](bool on) { m_graph->SetShowBitChannels(on); });
+    ApplyCheck(m_statusErrors, [this](bool on) { m_graph->GetStrips().SetShowBitChannels(on); });
     if (m_variance && m_varianceOffered) {
-        m_graph->SetVarianceMode(Checked(m_variance) ? kVarianceShown : 0);
-        m_graph->SetVarianceAutoScale(!Checked(m_varianceManual));
+        m_graph->GetStrips().SetVarianceMode(Checked(m_variance) ? kVarianceShown : 0);
+        m_graph->GetStrips().SetVarianceAutoScale(!Checked(m_varianceManual));
         float low = 0.0f, high = 0.0f;
-        m_graph->GetVarianceRange(low, high);
+        m_graph->GetStrips().GetVarianceRange(low, high);
         // An unreadable box keeps its value.
         try {
             if (m_varianceMin) low = m_varianceMin->GetValue();
             if (m_varianceMax) high = m_varianceMax->GetValue();
         } catch (const tstring::bad_format_exception&) {
         }
-        m_graph->SetVarianceRange(low, high);
+        m_graph->GetStrips().SetVarianceRange(low, high);
     }
     ApplyCheck(m_gridLines, [this](bool on) { m_graph->SetShowGridLines(on); });
     ApplyCheck(m_xAxis, [this](bool on) { m_graph->SetShowXAxis(on); });
     ApplyCheck(m_xScrollBar, [this](bool on) { m_graph->SetShowXAxisScrollBar(on); });
     ApplyCheck(m_yAxis, [this](bool on) { m_graph->SetShowYAxis(on); });
     ApplyCheck(m_yScrollBar, [this](bool on) { m_graph->SetShowYAxisScrollBar(on); });
-    ApplyCheck(m_markerBand, [this](bool on) { m_graph->SetShowMarkers(on); });
-    ApplyCheck(m_band, [this](bool on) { m_graph->SetShowBands(on); });
-    if (m_bandGroup) m_graph->SetBandGroup(m_bandGroup->GetSelection());
-    ApplyCheck(m_bandMode, [this](bool on) { m_graph->SetBandMode(on ? 1 : 0); });
+    ApplyCheck(m_markerBand, [this](bool on) { m_graph->GetStrips().SetShowMarkers(on); });
+    ApplyCheck(m_band, [this](bool on) { m_graph->GetStrips().SetShowBands(on); });
+    if (m_bandGroup) m_graph->GetStrips().SetBandGroup(m_bandGroup->GetSelection());
+    ApplyCheck(m_bandMode, [this](bool on) { m_graph->GetStrips().SetBandMode(on ? 1 : 0); });
     ApplyCursor();
     ApplyTrace();
 }

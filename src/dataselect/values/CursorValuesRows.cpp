@@ -60,7 +60,7 @@ CXYGraphContainer* PanesOf(CXYControl* graph, int kind)
 {
     if (!graph) return nullptr;
     if (kind == kMainPanes) return graph->GetMainContainer();
-    CXYGraphContainer* status = graph->GetStatusContainer();
+    CXYGraphContainer* status = graph->GetStrips().GetStatusContainer();
     return status && !status->GetGraphs().empty() ? status : nullptr;
 }
 

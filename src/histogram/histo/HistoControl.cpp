@@ -55,7 +55,8 @@ void CHistoControl::ResetColorAxis()
 }
 
 CHistoControl::CHistoControl()
-    : CChannelPlotCtrl(true, kHistoControlSubjectType), m_backBuffer(new CBackBuffer())
+    : CChannelPlotCtrl(true, kHistoControlSubjectType), m_settings([this] { Changed(kHistoSettings); }),
+      m_backBuffer(new CBackBuffer())
 {
     AddBackBuffer(m_backBuffer);
     m_binAxis.SetMaxBandCount(kBinMaxBands);
@@ -116,7 +117,7 @@ void CHistoControl::OnOverlaysChanged()
 
 void CHistoControl::OnAutoScaleOptionsChanged()
 {
-    if (m_xScaleMode != 1) Changed(kHistoSettings);
+    if (m_settings.GetXScaleMode() != 1) Changed(kHistoSettings);
 }
 
 // ---- channels ----
@@ -229,7 +230,8 @@ void CHistoControl::ClearGatingChannel()
 
 void CHistoControl::CycleStyle()
 {
-    SetStyle(m_style == kBar ? kLine : m_style == kLine ? kText : kBar);
+    const int style = m_settings.GetStyle();
+    m_settings.SetStyle(style == kBar ? kLine : style == kLine ? kText : kBar);
 }
 
 int CHistoControl::OnCycleStyle(CVxlAction*)
@@ -308,26 +310,27 @@ void CHistoControl::UpdateBinRange()
     const std::pair<BYTE, BYTE> options = GetAutoScaleOptions();
     const bool overlaysCount = options.first != 0;
     const bool trustedOnly = options.second != 0;
-    if (m_useColors && !m_seconds.empty() && m_xSecondScaleMode != 1) {
+    const int colorMode = m_settings.GetXSecondScaleMode(), binMode = m_settings.GetXScaleMode();
+    if (m_settings.GetUseColors() && !m_seconds.empty() && colorMode != 1) {
         bool any = false;
         double min = 0, max = 0;
         for (auto& second : m_seconds) {
             double lo = 0, hi = 0;
-            if (!second->CalcValueRange(&lo, &hi, m_xSecondScaleMode == 0, trustedOnly, m_gatingChannel)) continue;
+            if (!second->CalcValueRange(&lo, &hi, colorMode == 0, trustedOnly, m_gatingChannel)) continue;
             min = any ? std::min(min, lo) : lo;
             max = any ? std::max(max, hi) : hi;
             any = true;
         }
         if (any) m_colorAxis.SetDataRange(static_cast<float>(min), static_cast<float>(max));
     }
-    if (m_xScaleMode == 1) return;
+    if (binMode == 1) return;
     // A trace without data has no range of its own: it does not pull the
     // axis towards 0.
     bool any = false;
     double min = 0, max = 0;
     auto widen = [&](CHistoTrace* trace) {
         double lo = 0, hi = 0;
-        if (!trace->CalcValueRange(&lo, &hi, m_xScaleMode == 0, trustedOnly, m_gatingChannel)) return;
+        if (!trace->CalcValueRange(&lo, &hi, binMode == 0, trustedOnly, m_gatingChannel)) return;
         min = any ? std::min(min, lo) : lo;
         max = any ? std::max(max, hi) : hi;
         any = true;
@@ -364,26 +367,26 @@ double CHistoControl::CalcNiceScale(int mode, double count, double percent, doub
 void CHistoControl::UpdateValueScale()
 {
     if (m_traces.empty()) {
-        m_yScale = 1.0;
+        m_settings.KeepAutoYScale(1.0);
         return;
     }
     double maximum = 0;
     auto consider = [&](CHistoTrace* trace) {
         double count = 0, percent = 0, time = 0;
-        trace->CalcPeakValues(m_binAxis, &count, &percent, &time, m_yExcludeUntrusted, m_gatingChannel);
-        maximum = std::max(maximum, CalcNiceScale(m_yUnitMode, count, percent, time));
+        trace->CalcPeakValues(m_binAxis, &count, &percent, &time, m_settings.GetYExcludeUntrusted(), m_gatingChannel);
+        maximum = std::max(maximum, CalcNiceScale(m_settings.GetYUnitMode(), count, percent, time));
     };
     for (auto& trace : m_traces) consider(trace.get());
-    if (m_yAllowOverrides) {
+    if (m_settings.GetYAllowOverrides()) {
         for (auto& trace : m_overlays) consider(trace.get());
     }
-    m_yScale = maximum;
+    m_settings.KeepAutoYScale(maximum);
 }
 
 void CHistoControl::CalcValueTicks()
 {
     const RECT tile = GetTileRect(0);
-    m_valueTicks = CalcHistoValueTicks(tile.bottom - tile.top, m_yScale);
+    m_valueTicks = CalcHistoValueTicks(tile.bottom - tile.top, m_settings.GetYScale());
 }
 
 HistoBinAxisShape CHistoControl::ShapeOf(const CEvenWidthBandAxis& axis)
@@ -412,7 +415,8 @@ int CHistoControl::GetAutoBinLabelStep(const CEvenWidthBandAxis& axis)
 
 void CHistoControl::LayoutBins()
 {
-    const int step = m_binLabelStep >= 0 ? m_binLabelStep : GetAutoBinLabelStep();
+    const int chosen = m_settings.GetBinLabelStep();
+    const int step = chosen >= 0 ? chosen : GetAutoBinLabelStep();
     m_binLabels = LayoutHistoBinLabels(GetBinAxisShape(), step);
 }
 
@@ -426,13 +430,13 @@ void CHistoControl::UpdateLayout()
         UpdateTiles();
         ClearUpdateFlags(kHistoRecount | kHistoOverlays);
         recount = binRange = ticks = labels = legends = true;
-        valueScale = m_yScaleMode;
+        valueScale = m_settings.GetYScaleMode();
     }
     if (pending & kUpdateHeight) ticks = legends = true;
     if (pending & kUpdateWidth) legends = labels = true;
     if (pending & kHistoSettings) {
         binRange = labels = ticks = true;
-        valueScale = valueScale || m_yScaleMode;
+        valueScale = valueScale || m_settings.GetYScaleMode();
         ClearUpdateFlags(kHistoSettings);
     }
     CTiledGraphCtrl::UpdateLayout();
@@ -443,7 +447,7 @@ void CHistoControl::UpdateLayout()
     }
     if (recount) AccumulateAllBins();
     ShowTextView(recount || binRange);
-    if (m_style == kText) return;
+    if (m_settings.GetStyle() == kText) return;
     if (valueScale) UpdateValueScale();
     if (ticks || valueScale) CalcValueTicks();
     if (labels) LayoutBins();
@@ -453,7 +457,7 @@ void CHistoControl::UpdateLayout()
 double CHistoControl::ToDisplayValue(double count, int samples, double seconds) const
 {
     if (samples <= 0) return 0;
-    switch (m_yUnitMode) {
+    switch (m_settings.GetYUnitMode()) {
     case 0:
         return count;
     case 1:
@@ -551,7 +555,7 @@ bool CHistoControl::OnLegendContextMenu(LPARAM lParam)
 
 int CHistoControl::HitTestColorBand(POINT point)
 {
-    if (!m_useColors || !GetShowColorLegend() || m_style == kText) return -1;
+    if (!m_settings.GetUseColors() || !GetShowColorLegend() || m_settings.GetStyle() == kText) return -1;
     for (size_t i = 0; i < m_legends.size(); ++i) {
         if (::PtInRect(&m_legends[i]->Rect(), point)) return static_cast<int>(i);
     }

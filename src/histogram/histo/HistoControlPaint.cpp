@@ -89,7 +89,7 @@ void CHistoControl::PrintFrame(HDC dc)
 {
     CCustomControl::PrintFrame(dc);
     DrawPlots(dc, 1);
-    if (m_style != kText || !m_textView || !m_textView->IsShown()) return;
+    if (m_settings.GetStyle() != kText || !m_textView || !m_textView->IsShown()) return;
     // The table prints into the plot area, from its top-left corner.
     const RECT plot = GetPlotRect();
     const int saved = ::SaveDC(dc);
@@ -101,11 +101,11 @@ void CHistoControl::PrintFrame(HDC dc)
 
 void CHistoControl::DrawPlots(HDC dc, int output)
 {
-    if (m_style == kText) {
+    if (m_settings.GetStyle() == kText) {
         DrawTextHeading(dc, output);
         return;
     }
-    const bool colors = m_useColors && CanUseColorBands();
+    const bool colors = m_settings.GetUseColors() && CanUseColorBands();
     auto secondOf = [&](int index) -> CHistoSecondTrace* {
         return index >= 0 && index < static_cast<int>(m_seconds.size()) ? m_seconds[index].get() : nullptr;
     };
@@ -147,7 +147,7 @@ void CHistoControl::DrawTextHeading(HDC dc, int output)
     } else {
         active->GetChannelName().GetName(title);
     }
-    if (m_useColors && CanUseColorBands()) {
+    if (m_settings.GetUseColors() && CanUseColorBands()) {
         const tstring colors = ColorChannelTitle();
         if (!colors.empty()) title = colors + L"  -  " + title;
     }
@@ -156,7 +156,7 @@ void CHistoControl::DrawTextHeading(HDC dc, int output)
         plot::DrawUpwardTitle(dc, title, 12, rect.top, rect.bottom);
     }
     TextScope text(dc, color, GetPlotFont(kHistoAxisFont));
-    const tstring caption = LoadResourceString(kIdsSamples + std::clamp(m_yUnitMode, 0, 2));
+    const tstring caption = LoadResourceString(kIdsSamples + std::clamp(m_settings.GetYUnitMode(), 0, 2));
     ::TextOutW(dc, (rect.left + rect.right) / 2 - TextSize(dc, caption).cx / 2, rect.top - 10, caption.c_str(),
                static_cast<int>(caption.size()));
 }
@@ -167,14 +167,14 @@ void CHistoControl::DrawPlot(HDC dc, int tile, CHistoTrace* main, CHistoSecondTr
     if (colors && main && second) {
         m_colorAxis.SetAxisChanColor(main->GetColor(0));
         m_colorAxis.SetBandChanColor(second->GetColor(0));
-        if (m_style == kBar)
+        if (m_settings.GetStyle() == kBar)
             DrawColorBarPlot(dc, rect, main, second, tile, output);
         else
             DrawColorLinePlot(dc, rect, second, tile, output);
         DrawDecorations(dc, tile, rect, second, false, output);
         return;
     }
-    if (m_style == kBar)
+    if (m_settings.GetStyle() == kBar)
         DrawBarPlot(dc, rect, main, output);
     else
         DrawLinePlot(dc, rect, main, GetTileMode() == 1, output);
@@ -199,7 +199,7 @@ void CHistoControl::DrawGrid(HDC dc, const RECT& rect, int output)
         Line(dc, rect.left + 1, y, rect.right, y);
     }
     const int n = m_binAxis.GetBandCount();
-    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_yScale};
+    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_settings.GetYScale()};
     for (int e = 1; e < n; ++e) Line(dc, g.X0(e), rect.top + 1, g.X0(e), rect.bottom);
 }
 
@@ -207,7 +207,7 @@ void CHistoControl::DrawBarPlot(HDC dc, const RECT& rect, CHistoTrace* main, int
 {
     DrawBackground(dc, rect, output);
     const int n = m_binAxis.GetBandCount();
-    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_yScale};
+    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_settings.GetYScale()};
     const std::vector<CHistoTrace*> series = SeriesOf(main);
     const int k = static_cast<int>(series.size());
     const COLORREF frame = GetKindColor(kCptDataForeground, output);
@@ -230,7 +230,7 @@ void CHistoControl::DrawLinePlot(HDC dc, const RECT& rect, CHistoTrace* main, bo
     DrawBackground(dc, rect, output);
     platform::ScopedRectClip clip(dc, RECT{rect.left + 1, rect.top + 1, rect.right, rect.bottom});
     const int n = m_binAxis.GetBandCount();
-    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_yScale};
+    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_settings.GetYScale()};
     auto polyline = [&](CHistoTrace* trace) {
         const std::vector<int>& bins = trace->GetBins();
         if (trace->GetSampleCount() <= 0 || bins.empty()) return;
@@ -270,7 +270,7 @@ void CHistoControl::DrawColorBarPlot(HDC dc, const RECT& rect, CHistoTrace* main
     DrawBackground(dc, rect, output);
     if (GetShowColorLegend()) DrawColorLegend(dc, rect, tile, output);
     const int n = m_binAxis.GetBandCount();
-    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_yScale};
+    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_settings.GetYScale()};
     const std::vector<CHistoTrace*> series = SeriesOf(main);
     const int k = std::max(1, static_cast<int>(series.size()));
     const COLORREF frame = GetKindColor(kCptDataForeground, output);
@@ -294,7 +294,7 @@ void CHistoControl::DrawColorBarPlot(HDC dc, const RECT& rect, CHistoTrace* main
         double total = 0;
         int previousTop = rect.bottom;
         for (int step = 0; step < m && step < static_cast<int>(colorBins[e].size()); ++step) {
-            const int band = m_invertColors ? m - 1 - step : step;
+            const int band = m_settings.GetInvertColors() ? m - 1 - step : step;
             total += ToDisplayValue(colorBins[e][band], second->GetSampleCount(), second->GetDuration());
             const int height = g.Height(total);
             if (height <= 0) continue;
@@ -315,13 +315,14 @@ void CHistoControl::DrawColorLinePlot(HDC dc, const RECT& rect, CHistoSecondTrac
     if (GetShowColorLegend()) DrawColorLegend(dc, rect, tile, output);
     if (!second->IsVisible() || second->GetSampleCount() <= 0) return;
     const int n = m_binAxis.GetBandCount();
-    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_yScale};
+    const PlotGeometry g{rect, rect.right - rect.left, rect.bottom - rect.top, n, m_settings.GetYScale()};
     const auto& colorBins = second->GetColorBins();
     const int bins = std::min(n, static_cast<int>(colorBins.size()));
     const int m = m_colorAxis.GetBandCount();
     // Stacking runs on counts; the running total of each bin.
     std::vector<long long> running(static_cast<size_t>(bins), 0);
-    if (m_stackLines && m_invertColors) {
+    const bool stack = m_settings.GetStackLines(), fromLast = stack && m_settings.GetInvertColors();
+    if (fromLast) {
         for (int e = 0; e < bins; ++e) {
             for (int count : colorBins[e]) running[e] += count;
         }
@@ -334,10 +335,10 @@ void CHistoControl::DrawColorLinePlot(HDC dc, const RECT& rect, CHistoSecondTrac
         for (int e = 0; e < bins; ++e) {
             const int count = band < static_cast<int>(colorBins[e].size()) ? colorBins[e][band] : 0;
             long long value = count;
-            if (m_stackLines && m_invertColors) {
+            if (fromLast) {
                 value = running[e];
                 running[e] -= count;
-            } else if (m_stackLines) {
+            } else if (stack) {
                 running[e] += count;
                 value = running[e];
             }
@@ -361,7 +362,7 @@ void CHistoControl::DrawDecorations(HDC dc, int tile, const RECT& rect, CHistoTr
     if (!tiled || tile % columns == 0) DrawValueAxis(dc, rect, output);
     if (!tiled || tile + columns >= GetTileCount()) DrawBinAxis(dc, rect, output);
     DrawAnnotation(dc, rect, annotated, output);
-    if (plain && m_useColors) DrawColorChannelStatus(dc, rect, output);
+    if (plain && m_settings.GetUseColors()) DrawColorChannelStatus(dc, rect, output);
 }
 
 void CHistoControl::DrawValueAxis(HDC dc, const RECT& rect, int output)
@@ -382,8 +383,8 @@ void CHistoControl::DrawValueAxis(HDC dc, const RECT& rect, int output)
         }
     }
     TextScope text(dc, color, GetPlotFont(kHistoVerticalAxisFont));
-    plot::DrawUpwardTitle(dc, LoadResourceString(kIdsSamples + std::clamp(m_yUnitMode, 0, 2)), rect.left - 35, rect.top,
-                          rect.bottom);
+    const tstring unit = LoadResourceString(kIdsSamples + std::clamp(m_settings.GetYUnitMode(), 0, 2));
+    plot::DrawUpwardTitle(dc, unit, rect.left - 35, rect.top, rect.bottom);
 }
 
 void CHistoControl::DrawBinAxis(HDC dc, const RECT& rect, int output)
@@ -471,7 +472,7 @@ void CHistoControl::DrawColorLegend(HDC dc, const RECT& rect, int tile, int outp
 void CHistoControl::BuildColorLegends()
 {
     m_legends.clear();
-    if (!m_useColors) return;
+    if (!m_settings.GetUseColors()) return;
     const platform::ClientDC screen(nullptr);
     platform::ScopedSelectObject font(screen, GetPlotFont(kHistoColorBandsFont));
     CRange* range = GetWorkingRange();
@@ -483,7 +484,7 @@ void CHistoControl::BuildColorLegends()
     for (size_t j = 0; j < m_seconds.size(); ++j) {
         const RECT rect = GetTileRect(GetTileMode() == 1 ? static_cast<int>(j) : 0);
         auto legend = std::make_unique<CBandAxisLegend>(&m_colorAxis);
-        if (m_showColorBinSamples) {
+        if (m_settings.GetShowColorBinSamples()) {
             std::vector<int> counts(static_cast<size_t>(std::max(0, bands)), 0);
             for (const auto& bin : m_seconds[j]->GetColorBins()) {
                 for (size_t c = 0; c < bin.size() && c < counts.size(); ++c) counts[c] += bin[c];

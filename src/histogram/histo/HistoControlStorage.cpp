@@ -31,19 +31,7 @@ void CHistoControl::Save(IChunkWriter* writer)
     writer->WriteInt("Version", 1);
     writer->WriteTString("SecondChannel", FromUtf8(m_colorChannel.GetNameA()));
     if (m_gatingChannel.IsValid()) writer->WriteTString("GatingChannel", FromUtf8(m_gatingChannel.GetNameA()));
-    writer->WriteInt("XScaleMode", m_xScaleMode);
-    writer->WriteInt("XSecondScaleMode", m_xSecondScaleMode);
-    writer->WriteInt("YUnitMode", m_yUnitMode);
-    writer->WriteBool("YScaleMode", m_yScaleMode);
-    writer->WriteFloat("YScale", static_cast<float>(m_yScale));
-    writer->WriteBool("YAllowOverrides", m_yAllowOverrides);
-    writer->WriteBool("YExcludeUntrusted", m_yExcludeUntrusted);
-    writer->WriteInt("Style", m_style);
-    writer->WriteInt("BinLabelStep", m_binLabelStep);
-    writer->WriteBool("UseColors", m_useColors);
-    writer->WriteBool("InvertColors", m_invertColors);
-    writer->WriteBool("StackLines", m_stackLines);
-    writer->WriteBool("ShowColorBinSamples", m_showColorBinSamples);
+    m_settings.Save(writer);
     for (const auto& trace : m_traces) {
         // Child writers belong to their parent.
         IChunkWriter* child = writer->CreateChildById(kChunkHistoTrace);
@@ -63,24 +51,10 @@ bool CHistoControl::Load(IChunkReader* reader)
     int version = 0;
     const bool current = reader->ReadInt("Version", version);
     tstring text;
-    int number = 0;
     bool flag = false;
-    float value = 0;
     if (reader->ReadTString("SecondChannel", text)) SetColorChannelName(NameOf(text));
     if (reader->ReadTString("GatingChannel", text)) SetGatingChannelName(NameOf(text));
-    if (reader->ReadInt("XScaleMode", number)) m_xScaleMode = number == 1 ? 1 : 0;
-    if (reader->ReadInt("XSecondScaleMode", number)) m_xSecondScaleMode = number == 1 ? 1 : 0;
-    if (reader->ReadInt("YUnitMode", number)) m_yUnitMode = number;
-    if (reader->ReadBool("YScaleMode", flag)) m_yScaleMode = flag;
-    if (reader->ReadFloat("YScale", value)) m_yScale = value;
-    if (reader->ReadBool("YAllowOverrides", flag)) m_yAllowOverrides = flag;
-    if (reader->ReadBool("YExcludeUntrusted", flag)) m_yExcludeUntrusted = flag;
-    if (reader->ReadInt("Style", number)) m_style = number;
-    if (reader->ReadInt("BinLabelStep", number)) m_binLabelStep = number;
-    if (reader->ReadBool("UseColors", flag)) m_useColors = flag;
-    if (reader->ReadBool("InvertColors", flag)) m_invertColors = flag;
-    if (reader->ReadBool("StackLines", flag)) m_stackLines = flag;
-    if (reader->ReadBool("ShowColorBinSamples", flag)) m_showColorBinSamples = flag;
+    m_settings.Load(reader);
     SetTileActiveChannel(true);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         const int id = child->GetId();
@@ -98,10 +72,7 @@ bool CHistoControl::Load(IChunkReader* reader)
     }
     if (!current) {
         if (reader->ReadTString("MainChannel", text) && NameOf(text).IsValid()) AddTrace(NameOf(text));
-        m_xScaleMode = 0;
-        m_xSecondScaleMode = 0;
-        m_yUnitMode = 1;
-        m_yScaleMode = true;
+        m_settings.UseOldFileDefaults();
         m_binAxis.SetBandMode(1);
     }
     LoadActiveTrace(reader);

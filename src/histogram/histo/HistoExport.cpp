@@ -96,14 +96,14 @@ std::string CHistoControl::FormatExport()
     }
     std::vector<std::vector<std::string>> rows;
     FormatBinCells(rows, centred, GetBinDecimals());
-    const char* format = m_yUnitMode == 1 ? "%.2f%%" : "%.2f";
+    const char* format = m_settings.GetYUnitMode() == 1 ? "%.2f%%" : "%.2f";
     auto valueText = [&](double count, int samples, double seconds) {
         char text[400];
         std::snprintf(text, sizeof(text), format, ToDisplayValue(count, samples, seconds));
         return std::string(text);
     };
     CHistoTrace* active = GetActiveTraceObject();
-    if (m_useColors && CanUseColorBands()) {
+    if (m_settings.GetUseColors() && CanUseColorBands()) {
         if (!active) return out;
         CHistoSecondTrace* second = m_seconds[GetActiveTrace()].get();
         CRange* range = GetWorkingRange();

@@ -75,7 +75,7 @@ void CHistoControl::FillTable()
                 column, BandLabel(m_binAxis.GetBand(i), m_binAxis.GetCentredBands(), decimals)));
             columns.push_back(column);
         }
-        if (m_useColors && CanUseColorBands())
+        if (m_settings.GetUseColors() && CanUseColorBands())
             FillColorTableRows(columns);
         else
             FillTableRows(columns);

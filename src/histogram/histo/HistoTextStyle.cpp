@@ -57,7 +57,7 @@ void CHistoControl::UpdateTabs()
 void CHistoControl::ShowTextView(bool tableStale)
 {
     if (!m_textView) return;
-    const bool text = m_style == kText;
+    const bool text = m_settings.GetStyle() == kText;
     if (text && (tableStale || m_tableTrace != GetActiveTrace() || !m_textView->IsShown())) {
         m_textView->Place(GetPlotRect());
         FillTable();
@@ -80,19 +80,19 @@ bool CHistoControl::OnTabNotify(const NMHDR* header)
 
 CVxlPopupMenu* CHistoControl::GetPopupMenu()
 {
-    return m_style == kText ? CGraphControl::GetPopupMenu() : CTiledGraphCtrl::GetPopupMenu();
+    return m_settings.GetStyle() == kText ? CGraphControl::GetPopupMenu() : CTiledGraphCtrl::GetPopupMenu();
 }
 
 void CHistoControl::SelectNextTrace()
 {
     if (GetActiveTrace() >= GetTraceCount() - 1) return;
-    if (m_style == kText) Changed(kHistoRecount);
+    if (m_settings.GetStyle() == kText) Changed(kHistoRecount);
     CTiledGraphCtrl::SelectNextTrace();
 }
 
 void CHistoControl::SelectPreviousTrace()
 {
     if (GetActiveTrace() < 1) return;
-    if (m_style == kText) Changed(kHistoRecount);
+    if (m_settings.GetStyle() == kText) Changed(kHistoRecount);
     CTiledGraphCtrl::SelectPreviousTrace();
 }

@@ -56,12 +56,13 @@ CHistoChannelsPP::CHistoChannelsPP(CHistoControl* control)
     : CVxlPagedDialogLayoutPage(kLayout, new CComponentFactory(this)), m_control(control),
       m_binAxis(std::make_unique<CEvenWidthBandAxis>()), m_scale(std::make_unique<CScaleCtrl>())
 {
-    m_labelStep = control->GetBinLabelStep();
-    m_unitMode = control->GetYUnitMode();
-    m_autoValueScale = control->GetYScaleMode();
-    m_allowOverlays = control->GetYAllowOverrides();
-    m_excludeUntrusted = control->GetYExcludeUntrusted();
-    m_scaleValue = static_cast<float>(control->GetYScale());
+    const CHistoSettings& settings = control->GetSettings();
+    m_labelStep = settings.GetBinLabelStep();
+    m_unitMode = settings.GetYUnitMode();
+    m_autoValueScale = settings.GetYScaleMode();
+    m_allowOverlays = settings.GetYAllowOverrides();
+    m_excludeUntrusted = settings.GetYExcludeUntrusted();
+    m_scaleValue = static_cast<float>(settings.GetYScale());
     m_options = control->GetAutoScaleOptions();
     m_label.Assign(kChannelsTab);
     for (const auto& trace : control->GetTraces()) {
@@ -143,7 +144,7 @@ void CHistoChannelsPP::OnInitPage()
     CVxlPagedDialogLayoutPage::OnInitPage();
     m_bandOptions->SetBandAxis(m_binAxis.get());
     m_scale->BeginUpdate();
-    m_scale->SetScaleMode(m_control->GetXScaleMode());
+    m_scale->SetScaleMode(m_control->GetSettings().GetXScaleMode());
     m_scale->SetMinimum(m_binAxis->GetDataMin(), false);
     m_scale->SetMaximum(m_binAxis->GetDataMax(), false);
     m_scale->EndUpdate(false);

@@ -67,14 +67,14 @@ int CHistoColorPP::ChannelDecimals() const
 void CHistoColorPP::OnInitPage()
 {
     CVxlPagedDialogLayoutPage::OnInitPage();
-    m_enable->SetCheck(m_control->GetUseColors());
+    m_enable->SetCheck(m_control->GetSettings().GetUseColors());
     m_channel->SetChannelProfile(m_control->GetChannelProfile());
     m_channel->SetChannelName(m_control->GetColorChannelName());
     m_bands->AutoCalcRequested.AppendHandler(MakeAction(this, &CHistoColorPP::OnAutoCalculate));
     m_bands->BeginUpdate();
     m_bands->SetBandAxis(m_axis.get());
     m_bands->SetPrecision(ChannelDecimals());
-    m_bands->SetScaleMode(m_control->GetXSecondScaleMode());
+    m_bands->SetScaleMode(m_control->GetSettings().GetXSecondScaleMode());
     m_bands->SetMinimum(m_axis->GetDataMin(), false);
     m_bands->SetMaximum(m_axis->GetDataMax(), false);
     m_bands->EndUpdate(false);
@@ -226,7 +226,7 @@ bool CHistoColorPP::ValidateChanges()
 void CHistoColorPP::ApplyToControl()
 {
     CVxlPagedDialogLayoutPage::ApplyChanges();
-    m_control->SetXSecondScaleMode(m_bands->GetScaleMode());
+    m_control->GetSettings().SetXSecondScaleMode(m_bands->GetScaleMode());
     m_control->SetColorChannelName(m_channel->GetChannelName());
     m_control->GetColorAxis()->CopyFrom(*m_axis);
     m_control->OnAxisChanged();

@@ -41,8 +41,9 @@ int ColumnsOf(CVxlIntEdit* edit, int fallback)
 
 CHistoDisplayPP::CHistoDisplayPP(CHistoControl* control, CHistoChannelsPP* channels, const wchar_t* layout)
     : CGraphDisplayPP(control, layout ? layout : kLayout), m_histo(control), m_channelsPage(channels),
-      m_style(control->GetStyle()), m_tileMode(control->GetTileMode()), m_useColors(control->GetUseColors()),
-      m_invert(control->GetInvertColors()), m_stack(control->GetStackLines()),
+      m_style(control->GetSettings().GetStyle()), m_tileMode(control->GetTileMode()),
+      m_useColors(control->GetSettings().GetUseColors()), m_invert(control->GetSettings().GetInvertColors()),
+      m_stack(control->GetSettings().GetStackLines()),
       m_showDataLegend(control->GetShowDataLegend()), m_showColorLegend(control->GetShowColorLegend())
 {
     FindControls();
@@ -76,7 +77,7 @@ void CHistoDisplayPP::OnInitPage()
     Check(m_autoCols, m_histo->GetAutoColumns());
     Check(m_manualCols, !m_histo->GetAutoColumns());
     m_numCols->SetValue(m_histo->GetColumnCount());
-    Check(m_binSamples, m_histo->GetShowColorBinSamples());
+    Check(m_binSamples, m_histo->GetSettings().GetShowColorBinSamples());
     Refresh();
     for (CVxlCheckableButton* button : std::initializer_list<CVxlCheckableButton*>{
              m_tileNone, m_tileChannels, m_autoCols, m_manualCols, m_basicText, m_basicBar, m_basicLine, m_stacked,
@@ -182,12 +183,13 @@ void CHistoDisplayPP::ApplyToControl()
     m_histo->SetTileMode(m_tileMode);
     m_histo->SetAutoColumns(Checked(m_autoCols));
     m_histo->SetColumnCount(ColumnsOf(m_numCols, m_histo->GetColumnCount()));
-    m_histo->SetStyle(m_style);
-    m_histo->SetStackLines(m_stack);
-    m_histo->SetInvertColors(m_invert);
-    m_histo->SetUseColors(m_useColors);
+    CHistoSettings& settings = m_histo->GetSettings();
+    settings.SetStyle(m_style);
+    settings.SetStackLines(m_stack);
+    settings.SetInvertColors(m_invert);
+    settings.SetUseColors(m_useColors);
     m_histo->SetShowDataLegend(m_showDataLegend);
     m_histo->SetShowColorLegend(m_showColorLegend);
-    if (m_binSamples) m_histo->SetShowColorBinSamples(m_binSamples->GetCheck());
+    if (m_binSamples) settings.SetShowColorBinSamples(m_binSamples->GetCheck());
     m_histo->OnAxisChanged();
 }

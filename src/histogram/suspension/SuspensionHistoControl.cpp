@@ -56,10 +56,11 @@ CSuspensionHistoControl::CSuspensionHistoControl()
     axis->SetGreaterMaxBand(false);
     axis->SetBandWidth(kBinWidthMm);
     axis->SetDataRange(-kMaxSpeedMm, kMaxSpeedMm);
-    SetXScaleMode(1);
     SetTileMode(1);
-    SetStyle(kBar);
-    SetBinLabelStep(kLabelStep);
+    CHistoSettings& settings = GetSettings();
+    settings.SetXScaleMode(1);
+    settings.SetStyle(kBar);
+    settings.SetBinLabelStep(kLabelStep);
 }
 
 tstring CSuspensionHistoControl::GetTypeDisplayName()
@@ -234,7 +235,7 @@ void CSuspensionHistoControl::ComputeStatistics()
 
 void CSuspensionHistoControl::CycleStyle()
 {
-    SetStyle(GetStyle() == kBar ? kLine : kBar);
+    GetSettings().SetStyle(GetSettings().GetStyle() == kBar ? kLine : kBar);
 }
 
 COLORREF CSuspensionHistoControl::GetBarColor(CHistoTrace* trace, int bin, int output)

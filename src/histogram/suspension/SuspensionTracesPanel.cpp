@@ -53,9 +53,11 @@ CSuspensionHistoChannelsPP::CTracesExtraProps::CTracesExtraProps(CSuspensionHist
     : m_histogram(histogram), m_page(page), m_maxSpeedIn(histogram->GetMaxSpeedIn()),
       m_maxSpeedMm(histogram->GetMaxSpeedMm()), m_binWidthIn(histogram->GetBinWidthIn()),
       m_binWidthMm(histogram->GetBinWidthMm()), m_hiLoSpeedIn(histogram->GetHiLoSpeedIn()),
-      m_hiLoSpeedMm(histogram->GetHiLoSpeedMm()), m_labelStep(histogram->GetBinLabelStep()),
-      m_autoScale(histogram->GetYScaleMode()), m_allowOverrides(histogram->GetYAllowOverrides()),
-      m_excludeUntrusted(histogram->GetYExcludeUntrusted()), m_scaleValue(static_cast<float>(histogram->GetYScale()))
+      m_hiLoSpeedMm(histogram->GetHiLoSpeedMm()), m_labelStep(histogram->GetSettings().GetBinLabelStep()),
+      m_autoScale(histogram->GetSettings().GetYScaleMode()),
+      m_allowOverrides(histogram->GetSettings().GetYAllowOverrides()),
+      m_excludeUntrusted(histogram->GetSettings().GetYExcludeUntrusted()),
+      m_scaleValue(static_cast<float>(histogram->GetSettings().GetYScale()))
 {
     m_x.Assign(0);
     m_y.Assign(3);
@@ -101,7 +103,7 @@ void CSuspensionHistoChannelsPP::CTracesExtraProps::OnInitPage()
     m_gatingChannel->SetChannelName(gating);
     m_gatingCheck->SetCheck(gating.IsValid());
     if (auto* units = dynamic_cast<CVxlStatic*>(m_loader->FindControl("ScaleUnitsLabel"))) {
-        const int mode = m_histogram->GetYUnitMode();
+        const int mode = m_histogram->GetSettings().GetYUnitMode();
         units->SetLabel(mode == 1 ? LoadResourceString(kPercentUnits).c_str()
                         : mode == 2 ? LoadResourceString(kSecondsUnits).c_str()
                                     : L"");
@@ -217,7 +219,7 @@ void CSuspensionHistoChannelsPP::CTracesExtraProps::ComputeAutoScale()
     CQualifiedName gating;
     if (m_gatingCheck->GetCheck()) gating = m_gatingChannel->GetChannelName();
     m_scaleValue = static_cast<float>(histo::AutoValueScale(m_histogram, m_page->GetWorkingList(), m_axis,
-                                                            m_histogram->GetYUnitMode(), m_allowOverrides,
+                                                            m_histogram->GetSettings().GetYUnitMode(), m_allowOverrides,
                                                             m_excludeUntrusted, gating));
 }
 
@@ -227,8 +229,9 @@ void CSuspensionHistoChannelsPP::CTracesExtraProps::ApplyValues()
 {
     CSuspensionHistoControl* h = m_histogram;
     h->GetBinAxis()->CopyFrom(m_axis);
-    h->SetXScaleMode(1);
-    h->SetBinLabelStep(m_labelStep);
+    CHistoSettings& settings = h->GetSettings();
+    settings.SetXScaleMode(1);
+    settings.SetBinLabelStep(m_labelStep);
     h->SetMaxSpeedIn(m_maxSpeedIn);
     h->SetMaxSpeedMm(m_maxSpeedMm);
     h->SetBinWidthIn(m_binWidthIn);
@@ -236,10 +239,10 @@ void CSuspensionHistoChannelsPP::CTracesExtraProps::ApplyValues()
     h->SetHiLoSpeedIn(m_hiLoSpeedIn);
     h->SetHiLoSpeedMm(m_hiLoSpeedMm);
     h->SetBumpPositive(m_bumpPositive->GetCheck());
-    h->SetYScaleMode(m_autoScale);
-    h->SetYAllowOverrides(m_allowOverrides);
-    h->SetYExcludeUntrusted(m_excludeUntrusted);
-    h->SetYScale(m_scaleValue);
+    settings.SetYScaleMode(m_autoScale);
+    settings.SetYAllowOverrides(m_allowOverrides);
+    settings.SetYExcludeUntrusted(m_excludeUntrusted);
+    settings.SetYScale(m_scaleValue);
     h->ClearGatingChannel();
     if (m_gatingCheck->GetCheck()) h->SetGatingChannelName(m_gatingChannel->GetChannelName());
     h->OnAxisChanged();

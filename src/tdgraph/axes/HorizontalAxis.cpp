@@ -71,11 +71,11 @@ void CXYHorizontalAxis::Update()
 {
     if (m_flags & kAxisRebuild) m_flags |= kAxisOffsetAxes;
     // The offset axes die with the range axis: the control lets go of them first.
-    if (m_flags & kAxisOffsetAxes) m_control->DropOffsetAxes();
+    if (m_flags & kAxisOffsetAxes) m_control->GetNavigator().DropOffsetAxes();
     if (m_flags & kAxisRebuild) {
         Rebuild();
         // The strip's markers stand on the new axis's range.
-        m_control->ReloadMarkers();
+        m_control->GetStrips().ReloadMarkers();
         m_control->SetPendingBits(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateStatic);
     }
     if (m_flags & kAxisOffsetAxes) {
@@ -96,12 +96,13 @@ void CXYHorizontalAxis::Update()
 // go of its old ones first).
 void CXYHorizontalAxis::BuildOffsetAxes()
 {
-    m_control->DropOffsetAxes();
+    CXYNavigator& navigator = m_control->GetNavigator();
+    navigator.DropOffsetAxes();
     if (!m_axis) return;
-    CRange* main = m_control->GetShowOffsetAxis() ? m_control->GetCurrentMainRange() : nullptr;
-    CRange* compared = main ? m_control->GetComparedRange() : nullptr;
-    m_control->SetMainOffsetAxis(m_axis->GetOffsetAxis(main));
-    m_control->SetOverlayOffsetAxis(m_axis->GetOffsetAxis(compared));
+    CRange* main = navigator.GetShowOffsetAxis() ? m_control->GetCurrentMainRange() : nullptr;
+    CRange* compared = main ? navigator.GetComparedRange() : nullptr;
+    navigator.SetMainOffsetAxis(m_axis->GetOffsetAxis(main));
+    navigator.SetOverlayOffsetAxis(m_axis->GetOffsetAxis(compared));
     m_axis->KeepOffsetAxes({main, compared});
 }
 

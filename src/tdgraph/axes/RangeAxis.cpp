@@ -77,7 +77,7 @@ void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
     // The range moved (its markers or its offset): the view keeps its
     // place relative to the range's start.
     const double oldOrigin = GetOrigin();
-    const bool delegated = m_control->IsZoomDelegated();
+    const bool delegated = m_control->GetNavigator().IsZoomDelegated();
     const double min = (delegated ? m_requestedMin : GetViewMin()) - oldOrigin;
     const double max = (delegated ? m_requestedMax : GetViewMax()) - oldOrigin;
     UpdateOrigin();
@@ -89,7 +89,7 @@ void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
     control->Invalidate();
     // Last: deciding may rebuild the offset axes, and this axis may be one
     // of those freed.
-    control->DecideOffsetAxis();
+    control->GetNavigator().DecideOffsetAxis();
 }
 
 // From the earliest start to the latest end of the extent ranges (of the
@@ -196,7 +196,7 @@ void CXYRangeAxis::SetViewRange(double min, double max)
     m_requestedMin = min;
     m_requestedMax = max;
     // A delegated zoom shows the whole data extent whatever is asked.
-    if (!m_parent && m_control->IsZoomDelegated())
+    if (!m_parent && m_control->GetNavigator().IsZoomDelegated())
         CXYAxis::SetViewRange(m_dataMin, m_dataMax);
     else
         CXYAxis::SetViewRange(min, max);
@@ -213,7 +213,7 @@ void CXYRangeAxis::SetViewStart(double min)
 
 void CXYRangeAxis::WriteZoom(double min, double max)
 {
-    m_control->WriteViewRange(min, max);
+    m_control->GetNavigator().WriteViewRange(min, max);
 }
 
 void CXYRangeAxis::ApplyPendingZoom()

@@ -133,7 +133,7 @@ bool CXYHorizontalZoomSizer::OnMouseMove(POINT point, UINT)
         axis->SetMarkerValue(m_pressEnd + d, end);
     }
     // Read back: setting a marker clamps it into the full range.
-    if (ReadZoom(axis, zoom, startValue, endValue)) m_control->WriteViewRange(startValue, endValue);
+    if (ReadZoom(axis, zoom, startValue, endValue)) m_control->GetNavigator().WriteViewRange(startValue, endValue);
     m_control->Invalidate();
     return true;
 }

@@ -84,14 +84,10 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_cursorTool = std::make_unique<CXYCursorTool>(this);
     m_zoomTool = std::make_unique<CXYZoomTool>(this);
     m_currentTool = m_cursorTool.get();
-    m_markers = std::make_unique<CXYMarkerContainer>(this, kFirstMarkerTipId);
-    m_bands = std::make_unique<CXYBandContainer>(this);
     m_tiled = std::make_unique<CXYTiledLayout>(this);
     m_overlapped = std::make_unique<CXYOverlappedLayout>(this);
-    m_status = std::make_unique<CXYBitChannelGraphContainer>(this, kFirstBitChannelTipId);
-    m_status->SetLayout(m_overlapped.get());
-    m_variance = std::make_unique<CXYGraphContainer>(this, -1);
-    m_variance->SetLayout(m_overlapped.get());
+    m_strips.GetStatusContainer()->SetLayout(m_overlapped.get());
+    m_strips.GetVarianceContainer()->SetLayout(m_overlapped.get());
     m_cursorRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort));
     m_datumRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Datum", kMarkerPort));
     m_staticBuffer = new CBackBuffer();
@@ -104,14 +100,6 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_datum = std::make_unique<CXYCursor>(this, kCursorDatum, "Datum", kLinkDatum);
     m_datum->SetLayer(kLayerDatum);
     m_datum->GetPort()->SetEnabled(false);
-    m_viewStart = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
-    m_viewEnd = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
-    m_viewStart->SetTime(0.0);
-    m_viewEnd->SetTime(0.0);
-    m_viewRange = std::make_unique<CRange>(m_viewStart.get(), m_viewEnd.get(), tstring());
-    m_zoomPort = std::make_unique<CRangeDataPort>("Zoom");
-    AsDataPortSource()->AddPort(m_zoomPort.get());
-    m_zoomPort->SetValue(nullptr, m_viewRange.get());
     m_mainChain = std::make_unique<CRLDataPortChain>("Main", GetMainPortRef());
     m_referenceChain = std::make_unique<CRLDataPortChain>("Reference", GetReferencePortRef());
     m_overlayChain = std::make_unique<CRLDataPortChain>("Overlay", GetOverlayPortRef());
@@ -123,14 +111,12 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_axisSizer = std::make_unique<CXYHorizontalAxisSizer>(this);
     m_axisSizer->SetVisible(false);
     m_root.AddChild(m_axisSizer.get());
-    m_varianceSplitter = std::make_unique<CXYVarianceSplitter>(this);
-    m_root.AddChild(m_varianceSplitter.get());
+    m_root.AddChild(m_strips.GetVarianceSplitter());
 }
 
 CXYControl::~CXYControl()
 {
     if (!m_terminated) Terminate();
-    AsDataPortSource()->RemovePort(m_zoomPort.get());
     AsDataPortSource()->RemovePort(m_mainChain.get());
     AsDataPortSource()->RemovePort(m_referenceChain.get());
     AsDataPortSource()->RemovePort(m_overlayChain.get());
@@ -172,11 +158,11 @@ bool CXYControl::ApplyModeSettings(IChunkReader* mode)
     mode->ReadBool("ShowXAxisScrollBar", xScrollBar);
     mode->ReadBool("ShowYAxisScrollBar", yScrollBar);
     mode->ReadBool("ShowKeyStats", keyStats);
-    SetShowBands(bands);
-    SetBandGroup(bandGroup);
-    SetBandMode(bandMode);
-    SetShowMarkers(markers);
-    SetMarkerGroup(markerGroup);
+    m_strips.SetShowBands(bands);
+    m_strips.SetBandGroup(bandGroup);
+    m_strips.SetBandMode(bandMode);
+    m_strips.SetShowMarkers(markers);
+    m_strips.SetMarkerGroup(markerGroup);
     SetShowXAxis(xAxis);
     SetShowYAxis(yAxis);
     SetShowXAxisScrollBar(xScrollBar);
@@ -193,15 +179,10 @@ void CXYControl::Terminate()
     NotifyObservers(4);
     m_traceMenu.reset();
     m_annotationMenu.reset();
-    m_annotationTarget = nullptr;
     m_main->Clear();
-    m_status->Clear();
-    m_variance->Clear();
-    m_markers->Clear();
-    m_bands->Clear();
-    RemoveAllMarkers();
+    m_strips.Clear();
     RemoveAllSplitters();
-    DropOffsetAxes();
+    m_navigator.DropOffsetAxes();
     m_cursor->SetLinkedPort(nullptr);
     m_datum->SetLinkedPort(nullptr);
     // The chained ports follow references that the base is about to delete.

@@ -7,6 +7,7 @@
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
 #include "tdgraph/control/XYControl.h"
+#include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/dialogs/AnnotationDialog.h"
 #include "tdgraph/items/XYMarker.h"
@@ -37,7 +38,7 @@ CVxlPopupMenu* CXYControl::GetAnnotationMenu()
 
 CVxlPopupMenu* CXYControl::ShowAnnotationMenu(CXYAnnotation* annotation)
 {
-    m_annotationTarget = annotation;
+    m_strips.SetAnnotationTarget(annotation);
     return GetAnnotationMenu();
 }
 
@@ -51,6 +52,14 @@ CVxlPopupMenu* CXYControl::GetPopupMenu()
         if (CVxlPopupMenu* menu = item->GetContextMenu(p)) return menu;
     }
     return CGraphControl::GetPopupMenu();
+}
+
+void CXYControl::OnMarkersChanged()
+{
+    CGraphControl::OnMarkersChanged();
+    m_axis->AddFlags(kAxisRebuild | kAxisKeepView);
+    AddUpdateFlags(kUpdateStatic);
+    Invalidate();
 }
 
 // The components of the session load their annotations again.
@@ -87,16 +96,9 @@ int CXYControl::OnAddAnnotation(CVxlAction*)
     return 1;
 }
 
-CXYAnnotation* CXYControl::TakeAnnotationTarget()
-{
-    CXYAnnotation* target = m_annotationTarget;
-    m_annotationTarget = nullptr;
-    return target;
-}
-
 int CXYControl::OnEditAnnotation(CVxlAction*)
 {
-    CXYAnnotation* annotation = TakeAnnotationTarget();
+    CXYAnnotation* annotation = m_strips.TakeAnnotationTarget();
     CMarker* marker = annotation ? annotation->GetMarker() : nullptr;
     if (!marker) return 1;
     CXYAnnotationDialog dialog;
@@ -110,10 +112,10 @@ int CXYControl::OnEditAnnotation(CVxlAction*)
 
 int CXYControl::OnRemoveAnnotation(CVxlAction*)
 {
-    CXYAnnotation* annotation = TakeAnnotationTarget();
+    CXYAnnotation* annotation = m_strips.TakeAnnotationTarget();
     CMarker* marker = annotation ? annotation->GetMarker() : nullptr;
     if (!marker) return 1;
-    m_markers->RemoveMarker(annotation);
+    m_strips.GetMarkerContainer()->RemoveMarker(annotation);
     std::unique_ptr<CMarker> removed;
     if (CMarkerGroup* group = marker->GetMarkerGroup()) {
         removed = group->RemoveMarker(marker);

@@ -1,5 +1,6 @@
 // The time/distance graph's commands: arrangement, traces, cursor and
-// datum, horizontal and vertical zoom and pan, each an action with its key.
+// datum, each an action with its key, and its menus and tool bar; the zoom,
+// pan and offset commands are its navigator's.
 #include "tdgraph/control/XYControl.h"
 
 #include <algorithm>
@@ -28,8 +29,6 @@ using namespace tdgraph;
 
 namespace {
 
-constexpr double kZoomStep = 0.25;   // the cursor tool's
-constexpr double kPanFraction = 0.05;
 constexpr int kTraceStyleLines = 0, kTraceStylePoints = 2;
 
 constexpr int kVirtual = CVxlAction::kVirtualKey;
@@ -44,70 +43,71 @@ struct CommandRow {
     int key;
     int modifiers;
     int (CXYControl::*handler)(CVxlAction*);
+    int (CXYNavigator::*navigate)(CVxlAction*);   // the zoom, pan and offset commands instead
 };
 
 const CommandRow kCommands[] = {
-    {kCmdOverlap, -1, 0, 0, 0, &CXYControl::OnOverlap},
-    {kCmdTile, -1, 0, 0, 0, &CXYControl::OnTile},
-    {kCmdOverlappedGroups, -1, 1, 'g', 0, &CXYControl::OnToggleOverlap},
-    {kCmdToggleTraceStyle, -1, 0, 's', 0, &CXYControl::OnToggleTraceStyle},
-    {kCmdPreviousTrace, -1, 0, VK_PRIOR, kVirtual, &CXYControl::OnPreviousTrace},
-    {kCmdNextTrace, -1, 0, VK_NEXT, kVirtual, &CXYControl::OnNextTrace},
-    {kCmdShowDatum, 6438, 1, 'd', 0, &CXYControl::OnToggleDatum},
-    {kCmdShowGridLines, -1, 1, 0, 0, &CXYControl::OnToggleGridLines},
-    {kCmdZoomIn, 6354, 0, VK_UP, kVirtual, &CXYControl::OnZoomIn},
-    {kCmdZoomOut, 6355, 0, VK_DOWN, kVirtual, &CXYControl::OnZoomOut},
-    {kCmdZoomFullOut, 6357, 0, VK_F2, kVirtual, &CXYControl::OnZoomFullOut},
-    {kCmdVerticalZoomFullOut, 6421, 0, VK_F2, kVirtual | kAlt, &CXYControl::OnVerticalZoomFullOut},
-    {kCmdCursorLeft, -1, 0, VK_LEFT, kVirtual, &CXYControl::OnCursorLeft},
-    {kCmdCursorRight, -1, 0, VK_RIGHT, kVirtual, &CXYControl::OnCursorRight},
-    {kCmdFastCursorLeft, -1, 0, VK_LEFT, kVirtual | kCtrl, &CXYControl::OnFastCursorLeft},
-    {kCmdFastCursorRight, -1, 0, VK_RIGHT, kVirtual | kCtrl, &CXYControl::OnFastCursorRight},
-    {kCmdCursorStart, -1, 0, VK_HOME, kVirtual, &CXYControl::OnCursorStart},
-    {kCmdCursorEnd, -1, 0, VK_END, kVirtual, &CXYControl::OnCursorEnd},
-    {kCmdPanLeft, -1, 0, VK_LEFT, kVirtual | kShift, &CXYControl::OnPanLeft},
-    {kCmdPanLeftKey, -1, 0, 'b', 0, &CXYControl::OnPanLeft},
-    {kCmdPanRight, -1, 0, VK_RIGHT, kVirtual | kShift, &CXYControl::OnPanRight},
-    {kCmdPanRightKey, -1, 0, 'f', 0, &CXYControl::OnPanRight},
-    {kCmdPanUp, -1, 0, VK_UP, kVirtual | kShift, &CXYControl::OnPanUp},
-    {kCmdPanDown, -1, 0, VK_DOWN, kVirtual | kShift, &CXYControl::OnPanDown},
-    {kCmdCentreOnCursor, -1, 0, 'h', 0, &CXYControl::OnCentreOnCursor},
-    {kCmdCycleCursorStyle, -1, 0, 'y', 0, &CXYControl::OnCycleCursorStyle},
-    {kCmdRemoveTrace, -1, 0, VK_DELETE, kVirtual | kCtrl, &CXYControl::OnRemoveTrace},
-    {kCmdHideTrace, -1, 1, 'h', kCtrl, &CXYControl::OnHideTrace},
-    {kCmdShowMeasurements, -1, 1, 'm', 0, &CXYControl::OnToggleMeasurements},
-    {kCmdResetGroupSpacing, -1, 0, 0, 0, &CXYControl::OnResetGroupSpacing},
-    {kCmdTraceProperties, -1, 0, 'n', kCtrl, &CXYControl::OnTraceProperties},
-    {kCmdEditMaths, -1, 0, 'm', kCtrl | kShift, &CXYControl::OnEditTraceMaths},
-    {kCmdChannelStatus, -1, 0, 's', kCtrl | kShift, &CXYControl::OnTraceStatus},
-    {kCmdCloseDockWindow, -1, 0, VK_ESCAPE, kVirtual, &CXYControl::OnEscape},
-    {kCmdPlaceDatum, -1, 0, VK_SPACE, kVirtual, &CXYControl::OnPlaceDatum},
-    {kCmdSwapCursors, -1, 0, 'x', 0, &CXYControl::OnSwapCursors},
-    {kCmdZoomToCursors, 6356, 0, 'z', 0, &CXYControl::OnZoomToCursors},
-    {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, &CXYControl::OnVerticalZoomIn},
-    {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, &CXYControl::OnVerticalZoomOut},
-    {kCmdShowStatus, -1, 1, 'e', 0, &CXYControl::OnToggleStatus},
-    {kCmdShowVariance, 6426, 1, VK_F3, kVirtual, &CXYControl::OnToggleVariance},
-    {kCmdZoomWindow, 6335, 1, 0, 0, &CXYControl::OnZoomWindow},
-    {kCmdScaleOffset, -1, 0, 'o', kCtrl | kShift, &CXYControl::OnScaleOffset},
-    {kCmdFilter, -1, 0, 'f', kCtrl | kShift, &CXYControl::OnFilter},
-    {kCmdZeroAtCursor, -1, 0, 'z', kCtrl | kShift, &CXYControl::OnZeroAtCursor},
-    {kCmdShowOffsetAxis, 6369, 1, 'o', 0, &CXYControl::OnShowOffsetAxis},
-    {kCmdZoomDefault, 6429, 0, 'w', 0, &CXYControl::OnZoomDefault},
-    {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, &CXYControl::OnMainOffsetLeft},
-    {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, &CXYControl::OnMainOffsetRight},
-    {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, &CXYControl::OnOverlayOffsetLeft},
-    {kCmdOverlayOffsetRight, -1, 0, VK_RIGHT, kVirtual | kAlt | kShift, &CXYControl::OnOverlayOffsetRight},
-    {kCmdSetMainOffset, -1, 0, 0, 0, &CXYControl::OnSetMainOffset},
-    {kCmdSetOverlayOffset, -1, 0, 0, 0, &CXYControl::OnSetOverlayOffset},
-    {kCmdZeroMainOffset, -1, 0, 0, 0, &CXYControl::OnZeroMainOffset},
-    {kCmdZeroOverlayOffset, -1, 0, 0, 0, &CXYControl::OnZeroOverlayOffset},
-    {kCmdZeroAllOffsets, -1, 0, 0, 0, &CXYControl::OnZeroAllOffsets},
-    {kCmdOffsetAxisOff, -1, 0, 0, 0, &CXYControl::OnShowOffsetAxis},
-    {kCmdExportData, -1, 0, 0, 0, &CXYControl::OnExportData},
-    {kCmdAddAnnotation, -1, 0, 0, 0, &CXYControl::OnAddAnnotation},
-    {kCmdEditAnnotation, -1, 0, 0, 0, &CXYControl::OnEditAnnotation},
-    {kCmdRemoveAnnotation, -1, 0, 0, 0, &CXYControl::OnRemoveAnnotation},
+    {kCmdOverlap, -1, 0, 0, 0, &CXYControl::OnOverlap, nullptr},
+    {kCmdTile, -1, 0, 0, 0, &CXYControl::OnTile, nullptr},
+    {kCmdOverlappedGroups, -1, 1, 'g', 0, &CXYControl::OnToggleOverlap, nullptr},
+    {kCmdToggleTraceStyle, -1, 0, 's', 0, &CXYControl::OnToggleTraceStyle, nullptr},
+    {kCmdPreviousTrace, -1, 0, VK_PRIOR, kVirtual, &CXYControl::OnPreviousTrace, nullptr},
+    {kCmdNextTrace, -1, 0, VK_NEXT, kVirtual, &CXYControl::OnNextTrace, nullptr},
+    {kCmdShowDatum, 6438, 1, 'd', 0, &CXYControl::OnToggleDatum, nullptr},
+    {kCmdShowGridLines, -1, 1, 0, 0, &CXYControl::OnToggleGridLines, nullptr},
+    {kCmdZoomIn, 6354, 0, VK_UP, kVirtual, nullptr, &CXYNavigator::OnZoomIn},
+    {kCmdZoomOut, 6355, 0, VK_DOWN, kVirtual, nullptr, &CXYNavigator::OnZoomOut},
+    {kCmdZoomFullOut, 6357, 0, VK_F2, kVirtual, nullptr, &CXYNavigator::OnZoomFullOut},
+    {kCmdVerticalZoomFullOut, 6421, 0, VK_F2, kVirtual | kAlt, nullptr, &CXYNavigator::OnVerticalZoomFullOut},
+    {kCmdCursorLeft, -1, 0, VK_LEFT, kVirtual, &CXYControl::OnCursorLeft, nullptr},
+    {kCmdCursorRight, -1, 0, VK_RIGHT, kVirtual, &CXYControl::OnCursorRight, nullptr},
+    {kCmdFastCursorLeft, -1, 0, VK_LEFT, kVirtual | kCtrl, &CXYControl::OnFastCursorLeft, nullptr},
+    {kCmdFastCursorRight, -1, 0, VK_RIGHT, kVirtual | kCtrl, &CXYControl::OnFastCursorRight, nullptr},
+    {kCmdCursorStart, -1, 0, VK_HOME, kVirtual, &CXYControl::OnCursorStart, nullptr},
+    {kCmdCursorEnd, -1, 0, VK_END, kVirtual, &CXYControl::OnCursorEnd, nullptr},
+    {kCmdPanLeft, -1, 0, VK_LEFT, kVirtual | kShift, nullptr, &CXYNavigator::OnPanLeft},
+    {kCmdPanLeftKey, -1, 0, 'b', 0, nullptr, &CXYNavigator::OnPanLeft},
+    {kCmdPanRight, -1, 0, VK_RIGHT, kVirtual | kShift, nullptr, &CXYNavigator::OnPanRight},
+    {kCmdPanRightKey, -1, 0, 'f', 0, nullptr, &CXYNavigator::OnPanRight},
+    {kCmdPanUp, -1, 0, VK_UP, kVirtual | kShift, nullptr, &CXYNavigator::OnPanUp},
+    {kCmdPanDown, -1, 0, VK_DOWN, kVirtual | kShift, nullptr, &CXYNavigator::OnPanDown},
+    {kCmdCentreOnCursor, -1, 0, 'h', 0, nullptr, &CXYNavigator::OnCentreOnCursor},
+    {kCmdCycleCursorStyle, -1, 0, 'y', 0, &CXYControl::OnCycleCursorStyle, nullptr},
+    {kCmdRemoveTrace, -1, 0, VK_DELETE, kVirtual | kCtrl, &CXYControl::OnRemoveTrace, nullptr},
+    {kCmdHideTrace, -1, 1, 'h', kCtrl, &CXYControl::OnHideTrace, nullptr},
+    {kCmdShowMeasurements, -1, 1, 'm', 0, &CXYControl::OnToggleMeasurements, nullptr},
+    {kCmdResetGroupSpacing, -1, 0, 0, 0, &CXYControl::OnResetGroupSpacing, nullptr},
+    {kCmdTraceProperties, -1, 0, 'n', kCtrl, &CXYControl::OnTraceProperties, nullptr},
+    {kCmdEditMaths, -1, 0, 'm', kCtrl | kShift, &CXYControl::OnEditTraceMaths, nullptr},
+    {kCmdChannelStatus, -1, 0, 's', kCtrl | kShift, &CXYControl::OnTraceStatus, nullptr},
+    {kCmdCloseDockWindow, -1, 0, VK_ESCAPE, kVirtual, &CXYControl::OnEscape, nullptr},
+    {kCmdPlaceDatum, -1, 0, VK_SPACE, kVirtual, &CXYControl::OnPlaceDatum, nullptr},
+    {kCmdSwapCursors, -1, 0, 'x', 0, &CXYControl::OnSwapCursors, nullptr},
+    {kCmdZoomToCursors, 6356, 0, 'z', 0, nullptr, &CXYNavigator::OnZoomToCursors},
+    {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, nullptr, &CXYNavigator::OnVerticalZoomIn},
+    {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, nullptr, &CXYNavigator::OnVerticalZoomOut},
+    {kCmdShowStatus, -1, 1, 'e', 0, &CXYControl::OnToggleStatus, nullptr},
+    {kCmdShowVariance, 6426, 1, VK_F3, kVirtual, &CXYControl::OnToggleVariance, nullptr},
+    {kCmdZoomWindow, 6335, 1, 0, 0, &CXYControl::OnZoomWindow, nullptr},
+    {kCmdScaleOffset, -1, 0, 'o', kCtrl | kShift, &CXYControl::OnScaleOffset, nullptr},
+    {kCmdFilter, -1, 0, 'f', kCtrl | kShift, &CXYControl::OnFilter, nullptr},
+    {kCmdZeroAtCursor, -1, 0, 'z', kCtrl | kShift, &CXYControl::OnZeroAtCursor, nullptr},
+    {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr, &CXYNavigator::OnShowOffsetAxis},
+    {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr, &CXYNavigator::OnZoomDefault},
+    {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, nullptr, &CXYNavigator::OnMainOffsetLeft},
+    {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, nullptr, &CXYNavigator::OnMainOffsetRight},
+    {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, nullptr, &CXYNavigator::OnOverlayOffsetLeft},
+    {kCmdOverlayOffsetRight, -1, 0, VK_RIGHT, kVirtual | kAlt | kShift, nullptr, &CXYNavigator::OnOverlayOffsetRight},
+    {kCmdSetMainOffset, -1, 0, 0, 0, nullptr, &CXYNavigator::OnSetMainOffset},
+    {kCmdSetOverlayOffset, -1, 0, 0, 0, nullptr, &CXYNavigator::OnSetOverlayOffset},
+    {kCmdZeroMainOffset, -1, 0, 0, 0, nullptr, &CXYNavigator::OnZeroMainOffset},
+    {kCmdZeroOverlayOffset, -1, 0, 0, 0, nullptr, &CXYNavigator::OnZeroOverlayOffset},
+    {kCmdZeroAllOffsets, -1, 0, 0, 0, nullptr, &CXYNavigator::OnZeroAllOffsets},
+    {kCmdOffsetAxisOff, -1, 0, 0, 0, nullptr, &CXYNavigator::OnShowOffsetAxis},
+    {kCmdExportData, -1, 0, 0, 0, &CXYControl::OnExportData, nullptr},
+    {kCmdAddAnnotation, -1, 0, 0, 0, &CXYControl::OnAddAnnotation, nullptr},
+    {kCmdEditAnnotation, -1, 0, 0, 0, &CXYControl::OnEditAnnotation, nullptr},
+    {kCmdRemoveAnnotation, -1, 0, 0, 0, &CXYControl::OnRemoveAnnotation, nullptr},
 };
 
 const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowVariance, false},     {kCmdShowDataLegend, false},
@@ -150,11 +150,12 @@ void CXYControl::CreateActions()
     for (const CommandRow& row : kCommands) {
         if (actions->FindAction(row.id)) continue;
         // Only a profile that offers the variance has its command.
-        if (row.id == kCmdShowVariance && !HasVarianceCapability()) continue;
+        if (row.id == kCmdShowVariance && !m_strips.HasVarianceCapability()) continue;
         CVxlAction* action = actions->AddAction(row.id, row.bitmap, row.style);
         action->SetKey(row.key);
         action->SetModifiers(row.modifiers);
         if (row.handler) action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
+        if (row.navigate) action->OnExecute.SetOwned(MakeActionEvent(&m_navigator, row.navigate));
     }
     if (CVxlAction* zoomWindow = actions->FindAction(kCmdZoomWindow)) zoomWindow->SetUserValue(kZoomTool);
     UpdateActionStates();
@@ -226,13 +227,6 @@ CVxlPopupMenu* CXYControl::GetTraceMenu()
 const MenuLayout& CXYControl::GetMenuLayout() const
 {
     return kLayout;
-}
-
-bool CXYControl::DelegateView(OutingStep step)
-{
-    if (!m_zoomDelegated) return false;
-    if (IControlSession* session = GetSession()) session->StepOutingView(step);
-    return true;
 }
 
 void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
@@ -367,10 +361,10 @@ void CXYControl::UpdateActionStates()
     check(kCmdShowDatum, m_showDatum);
     check(kCmdShowGridLines, m_showGridLines);
     check(kCmdShowMeasurements, m_showKeyStats);
-    check(kCmdShowStatus, m_showBitChannels);
+    check(kCmdShowStatus, m_strips.GetShowBitChannels());
     check(kCmdZoomWindow, m_currentTool == m_zoomTool.get());
-    check(kCmdShowVariance, m_varianceMode == kVarianceOn);
-    check(kCmdShowOffsetAxis, m_showOffsetAxis);
+    check(kCmdShowVariance, m_strips.GetVarianceMode() == kVarianceOn);
+    check(kCmdShowOffsetAxis, m_navigator.GetShowOffsetAxis());
     if (CVxlAction* offsetAxis = actions->FindAction(kCmdShowOffsetAxis)) offsetAxis->SetEnabled(GetRangeAxis() != nullptr);
     for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
         if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(m_showDatum);
@@ -474,6 +468,18 @@ int CXYControl::OnToggleGridLines(CVxlAction*)
     return 1;
 }
 
+int CXYControl::OnToggleStatus(CVxlAction*)
+{
+    m_strips.SetShowBitChannels(!m_strips.GetShowBitChannels());
+    return 1;
+}
+
+int CXYControl::OnToggleVariance(CVxlAction*)
+{
+    m_strips.SetVarianceMode(m_strips.GetVarianceMode() == 0 ? kVarianceOn : 0);
+    return 1;
+}
+
 int CXYControl::OnToggleMeasurements(CVxlAction*)
 {
     SetShowKeyStats(!m_showKeyStats);
@@ -501,136 +507,6 @@ int CXYControl::OnSwapCursors(CVxlAction*)
     m_cursor->SwapPositionWith(m_datum.get());
     AddUpdateFlags(kUpdateMarkerPixels);
     Invalidate();
-    return 1;
-}
-
-int CXYControl::OnZoomToCursors(CVxlAction*)
-{
-    CXYRangeAxis* axis = GetRangeAxis();
-    if (!m_showDatum || !axis) return 1;
-    CMarker* first = m_cursor->GetMarker();
-    CMarker* second = m_datum->GetMarker();
-    double a = 0.0, b = 0.0;
-    if (!first->GetAbsoluteTime(a) || !second->GetAbsoluteTime(b)) return 1;
-    if (b < a) std::swap(first, second);
-    CRange between(first, second, tstring());
-    if (!(axis->GetRangeLength(&between) > 0)) return 1;
-    axis->ShowRange(&between);
-    AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
-    Invalidate();
-    return 1;
-}
-
-// ---- horizontal zoom and pan ----
-
-int CXYControl::CursorAxisPixel()
-{
-    CXYRangeAxis* axis = GetRangeAxis();
-    return axis ? m_cursor->GetPixel() - axis->GetRect().left : 0;
-}
-
-int CXYControl::OnZoomIn(CVxlAction*)
-{
-    if (DelegateView(OutingStep::ZoomIn)) return 1;
-    m_axis->ZoomAt(CursorAxisPixel(), 1.0 - kZoomStep, true);
-    Invalidate();
-    return 1;
-}
-
-int CXYControl::OnZoomOut(CVxlAction*)
-{
-    if (DelegateView(OutingStep::ZoomOut)) return 1;
-    m_axis->ZoomAt(CursorAxisPixel(), 1.0 + kZoomStep, false);
-    Invalidate();
-    return 1;
-}
-
-int CXYControl::OnZoomFullOut(CVxlAction*)
-{
-    if (DelegateView(OutingStep::ZoomFull)) return 1;
-    m_axis->ShowDataExtent();
-    Invalidate();
-    return 1;
-}
-
-int CXYControl::PanStep()
-{
-    CXYRangeAxis* axis = GetRangeAxis();
-    return axis ? static_cast<int>(std::lround((axis->GetPixelLength() + 1) * kPanFraction)) : 0;
-}
-
-int CXYControl::OnPanLeft(CVxlAction*)
-{
-    if (DelegateView(OutingStep::PanLeft)) return 1;
-    m_axis->PanByPixels(-PanStep());
-    RedrawFrame();
-    return 1;
-}
-
-int CXYControl::OnPanRight(CVxlAction*)
-{
-    if (DelegateView(OutingStep::PanRight)) return 1;
-    m_axis->PanByPixels(PanStep());
-    RedrawFrame();
-    return 1;
-}
-
-int CXYControl::OnCentreOnCursor(CVxlAction*)
-{
-    m_axis->CentreAt(CursorAxisPixel());
-    RedrawFrame();
-    return 1;
-}
-
-// ---- vertical zoom and pan of the active pane ----
-
-int CXYControl::OnVerticalZoomIn(CVxlAction*)
-{
-    CXYGraph* pane = GetActiveGraph();
-    if (!pane) return 1;
-    pane->VerticalZoomIn(kZoomStep);
-    AddUpdateFlags(kUpdateStatic);
-    Invalidate();
-    return 1;
-}
-
-int CXYControl::OnVerticalZoomOut(CVxlAction*)
-{
-    CXYGraph* pane = GetActiveGraph();
-    if (!pane) return 1;
-    pane->VerticalZoomOut(kZoomStep);
-    AddUpdateFlags(kUpdateStatic);
-    Invalidate();
-    return 1;
-}
-
-int CXYControl::OnVerticalZoomFullOut(CVxlAction*)
-{
-    CXYGraph* pane = GetActiveGraph();
-    if (!pane) return 1;
-    pane->VerticalZoomFull();
-    AddUpdateFlags(kUpdateStatic);
-    Invalidate();
-    return 1;
-}
-
-int CXYControl::OnPanUp(CVxlAction*)
-{
-    CXYGraph* pane = GetActiveGraph();
-    if (!pane) return 1;
-    pane->PanUp();
-    AddUpdateFlags(kUpdateStatic);
-    RedrawFrame();
-    return 1;
-}
-
-int CXYControl::OnPanDown(CVxlAction*)
-{
-    CXYGraph* pane = GetActiveGraph();
-    if (!pane) return 1;
-    pane->PanDown();
-    AddUpdateFlags(kUpdateStatic);
-    RedrawFrame();
     return 1;
 }
 

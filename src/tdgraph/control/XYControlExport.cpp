@@ -49,7 +49,7 @@ CRange* CXYControl::GetExportRange(int extent, tstring& description)
     }
     if (extent == kExtentVisible) {
         description = main->GetName() + L" (selection)";
-        return GetViewRange();
+        return m_navigator.GetViewRange();
     }
     description = main->GetName();
     return main;

@@ -113,9 +113,9 @@ bool CXYControl::OnMouseWheel(WPARAM wParam, LPARAM)
 {
     // A notch is one zoom step whatever its size.
     if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
-        OnZoomIn(nullptr);
+        m_navigator.OnZoomIn(nullptr);
     else
-        OnZoomOut(nullptr);
+        m_navigator.OnZoomOut(nullptr);
     return true;
 }
 
@@ -165,8 +165,8 @@ bool CXYControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         CXYGraph* pane = handled ? nullptr : m_main->GraphAt(p);
         if (pane && pane != item) handled = pane->OnLButtonDblClk(p, keys);
         // A double click on a band of the band strip zooms to it.
-        if (!handled && ::PtInRect(&m_bands->GetRect(), p)) {
-            m_bands->OnBandDblClk(p);
+        if (!handled && ::PtInRect(&m_strips.GetBandContainer()->GetRect(), p)) {
+            m_strips.GetBandContainer()->OnBandDblClk(p);
             handled = true;
         }
         // Else the cursor tool's zoom band over the pane.

@@ -43,7 +43,7 @@ void CXYControl::CalcCaptionLayout()
     if (!GetWindow()) return;
     const RECT plot = GetDataRect();
     const int axisHeight = m_axis->GetLabelHeight();
-    const int axisCount = 1 + (m_showOffsetAxis ? 1 : 0) + (m_showOffsetAxis && GetComparedRange() ? 1 : 0);
+    const int axisCount = 1 + m_navigator.GetOffsetBandCount();
     const int paneBottom = std::max(plot.top, static_cast<LONG>(plot.bottom - axisCount * axisHeight));
     const int left = plot.left + (m_showYAxis ? kPlotLeftMargin : 0);
     const int right = plot.right - (m_showYAxisScrollBar ? kPlotRightMargin : 0);
@@ -55,20 +55,25 @@ void CXYControl::CalcCaptionLayout()
         // A hidden strip keeps no place of its own.
         m_axisSizer->SetRect(RECT{0, 0, 0, 0});
     }
-    PlaceStrip(*m_markers, plot, kMarkerStripHeight, y);
-    PlaceStrip(*m_bands, plot, kBandStripHeight, y);
-    m_status->SetShown(m_showBitChannels);
-    PlaceStrip(*m_status, plot, m_showBitChannels ? m_status->GetTotalHeight() : 0, y);
-    m_status->AddGraphFlags(kPaneRectsStale);
+    PlaceStrip(*m_strips.GetMarkerContainer(), plot, kMarkerStripHeight, y);
+    PlaceStrip(*m_strips.GetBandContainer(), plot, kBandStripHeight, y);
+    CXYBitChannelGraphContainer& status = *m_strips.GetStatusContainer();
+    const bool statusShown = m_strips.GetShowBitChannels();
+    status.SetShown(statusShown);
+    PlaceStrip(status, plot, statusShown ? status.GetTotalHeight() : 0, y);
+    status.AddGraphFlags(kPaneRectsStale);
     // The variance strip takes its share of the room left for the panes.
-    m_varianceSplitter->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
-    m_varianceSplitter->SetEnabled(m_varianceMode != 0);
-    m_variance->SetShown(m_varianceMode != 0);
-    PlaceStrip(*m_variance, plot, m_varianceMode ? m_varianceSplitter->GetY() - y : 0, y);
-    m_variance->AddGraphFlags(kPaneRectsStale);
+    CXYVarianceSplitter& splitter = *m_strips.GetVarianceSplitter();
+    CXYGraphContainer& variance = *m_strips.GetVarianceContainer();
+    const bool varianceShown = m_strips.GetVarianceMode() != 0;
+    splitter.SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
+    splitter.SetEnabled(varianceShown);
+    variance.SetShown(varianceShown);
+    PlaceStrip(variance, plot, varianceShown ? splitter.GetY() - y : 0, y);
+    variance.AddGraphFlags(kPaneRectsStale);
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});
-    LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
+    m_navigator.LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
     m_main->AddGraphFlags(kPaneRectsStale);
     AddUpdateFlags(kUpdateStatic | kUpdateSplitters | kUpdateMarkerPixels);
 }
@@ -90,14 +95,14 @@ void CXYControl::UpdateLayout()
     }
     DWORD items = 0;
     // The status rows follow the Main data, and the strip their number.
-    if (m_showBitChannels) {
-        if (GetUpdateFlags() & kUpdateMainData) m_status->PopulateBitChannelGraphs();
+    if (m_strips.GetShowBitChannels()) {
+        if (GetUpdateFlags() & kUpdateMainData) m_strips.GetStatusContainer()->PopulateBitChannelGraphs();
         if (GetUpdateFlags() & (kUpdateMainData | kUpdateReferenceData)) AddUpdateFlags(kUpdateStrips);
     }
     // The base clears the active bit: the graph became or stopped being the
     // worksheet's active component.
     if (GetUpdateFlags() & kUpdateActive) {
-        ReDecideOffsetAxis();
+        m_navigator.ReDecideOffsetAxis();
         AddUpdateFlags(kUpdateStatic);
     }
     // The base sets the focus bit on focus changes and clears it.
@@ -144,14 +149,14 @@ void CXYControl::UpdateLayout()
     }
     ClearUpdateFlags(kUpdatePaneList | kUpdateArrangement | kUpdateSplitters);
     if (GetUpdateFlags() & kUpdateVariance) {
-        RebuildVariancePane();
+        m_strips.RebuildVariancePane();
         ClearUpdateFlags(kUpdateVariance);
     }
     if (items) {
         m_main->AddGraphFlags(items);
-        m_bands->AddGraphFlags(items);
-        m_status->AddGraphFlags(items);
-        m_variance->AddGraphFlags(items);
+        m_strips.GetBandContainer()->AddGraphFlags(items);
+        m_strips.GetStatusContainer()->AddGraphFlags(items);
+        m_strips.GetVarianceContainer()->AddGraphFlags(items);
     }
     m_axis->Update();
     flags = GetUpdateFlags();
@@ -169,14 +174,14 @@ void CXYControl::UpdateLayout()
     if (GetUpdateFlags() & (kUpdateMarkerPixels | kUpdateView)) {
         m_cursor->MarkPixelStale();
         m_datum->MarkPixelStale();
-        m_markers->AddGraphFlags(kMarkerPixelStale);
+        m_strips.GetMarkerContainer()->AddGraphFlags(kMarkerPixelStale);
     }
     if (flags & kUpdateResetSpacing) m_main->SetEqualExtents();
     ClearUpdateFlags(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateView | kUpdateResetSpacing);
-    m_status->UpdateGraphs();
-    m_variance->UpdateGraphs();
+    m_strips.GetStatusContainer()->UpdateGraphs();
+    m_strips.GetVarianceContainer()->UpdateGraphs();
     m_main->UpdateGraphs();
-    m_bands->UpdateGraphs();
+    m_strips.GetBandContainer()->UpdateGraphs();
 }
 
 // ---- drawing ----
@@ -186,7 +191,7 @@ void CXYControl::DrawStaticLayer(HDC dc, bool print)
     CGraphControl::DrawFrame(dc);
     DrawBackgrounds(dc, print);
     m_axis->Draw(0, dc, print);
-    for (CXYRangeAxis* offset : {m_mainOffsetAxis, m_overlayOffsetAxis}) {
+    for (CXYRangeAxis* offset : {m_navigator.GetMainOffsetAxis(), m_navigator.GetOverlayOffsetAxis()}) {
         if (offset) offset->Draw(0, dc, print);
     }
     m_axisSizer->Draw(0, dc, print);
@@ -197,18 +202,18 @@ void CXYControl::DrawStaticLayer(HDC dc, bool print)
 
 void CXYControl::DrawStripGraphs(HDC dc, bool print)
 {
-    if (m_showBitChannels) m_status->DrawGraphs(0, dc, print);
-    if (m_varianceMode) m_variance->DrawGraphs(0, dc, print);
+    if (m_strips.GetShowBitChannels()) m_strips.GetStatusContainer()->DrawGraphs(0, dc, print);
+    if (m_strips.GetVarianceMode()) m_strips.GetVarianceContainer()->DrawGraphs(0, dc, print);
 }
 
 // The marker strip last: its markers draw their lines over the others.
 void CXYControl::DrawBackgrounds(HDC dc, bool print)
 {
-    if (m_showBitChannels) m_status->DrawBackground(dc, print);
-    if (m_varianceMode) m_variance->DrawBackground(dc, print);
-    m_bands->DrawBackground(dc, print);
+    if (m_strips.GetShowBitChannels()) m_strips.GetStatusContainer()->DrawBackground(dc, print);
+    if (m_strips.GetVarianceMode()) m_strips.GetVarianceContainer()->DrawBackground(dc, print);
+    m_strips.GetBandContainer()->DrawBackground(dc, print);
     m_main->DrawBackground(dc, print);
-    m_markers->DrawBackground(dc, print);
+    m_strips.GetMarkerContainer()->DrawBackground(dc, print);
 }
 
 void CXYControl::DrawDynamicLayer(HDC dc, bool print)

@@ -67,7 +67,7 @@ CXYGraph* CXYControl::GraphAt(POINT point) const
 
 CXYGraph* CXYControl::AnyGraphAt(POINT point) const
 {
-    for (const CXYGraphContainer* container : {m_main.get(), m_variance.get(), static_cast<CXYGraphContainer*>(m_status.get())}) {
+    for (const CXYGraphContainer* container : {m_main.get(), m_strips.GetVarianceContainer(), static_cast<CXYGraphContainer*>(m_strips.GetStatusContainer())}) {
         if (CXYGraph* pane = container->GraphAt(point)) return pane;
     }
     return nullptr;

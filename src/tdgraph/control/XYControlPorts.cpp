@@ -1,6 +1,5 @@
-// The time/distance graph's data ports: connecting them, following what the
-// Main, Reference, Overlay, Cursor, Datum and Zoom ports say, and writing
-// its view back to the Zoom ports.
+// The time/distance graph's data ports: connecting them and following what
+// the Main, Reference, Overlay, Cursor, Datum and Zoom ports say.
 #include "tdgraph/control/XYControl.h"
 
 #include "data/markers/Marker.h"
@@ -30,7 +29,7 @@ bool CXYControl::DisconnectDataPorts()
     m_cursor->SetLinkedPort(nullptr);
     m_datum->SetLinkedPort(nullptr);
     CGraphControl::DisconnectDataPorts();
-    ReparentViewRange();
+    m_navigator.ReparentViewRange();
     return true;
 }
 
@@ -46,31 +45,20 @@ void CXYControl::TellDatumPorts()
     if (CMarkerDataPort* linked = m_datum->GetLinkedPort()) linked->SetEnabled(m_showDatum);
 }
 
-void CXYControl::ReparentViewRange()
-{
-    CRange* main = GetCurrentMainRange();
-    for (CMarker* marker : {m_viewStart.get(), m_viewEnd.get()}) {
-        double time = 0.0;
-        const bool known = marker->GetAbsoluteTime(time);
-        marker->SetParent(main ? main->GetStartMarker() : nullptr);
-        if (known) marker->SetAbsoluteTime(time);
-    }
-}
-
 void CXYControl::OnMainRangeDestroyed()
 {
-    ClearMarkerContainer();
+    m_strips.ClearMarkerContainer();
     // Their parent may have gone with the range: they keep their own times
     // until the next Main range takes them.
-    for (CMarker* marker : {m_viewStart.get(), m_viewEnd.get(), m_cursor->GetMarker(), m_datum->GetMarker()})
-        marker->SetParent(nullptr);
+    m_navigator.DetachViewRange();
+    for (CMarker* marker : {m_cursor->GetMarker(), m_datum->GetMarker()}) marker->SetParent(nullptr);
 }
 
 void CXYControl::OnMainChanged()
 {
     for (CXYCursor* cursor : {m_cursor.get(), m_datum.get()}) cursor->MarkPixelStale();
-    RenewOffsetAxes();
-    ReparentViewRange();
+    m_navigator.RenewOffsetAxes();
+    m_navigator.ReparentViewRange();
     AddUpdateFlags(kUpdateStatic | kUpdateMainData);
 }
 
@@ -94,7 +82,7 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
     CDataPortRef* reference = GetReferencePortRef();
     CDataPortRef* overlay = GetOverlayPortRef();
     if (main && port == main->GetPort()) OnMainChanged();
-    if (reference && port == reference->GetPort()) RenewOffsetAxes();
+    if (reference && port == reference->GetPort()) m_navigator.RenewOffsetAxes();
     if ((reference && port == reference->GetPort()) || (overlay && port == overlay->GetPort()))
         AddUpdateFlags(kUpdateStatic | kUpdateReferenceData);
     const bool fromUs = sender == AsDataPortSource();
@@ -109,18 +97,7 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
             static_cast<CMarkerDataPort*>(port)->GetValue(&marker) && marker) {
             m_datum->GetSnapper()->SetFromMarker(marker);
         }
-        CDataPortRef* zoom = GetZoomPortRef();
-        if (zoom && port == zoom->GetPort() && (GetLinkZoom() || IsZoomDelegated())) {
-            if (CXYRangeAxis* axis = GetRangeAxis()) {
-                CRange* range = nullptr;
-                if (static_cast<CRangeDataPort*>(port)->GetValue(&range) && range) {
-                    axis->MarkZoomPending();
-                    axis->ShowRange(range);
-                    axis->ApplyPendingZoom();
-                    AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
-                }
-            }
-        }
+        m_navigator.FollowZoomPort(port);
     }
     Invalidate();
 }
@@ -141,31 +118,8 @@ void CXYControl::OnOverlaysChanged()
     AddUpdateFlags(kUpdateStatic | kUpdateStrips | kUpdateReferenceData);
     // The compared lap's offset axis comes and goes with the overlays even
     // while the offset axes stay shown.
-    RenewOffsetAxes();
+    m_navigator.RenewOffsetAxes();
     Invalidate();
-}
-
-// ---- views ----
-
-CRange* CXYControl::GetViewRange()
-{
-    if (GetLinkZoom()) {
-        if (CRange* zoom = GetZoomRange()) return zoom;
-    }
-    return m_viewRange.get();
-}
-
-void CXYControl::WriteViewRange(double min, double max)
-{
-    CXYRangeAxis* axis = GetRangeAxis();
-    if (!axis) return;
-    // Each trace measures a view once; the update after this finds it done.
-    if (m_showKeyStats) m_main->UpdateKeyStatistics();
-    CDataPortRef* zoom = GetZoomPortRef();
-    CDataPort* port = zoom ? zoom->GetPort() : nullptr;
-    if (HasFocus() && (GetLinkZoom() || IsZoomDelegated()) && port && port->GetPortType() == kRangePort)
-        axis->WriteRangeToPort(static_cast<CRangeDataPort*>(port), min, max);
-    axis->WriteRangeToPort(m_zoomPort.get(), min, max);
 }
 
 void CXYControl::SetShowDatum(bool show)

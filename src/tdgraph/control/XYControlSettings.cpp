@@ -60,6 +60,19 @@ void CXYControl::SetShowYAxisScrollBar(bool show)
     Invalidate();
 }
 
+bool CXYControl::GetShowXAxis() const
+{
+    return m_axis->GetVisible();
+}
+
+void CXYControl::SetShowXAxis(bool show)
+{
+    if (show == m_axis->GetVisible()) return;
+    m_axis->SetVisible(show);
+    AddUpdateFlags(kUpdateStrips | kUpdateStatic);
+    Invalidate();
+}
+
 bool CXYControl::GetShowXAxisScrollBar() const
 {
     return m_axisSizer->GetVisible();
@@ -103,16 +116,18 @@ void CXYControl::Save(IChunkWriter* writer)
     writer->WriteBool("ShowXAxisScrollBar", GetShowXAxisScrollBar());
     writer->WriteBool("ShowYAxis", m_showYAxis);
     writer->WriteBool("ShowYAxisScrollBar", m_showYAxisScrollBar);
-    writer->WriteBool("ShowMarkers", GetShowMarkers());
-    writer->WriteBool("ShowBands", GetShowBands());
-    writer->WriteTString("BandGroup", GetBandGroup());
-    writer->WriteInt("BandMode", GetBandMode());
+    writer->WriteBool("ShowMarkers", m_strips.GetShowMarkers());
+    writer->WriteBool("ShowBands", m_strips.GetShowBands());
+    writer->WriteTString("BandGroup", m_strips.GetBandGroup());
+    writer->WriteInt("BandMode", m_strips.GetBandMode());
     writer->WriteBool("OverlapMode", m_overlapMode);
-    writer->WriteFloat("VariancePos", GetVariancePos());
-    writer->WriteBool("VarianceAutoScale", m_varianceAutoScale);
-    if (!m_varianceAutoScale) {
-        writer->WriteFloat("VarianceMin", m_varianceMin);
-        writer->WriteFloat("VarianceMax", m_varianceMax);
+    writer->WriteFloat("VariancePos", m_strips.GetVariancePos());
+    writer->WriteBool("VarianceAutoScale", m_strips.GetVarianceAutoScale());
+    if (!m_strips.GetVarianceAutoScale()) {
+        float min = 0.0f, max = 0.0f;
+        m_strips.GetVarianceRange(min, max);
+        writer->WriteFloat("VarianceMin", min);
+        writer->WriteFloat("VarianceMax", max);
     }
     if (IChunkWriter* panes = writer->CreateChildById(kChunkGraphs)) {
         m_main->Save(panes);
@@ -146,16 +161,16 @@ bool CXYControl::Load(IChunkReader* reader)
     if (version > 0 && reader->ReadBool("ShowXAxisScrollBar", flag)) SetShowXAxisScrollBar(flag);
     if (reader->ReadBool("ShowYAxis", flag)) SetShowYAxis(flag);
     if (reader->ReadBool("ShowYAxisScrollBar", flag)) SetShowYAxisScrollBar(flag);
-    if (reader->ReadBool("ShowMarkers", flag)) SetShowMarkers(flag);
-    if (reader->ReadBool("ShowBands", flag)) SetShowBands(flag);
-    if (tstring group; reader->ReadTString("BandGroup", group)) SetBandGroup(group);
-    if (reader->ReadInt("BandMode", value)) SetBandMode(value);
+    if (reader->ReadBool("ShowMarkers", flag)) m_strips.SetShowMarkers(flag);
+    if (reader->ReadBool("ShowBands", flag)) m_strips.SetShowBands(flag);
+    if (tstring group; reader->ReadTString("BandGroup", group)) m_strips.SetBandGroup(group);
+    if (reader->ReadInt("BandMode", value)) m_strips.SetBandMode(value);
     if (reader->ReadBool("OverlapMode", flag)) SetOverlapMode(flag);
     float share = 0.0f, min = 0.0f, max = 0.0f;
-    if (reader->ReadFloat("VariancePos", share)) SetVariancePos(share);
-    if (reader->ReadBool("VarianceAutoScale", flag)) SetVarianceAutoScale(flag);
+    if (reader->ReadFloat("VariancePos", share)) m_strips.SetVariancePos(share);
+    if (reader->ReadBool("VarianceAutoScale", flag)) m_strips.SetVarianceAutoScale(flag);
     // Only both ends together make a range.
-    if (reader->ReadFloat("VarianceMin", min) && reader->ReadFloat("VarianceMax", max)) SetVarianceRange(min, max);
+    if (reader->ReadFloat("VarianceMin", min) && reader->ReadFloat("VarianceMax", max)) m_strips.SetVarianceRange(min, max);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() == kChunkGraphs) {
             m_main->Clear();

@@ -31,9 +31,9 @@ constexpr int kKeyless[] = {kCmdShowOffsetAxis, kCmdShowVariance, kCmdShowStatus
 
 CXYOutingControl::CXYOutingControl()
 {
-    AddZoomSizer();
+    GetNavigator().AddZoomSizer();
     SetGridRect(kOutingGridRect);
-    SetZoomDelegated(true);
+    GetNavigator().SetZoomDelegated(true);
 }
 
 void CXYOutingControl::Initialise()

@@ -112,7 +112,7 @@ void CXYMarker::DrawMarker(HDC dc, const RECT& rect, int flags, bool print, CXYG
 
 bool CXYAnnotation::ContainsPoint(POINT point)
 {
-    CXYMarkerContainer* strip = m_control->GetMarkerContainer();
+    CXYMarkerContainer* strip = m_control->GetStrips().GetMarkerContainer();
     if (!strip || !strip->IsShown()) return false;
     const int x = GetPixel();
     const RECT& r = strip->GetRect();

@@ -105,14 +105,14 @@ void CXYMarkerContainer::DrawRangeBands(HDC dc, const RECT& rect, bool print)
         CXYRange item(m_control, kCptDataForeground, kCptDataBackground, main, false);
         item.DrawRange(dc, rect, kRangeFill | kRangeLabel, print);
     }
-    for (auto& range : m_control->GetRangeItems()) range->DrawRange(dc, rect, kRangeLabel, print);
+    for (auto& range : m_control->GetStrips().GetRangeItems()) range->DrawRange(dc, rect, kRangeLabel, print);
 }
 
 void CXYMarkerContainer::DrawBackground(HDC dc, bool print)
 {
     CXYGraphContainer::DrawBackground(dc, print);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    const bool largeOffset = m_control->HasLargeOffset();
+    const bool largeOffset = m_control->GetNavigator().HasLargeOffset();
     CRange* main = m_control->GetCurrentMainRange();
     for (auto& item : m_markers) {
         // With a large offset the other markers would stand in the wrong place.
@@ -120,7 +120,7 @@ void CXYMarkerContainer::DrawBackground(HDC dc, bool print)
                                       item->GetMarker() == main->GetEndMarker())))
             continue;
         if (IsShown()) item->DrawMarker(dc, GetPlotRect(), kMarkerLabel | kMarkerLine, print, nullptr);
-        for (CXYGraphContainer* other : m_control->GetMarkedContainers()) other->DrawMarker(dc, item.get(), print);
+        for (CXYGraphContainer* other : m_control->GetStrips().GetMarkedContainers()) other->DrawMarker(dc, item.get(), print);
     }
     ::SetBkMode(dc, oldMode);
 }

@@ -193,7 +193,7 @@ public:
     {
         if (!m_type) return false;
         if (!dataarray::CopyFromSafeArray(values, m_type->GetVarType(), m_values)) return false;
-        m_changeFlags |= kArrayValuesChanged;
+        MarkValuesChanged(kArrayValuesChanged);
         return true;
     }
     bool STDMETHODCALLTYPE GetSamples(SAFEARRAY** values) override
@@ -203,7 +203,7 @@ public:
     bool STDMETHODCALLTYPE SetSampleFlags(SAFEARRAY* flags) override
     {
         if (!dataarray::CopyFlagsFromSafeArray(flags, m_flags)) return false;
-        m_changeFlags |= kArrayValuesChanged;
+        MarkValuesChanged(kArrayValuesChanged);
         return true;
     }
     bool STDMETHODCALLTYPE GetSampleFlags(SAFEARRAY** flags) override
@@ -244,7 +244,7 @@ public:
     virtual bool Init(IDataType* type, const DataArrayDesc* description)
     {
         m_type = type;
-        m_changeFlags = kArrayValuesChanged;
+        MarkValuesChanged(kArrayValuesChanged);
         if (!description) return true;
         m_startTime = description->startTime;
         m_endTime = description->endTime;
@@ -303,8 +303,18 @@ protected:
     {
         m_values[index] = value;
         m_flags[index] = 1;
-        m_changeFlags |= kArrayValuesChanged;
+        MarkValuesChanged(kArrayValuesChanged);
     }
+
+    // Every change of values or valid flags comes through here: the flags
+    // name the cached extremes now stale, and any such change moves the
+    // count that tells whether values worked out earlier still hold.
+    void MarkValuesChanged(DWORD flags)
+    {
+        m_changeFlags |= flags;
+        if (flags & kArrayValuesChanged) ++m_valuesVersion;
+    }
+    uint64_t ValuesVersion() const { return m_valuesVersion; }
 
     // Sets a value into an item that answers the array's value interface.
     virtual void FillItem(IDataItem* item, const Value& value, bool valid)
@@ -320,6 +330,7 @@ protected:
     void ShiftSamples(int64_t positions);
 
     DWORD m_changeFlags = 0;
+    uint64_t m_valuesVersion = 0;
     platform::ComPtr<IDataType> m_type;
     double m_startTime = 0.0;
     double m_endTime = 0.0;
@@ -356,7 +367,7 @@ void CDataArray<I, Com>::ShiftSamples(int64_t positions)
         std::fill(m_values.end() - back, m_values.end(), Value{});
         std::fill(m_flags.end() - back, m_flags.end(), BYTE{0});
     }
-    m_changeFlags |= kArrayValuesChanged;
+    MarkValuesChanged(kArrayValuesChanged);
 }
 
 template <class I, class Com>
@@ -412,7 +423,7 @@ public:
         if (flags) *flags = this->m_flags.data();
         if (count) *count = static_cast<uint32_t>(this->m_values.size());
     }
-    void STDMETHODCALLTYPE SetModified(Value*, DWORD flags) override { this->m_changeFlags |= flags; }
+    void STDMETHODCALLTYPE SetModified(Value*, DWORD flags) override { this->MarkValuesChanged(flags); }
 };
 
 // Irregularly sampled: one time per sample, filled by appending.
@@ -459,7 +470,7 @@ public:
             m_times.resize(count);
             return false;
         }
-        this->m_changeFlags |= kArrayValuesChanged;
+        this->MarkValuesChanged(kArrayValuesChanged);
         return true;
     }
     // No direct access to the samples of an irregular array.

@@ -29,7 +29,7 @@ public:
         auto view = std::make_unique<View>(words, count, scaler);
         view->owner = std::move(owner);
         this->m_raw = std::move(view);
-        this->m_changeFlags |= kArrayValuesChanged;
+        this->MarkValuesChanged(kArrayValuesChanged);
         return true;
     }
     bool ViewRawSamples(const RawSampleBlock& block, std::shared_ptr<const void> owner)
@@ -50,7 +50,7 @@ public:
             this->m_flags.clear();
             return false;
         }
-        this->m_changeFlags |= kArrayValuesChanged;
+        this->MarkValuesChanged(kArrayValuesChanged);
         return true;
     }
     // The view, while the values are still read from it.
@@ -59,7 +59,7 @@ public:
     // made it (from the same words and scaling).
     void SetWholeStatistics(const dataarray::RunStatistics<Value>& statistics)
     {
-        if (this->m_raw) this->m_whole = statistics;
+        if (this->m_raw) this->KeepWholeStatistics(statistics, this->ValuesVersion());
     }
     // Copies the values (and valid flags) from first on, at most count, into
     // the caller's storage without keeping a decoded copy; the number copied.
@@ -130,13 +130,6 @@ public:
     {
         this->Materialize();
         Base::GetBuffer(values, flags, count);
-    }
-    // A view's samples cannot change; a report that values changed asks for
-    // its statistics to be worked out again.
-    void STDMETHODCALLTYPE SetModified(Value* values, DWORD flags) override
-    {
-        if (flags & kArrayValuesChanged) this->m_whole.reset();
-        Base::SetModified(values, flags);
     }
     bool STDMETHODCALLTYPE Clone(IDataArray** array) override
     {

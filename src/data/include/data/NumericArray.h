@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/DataArray.h"
+#include "data/KeptFolds.h"
 #include "data/RawSampleView.h"
 #include "data/SampleReductions.h"
 
@@ -126,7 +127,7 @@ protected:
         const size_t count = std::min<size_t>(block.count, this->m_values.size());
         if (count > 0 && !block.samples) return false;
         if (!dataarray::ScaleRawSamples(block, this->m_values.data(), this->m_flags.data(), count)) return false;
-        this->m_changeFlags |= kArrayValuesChanged;
+        this->MarkValuesChanged(kArrayValuesChanged);
         return true;
     }
 
@@ -167,16 +168,10 @@ protected:
         return true;
     }
 
-    // The extremes of the view's valid values: from its statistics when
-    // they are known, else from the words' extremes where the scaling keeps
-    // their order, else from every decoded value.
+    // The extremes of the view's valid values: from the words' extremes
+    // where the scaling keeps their order, else from every decoded value.
     void ViewMinMax(Value& low, Value& high)
     {
-        if (m_whole) {
-            low = std::min(low, m_whole->minimum);
-            high = std::max(high, m_whole->maximum);
-            return;
-        }
         const auto& scaler = m_raw->scaler;
         if (scaler.KeepsOrder()) {
             int16_t lowest = 0;
@@ -216,37 +211,69 @@ protected:
     void FoldSamples(dataarray::RunStatistics<Value>& statistics, int64_t begin, int64_t end)
     {
         if (begin >= end) return;
+        if (begin == 0 && end == static_cast<int64_t>(SampleCount())) {
+            statistics = WholeStatistics();
+            return;
+        }
+        // Short spans are read again rather than take the place of long ones.
+        const bool keep = end - begin >= kKeptSpan;
+        const uint64_t version = this->ValuesVersion();
+        const dataarray::RunStatistics<Value>* kept = keep ? m_keptFolds.Find(begin, end, statistics, version) : nullptr;
+        if (kept) {
+            statistics = *kept;
+            return;
+        }
+        const dataarray::RunStatistics<Value> start = statistics;
         if (!m_raw) {
             dataarray::FoldStatistics(statistics, this->m_values.data() + begin, this->m_flags.data() + begin,
                                       static_cast<size_t>(end - begin), begin);
-            return;
+        } else {
+            ForEachViewBlock(begin, end, [&](const Value* values, const BYTE* flags, size_t count, int64_t first) {
+                dataarray::FoldStatistics(statistics, values, flags, count, first);
+            });
         }
-        if (begin == 0 && end == static_cast<int64_t>(m_raw->count)) {
-            statistics = WholeViewStatistics();
-            return;
-        }
-        ForEachViewBlock(begin, end, [&](const Value* values, const BYTE* flags, size_t count, int64_t first) {
-            dataarray::FoldStatistics(statistics, values, flags, count, first);
-        });
+        if (keep) m_keptFolds.Keep(begin, end, start, statistics, version);
     }
 
-    // The statistics of every sample of the view, worked out once.
-    const dataarray::RunStatistics<Value>& WholeViewStatistics()
+    // The statistics of every sample, worked out once for the values as
+    // they are: scales and reports ask for them on every redraw.
+    const dataarray::RunStatistics<Value>& WholeStatistics()
     {
-        if (!m_whole) {
-            dataarray::RunStatistics<Value> whole(GetHighestValue(), GetLowestValue(), 0);
+        if (const dataarray::RunStatistics<Value>* known = KnownWholeStatistics()) return *known;
+        // Taken before the samples are read: a write meanwhile leaves the
+        // result stale, not trusted.
+        const uint64_t version = this->ValuesVersion();
+        dataarray::RunStatistics<Value> whole(GetHighestValue(), GetLowestValue(), 0);
+        if (m_raw) {
             ForEachViewBlock(0, m_raw->count, [&](const Value* values, const BYTE* flags, size_t count, int64_t first) {
                 dataarray::FoldStatistics(whole, values, flags, count, first);
             });
-            m_whole = whole;
+        } else {
+            dataarray::FoldStatistics(whole, this->m_values.data(), this->m_flags.data(), this->m_values.size(), 0);
         }
+        KeepWholeStatistics(whole, version);
         return *m_whole;
+    }
+    // Those statistics when worked out since the values last changed.
+    const dataarray::RunStatistics<Value>* KnownWholeStatistics() const
+    {
+        return m_whole && m_wholeVersion == this->ValuesVersion() ? &*m_whole : nullptr;
+    }
+    void KeepWholeStatistics(const dataarray::RunStatistics<Value>& statistics, uint64_t version)
+    {
+        m_whole = statistics;
+        m_wholeVersion = version;
     }
 
     using Scaler = std::conditional_t<std::is_same_v<Value, float>, dataarray::CRawScaler, dataarray::CRawIntScaler>;
     std::unique_ptr<dataarray::RawView<Scaler>> m_raw;
-    // Of every sample of the view, once worked out or handed over with it.
+    // Of every sample, once worked out (or handed over with a view), for
+    // the values as they were at m_wholeVersion.
     std::optional<dataarray::RunStatistics<Value>> m_whole;
+    uint64_t m_wholeVersion = 0;
+    // Of long spans asked for lately.
+    static constexpr int64_t kKeptSpan = 4096;
+    dataarray::KeptFolds<Value> m_keptFolds;
 
     Value m_minimum{};
     Value m_maximum{};
@@ -316,8 +343,14 @@ bool CNumericArray<I, Com>::GetMinMax(Value& minimum, Value& maximum)
     if (stale) {
         Value low = GetHighestValue();
         Value high = GetLowestValue();
-        if (m_raw) ViewMinMax(low, high);
-        else dataarray::FoldMinMax(low, high, this->m_values.data(), this->m_flags.data(), this->m_values.size());
+        if (const dataarray::RunStatistics<Value>* whole = KnownWholeStatistics()) {
+            low = std::min(low, whole->minimum);
+            high = std::max(high, whole->maximum);
+        } else if (m_raw) {
+            ViewMinMax(low, high);
+        } else {
+            dataarray::FoldMinMax(low, high, this->m_values.data(), this->m_flags.data(), this->m_values.size());
+        }
         // Any valid sample leaves low <= high; none leaves them crossed.
         const bool any = !(low > high);
         // Without a valid sample there is no range: answer 0 and 0, as for

@@ -1,10 +1,12 @@
 #pragma once
-// Storage for the many result cells of one report: handed out from blocks,
-// with nothing given back until the cells are all gone. A cell made here is
-// deleted like any other (its destructor runs; its memory stays with the
-// arena until Release).
+// Storage for the many result cells (or report ranges) of one report: handed
+// out from blocks, with nothing given back until they are all gone. An
+// object made here is deleted like any other (its destructor runs; its
+// memory stays with the arena until Release).
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // Blocks given back by the arenas of one generator's results, kept for its
@@ -23,8 +25,8 @@ public:
     void Give(std::vector<Block>& blocks);
 
 private:
-    // 64 MB of 64 KB blocks: two reports of a few hundred thousand cells (one
-    // shown, the next being made).
+    // 64 MB of 64 KB blocks: two reports of a few hundred thousand cells and
+    // ranges (one shown, the next being made).
     static constexpr size_t kKept = 64 * 1024 * 1024 / (64 * 1024);
 
     std::vector<Block> m_blocks;
@@ -40,6 +42,12 @@ public:
     // Blocks taken from and given back to spares (none: the heap's).
     void UseSpares(std::shared_ptr<CSpareCellBlocks> spares) { m_spares = std::move(spares); }
     void* Allocate(size_t size, size_t alignment);
+    // An object constructed in the arena's storage.
+    template <class T, class... Args>
+    T* Make(Args&&... args)
+    {
+        return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    }
     // Gives every block back: only once no cell made here remains.
     void Release();
 

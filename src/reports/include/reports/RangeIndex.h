@@ -2,6 +2,7 @@
 // The ranges of a group ordered by start time, so that the ranges that may
 // meet an interval are found without visiting every range of the group
 // (sections of a thousand laps, asked once per lap).
+#include <utility>
 #include <vector>
 
 class CRange;
@@ -35,4 +36,5 @@ private:
     };
     std::vector<Entry> m_entries;   // by start, in overlap milliseconds
     std::vector<double> m_latestEnd;   // the latest end of the entries up to each one
+    mutable std::vector<std::pair<const Entry*, int>> m_overlapping;   // Classify's, kept from call to call
 };

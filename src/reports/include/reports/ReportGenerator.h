@@ -114,11 +114,14 @@ protected:
     tstring UpgradeGroupName(const tstring& name, int version) const;
 
     bool PrepareHeaderGroups(const std::vector<CRange*>& ranges);
-    void CollectReportRanges(const std::vector<CRange*>& ranges, CRangeKey* key, ReportRanges& out) const;
+    // The report ranges made in the arena (the results'), or on the heap
+    // without one.
+    void CollectReportRanges(const std::vector<CRange*>& ranges, CRangeKey* key, ReportRanges& out,
+                             CCellArena* arena) const;
     void CollectSubRanges(const ReportRanges& outer, CRangeKey* key, const tstring& group, bool& sort,
-                          ReportRanges& out) const;
+                          ReportRanges& out, CCellArena* arena) const;
     void CollectSubRangesOf(CReportRange& outer, CRangeKey* key, const tstring& group, bool& sort,
-                            ReportRanges& out) const;
+                            ReportRanges& out, CCellArena* arena) const;
     void FilterTrustedRanges(ReportRanges& ranges) const;
     static tstring JoinRangeNames(const std::vector<CRange*>& ranges, size_t limit);
     static tstring JoinReportRangeNames(const ReportRanges& ranges, size_t limit);
@@ -174,5 +177,8 @@ private:
     // thousands of laps indexes tens of thousands of sections, and fresh
     // storage of that size faults page by page as it is first written.
     mutable std::vector<std::unique_ptr<CRangeIntervalIndex>> m_spareIndexes;
+    // The sub-ranges found in one outer range, in storage kept from one to
+    // the next (a report of thousands of laps asks once a lap).
+    mutable std::vector<CRangeIntervalIndex::Overlap> m_overlaps;
     std::shared_ptr<CSpareCellBlocks> m_spareCells = std::make_shared<CSpareCellBlocks>();
 };

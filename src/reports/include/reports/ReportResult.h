@@ -65,7 +65,7 @@ public:
     template <class Cell, class... Args>
     static std::unique_ptr<Cell> MakeIn(CCellArena& arena, Args&&... args)
     {
-        Cell* cell = ::new (arena.Allocate(sizeof(Cell), alignof(Cell))) Cell(std::forward<Args>(args)...);
+        Cell* cell = arena.Make<Cell>(std::forward<Args>(args)...);
         static_cast<CRptResult*>(cell)->m_inArena = true;
         return std::unique_ptr<Cell>(cell);
     }

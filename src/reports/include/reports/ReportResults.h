@@ -75,6 +75,8 @@ public:
     CRptMatrix& GetBody() { return m_body; }
     // Storage for the cells of these results (emptied with them).
     CCellArena& GetCellArena() { return m_cellArena; }
+    // Storage for the report ranges of these results (emptied as they go).
+    CCellArena& GetRangeArena() { return m_rangeArena; }
     CRptMatrix& GetTotals() { return m_totals; }
     CRptMatrix& GetDeltas() { return m_deltas; }
     CRptMatrix& GetSummaries() { return m_summaries; }
@@ -110,6 +112,7 @@ private:
     tstring m_message;
     CRptRootHeaderNode m_rowRoot{L"rows", this};
     CRptRootHeaderNode m_columnRoot{L"cols", this};
+    CCellArena m_rangeArena;   // before the ranges: it outlives them
     ReportRanges m_ranges;
     tstring m_reportGroup;
     CRangeKey* m_key = nullptr;   // not owned

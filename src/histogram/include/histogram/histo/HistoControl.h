@@ -11,6 +11,7 @@
 #include "display/bands/ManagedBandAxis.h"
 #include "histogram/ChannelPlotCtrl.h"
 #include "histogram/histo/HistoScales.h"
+#include "histogram/histo/HistoSettings.h"
 #include "histogram/histo/HistoTrace.h"
 
 class CBackBuffer;
@@ -31,7 +32,7 @@ constexpr int kCmdExportHistoData = 14002;
 class CHistoControl : public CChannelPlotCtrl<CHistoTrace> {
 public:
     using SecondList = std::vector<std::unique_ptr<CHistoSecondTrace>>;
-    enum Style { kText = 0, kBar = 1, kLine = 2 };
+    using enum CHistoSettings::Style;
 
     CHistoControl();
     ~CHistoControl() override;
@@ -87,32 +88,9 @@ public:
     void SetGatingChannelName(const CQualifiedName& name);
     void ClearGatingChannel();
 
-    int GetXScaleMode() const { return m_xScaleMode; }
-    void SetXScaleMode(int mode) { Set(m_xScaleMode, mode); }
-    int GetXSecondScaleMode() const { return m_xSecondScaleMode; }
-    void SetXSecondScaleMode(int mode) { Set(m_xSecondScaleMode, mode); }
-    int GetYUnitMode() const { return m_yUnitMode; }
-    void SetYUnitMode(int mode) { Set(m_yUnitMode, mode); }
-    bool GetYScaleMode() const { return m_yScaleMode; }
-    void SetYScaleMode(bool automatic) { Set(m_yScaleMode, automatic); }
-    double GetYScale() const { return m_yScale; }
-    void SetYScale(double maximum) { Set(m_yScale, maximum); }
-    bool GetYAllowOverrides() const { return m_yAllowOverrides; }
-    void SetYAllowOverrides(bool on) { Set(m_yAllowOverrides, on); }
-    bool GetYExcludeUntrusted() const { return m_yExcludeUntrusted; }
-    void SetYExcludeUntrusted(bool on) { Set(m_yExcludeUntrusted, on); }
-    int GetStyle() const { return m_style; }
-    void SetStyle(int style) { Set(m_style, style); }
-    int GetBinLabelStep() const { return m_binLabelStep; }
-    void SetBinLabelStep(int step) { Set(m_binLabelStep, step); }
-    bool GetUseColors() const { return m_useColors; }
-    void SetUseColors(bool on) { Set(m_useColors, on); }
-    bool GetInvertColors() const { return m_invertColors; }
-    void SetInvertColors(bool on) { Set(m_invertColors, on); }
-    bool GetStackLines() const { return m_stackLines; }
-    void SetStackLines(bool on) { Set(m_stackLines, on); }
-    bool GetShowColorBinSamples() const { return m_showColorBinSamples; }
-    void SetShowColorBinSamples(bool on) { Set(m_showColorBinSamples, on); }
+    // The stored display settings; a change lays the histogram out again.
+    CHistoSettings& GetSettings() { return m_settings; }
+    const CHistoSettings& GetSettings() const { return m_settings; }
     CEvenWidthBandAxis* GetBinAxis() { return &m_binAxis; }
     CEvenWidthBandAxis* GetColorAxis() { return &m_colorAxis; }
     // The pages changed an axis: its bins may differ, so counts are redone.
@@ -141,7 +119,7 @@ public:
     double ToDisplayValue(double count, int samples, double seconds) const;
     // 0 usable, 1 no colour bands, 2 colour channel not found, 3 no data.
     int GetColorChannelState();
-    bool CanUseColorBands() { return m_useColors && GetColorChannelState() == 0; }
+    bool CanUseColorBands() { return m_settings.GetUseColors() && GetColorChannelState() == 0; }
     CRange* GetWorkingRange();
     int GetBinDecimals();
     const HistoValueTicks& GetValueTicks() const { return m_valueTicks; }
@@ -163,13 +141,6 @@ public:
     virtual COLORREF GetBarColor(CHistoTrace* trace, int bin, int output);
 
 private:
-    template <class T>
-    void Set(T& setting, T value)
-    {
-        if (setting == value) return;
-        setting = value;
-        Changed(kHistoSettings);
-    }
     // The axes as a new component (and an old file) has them.
     void ResetBinAxis();
     void ResetColorAxis();
@@ -224,21 +195,9 @@ private:
     CEvenWidthBandAxis m_binAxis;
     CEvenWidthBandAxis m_colorAxis;
     std::vector<std::unique_ptr<CBandAxisLegend>> m_legends;
-    int m_yUnitMode = 1;
-    bool m_yScaleMode = true;
-    bool m_yAllowOverrides = false;
-    bool m_yExcludeUntrusted = true;
-    double m_yScale = 1.0;
+    CHistoSettings m_settings;
     HistoValueTicks m_valueTicks;
     std::vector<std::pair<double, double>> m_binLabels;
-    int m_xScaleMode = 0;
-    int m_xSecondScaleMode = 0;
-    int m_style = kBar;
-    int m_binLabelStep = -1;
-    bool m_useColors = false;
-    bool m_invertColors = false;
-    bool m_stackLines = false;
-    bool m_showColorBinSamples = true;
     CBackBuffer* m_backBuffer; // owned by the base's buffer list
     int m_countRuns = 0;
     int m_countedBands = -1;

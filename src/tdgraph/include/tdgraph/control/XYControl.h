@@ -15,8 +15,9 @@
 #include "data/markers/Range.h"
 #include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/window/AppMessages.h"
-#include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/control/GraphControl.h"
+#include "tdgraph/control/XYNavigator.h"
+#include "tdgraph/control/XYStrips.h"
 #include "tdgraph/control/XYTools.h"
 #include "tdgraph/items/XYItem.h"
 
@@ -27,16 +28,10 @@ class CXYGraph;
 class CXYGraphContainer;
 class CXYHorizontalAxis;
 class CXYHorizontalAxisSizer;
-class CXYBandContainer;
-class CXYBitChannelGraphContainer;
 class CXYLayout;
 class CXYAnnotation;
-class CXYMarker;
-class CXYMarkerContainer;
-class CXYRange;
 class CXYRangeAxis;
 class CXYSplitter;
-class CXYVarianceSplitter;
 class CXYTrace;
 class CVxlPopupMenu;
 class ISnapper;
@@ -250,7 +245,6 @@ public:
     CXYHorizontalAxis* GetHorizontalAxis() const { return m_axis.get(); }
     CXYHorizontalAxisSizer* GetHorizontalAxisSizer() const { return m_axisSizer.get(); }
     CXYRangeAxis* GetRangeAxis() const;
-    CXYVarianceSplitter* GetVarianceSplitter() const { return m_varianceSplitter.get(); }
     CXYSplitter* AddSplitter();
     void RemoveAllSplitters();
     const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
@@ -261,80 +255,19 @@ public:
     void SetCurrentTool(int index);
     CXYZoomBand& GetZoomBand() { return m_band; }
 
-    // The marker strip (markers and annotations with their tool tips) and
-    // the band strip (the ranges of a named group as coloured stripes).
-    CXYMarkerContainer* GetMarkerContainer() const { return m_markers.get(); }
-    CXYBandContainer* GetBandContainer() const { return m_bands.get(); }
-    // The status strip: one row of bars per bit channel that is ever set.
-    CXYBitChannelGraphContainer* GetStatusContainer() const { return m_status.get(); }
-    bool GetShowBitChannels() const { return m_showBitChannels; }
-    void SetShowBitChannels(bool show);
-    // The variance strip above the panes: mode 0 off, 2 on (only with a
-    // profile that offers it); its scale automatic or a fixed range; its
-    // share of the panes' height.
-    CXYGraphContainer* GetVarianceContainer() const { return m_variance.get(); }
-    bool HasVarianceCapability();
-    int GetVarianceMode() const { return m_varianceMode; }
-    void SetVarianceMode(int mode);
-    bool GetVarianceAutoScale() const { return m_varianceAutoScale; }
-    void SetVarianceAutoScale(bool automatic);
-    void GetVarianceRange(float& min, float& max) const
-    {
-        min = m_varianceMin;
-        max = m_varianceMax;
-    }
-    void SetVarianceRange(float min, float max);
-    float GetVariancePos() const;
-    void SetVariancePos(float share);
-    // The containers a marker draws its line over, beside its own strip.
-    std::vector<CXYGraphContainer*> GetMarkedContainers() const;
-    // A marker item for a marker, into the marker strip.
-    CXYMarker* AddMarkerItem(CMarker* marker);
-    // The markers of the marker group, then the log's annotations.
-    void LoadGroupMarkers();
-    void LoadAnnotations();
-    void ClearMarkerContainer();
-    // The strip's markers again for the current Main range: its ends, the
-    // marker group's markers and the annotations.
-    void ReloadMarkers();
+    // The marker, band, status and variance strips.
+    CXYStrips& GetStrips() { return m_strips; }
+    const CXYStrips& GetStrips() const { return m_strips; }
     // The range the axis shows went before the Main port changed: nothing
     // may stand on its markers any more.
     void OnMainRangeDestroyed();
-    // Ranges marked in the marker strip by their names.
-    CXYRange* AddRangeItem(CRange* range);
-    const std::vector<std::unique_ptr<CXYRange>>& GetRangeItems() const { return m_rangeItems; }
-    void RemoveAllMarkers();
 
-    // Offset axes below the horizontal axis: one for the main range and one
-    // for a compared reference range, shown while a range has a large
-    // offset and the graph is its worksheet's active component.
-    bool GetShowOffsetAxis() const { return m_showOffsetAxis; }
-    void SetShowOffsetAxis(bool show);
-    bool HasLargeOffset();
-    // Shows the offset axes when an offset became large; never hides them.
-    void DecideOffsetAxis();
-    // The reference range when overlays are shown and it is not the main range.
-    CRange* GetComparedRange();
-    const RECT& GetMainOffsetBand() const { return m_mainOffsetBand; }
-    const RECT& GetOverlayOffsetBand() const { return m_overlayOffsetBand; }
-    CXYRangeAxis* GetMainOffsetAxis() const { return m_mainOffsetAxis; }
-    CXYRangeAxis* GetOverlayOffsetAxis() const { return m_overlayOffsetAxis; }
-    void SetMainOffsetAxis(CXYRangeAxis* axis);
-    void SetOverlayOffsetAxis(CXYRangeAxis* axis);
-    // Takes both offset axes out of the item tree and forgets them.
-    void DropOffsetAxes();
-    // The zoom frame over the data area (the outing graph has one).
-    CXYHorizontalZoomSizer* GetZoomSizer() const { return m_zoomSizer.get(); }
-    CXYHorizontalZoomSizer* AddZoomSizer();
+    // Zoom, pan, the view range and the offsets.
+    CXYNavigator& GetNavigator() { return m_navigator; }
+    const CXYNavigator& GetNavigator() const { return m_navigator; }
 
-    // Views.
-    CRange* GetViewRange();
-    void WriteViewRange(double min, double max);
     void SetShowDatum(bool show);
     bool GetShowDatum() const { return m_showDatum; }
-    // A graph whose zoom belongs to someone else (the outing graph) always
-    // shows its whole data extent and only writes the views asked of it.
-    bool IsZoomDelegated() const { return m_zoomDelegated; }
 
     // Settings.
     int GetTraceStyle() const { return m_traceStyle; }
@@ -363,16 +296,6 @@ public:
     void SetShowGridLines(bool show) { SetBool(m_showGridLines, show); }
     bool GetShowXAxis() const;
     void SetShowXAxis(bool show);
-    bool GetShowMarkers() const;
-    void SetShowMarkers(bool show);
-    bool GetShowBands() const;
-    void SetShowBands(bool show);
-    tstring GetBandGroup() const;
-    void SetBandGroup(const tstring& name);
-    int GetBandMode() const;
-    void SetBandMode(int mode);
-    const tstring& GetMarkerGroup() const { return m_markerGroup; }
-    void SetMarkerGroup(const tstring& name);
     bool GetShowYAxis() const { return m_showYAxis; }
     void SetShowYAxis(bool show);
     bool GetShowYAxisScrollBar() const { return m_showYAxisScrollBar; }
@@ -420,23 +343,12 @@ public:
     int OnToggleDatum(CVxlAction*);
     int OnToggleGridLines(CVxlAction*);
     int OnToggleStatus(CVxlAction*);
+    int OnToggleVariance(CVxlAction*);
     int OnZoomWindow(CVxlAction*);
     int OnScaleOffset(CVxlAction*);
     int OnFilter(CVxlAction*);
     int OnZeroAtCursor(CVxlAction*);
-    int OnToggleVariance(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);
-    int OnZoomIn(CVxlAction*);
-    int OnZoomOut(CVxlAction*);
-    int OnZoomFullOut(CVxlAction*);
-    int OnPanLeft(CVxlAction*);
-    int OnPanRight(CVxlAction*);
-    int OnCentreOnCursor(CVxlAction*);
-    int OnVerticalZoomIn(CVxlAction*);
-    int OnVerticalZoomOut(CVxlAction*);
-    int OnVerticalZoomFullOut(CVxlAction*);
-    int OnPanUp(CVxlAction*);
-    int OnPanDown(CVxlAction*);
     int OnCursorLeft(CVxlAction*);
     int OnCursorRight(CVxlAction*);
     int OnFastCursorLeft(CVxlAction*);
@@ -447,22 +359,10 @@ public:
     int OnResetGroupSpacing(CVxlAction*);
     int OnPlaceDatum(CVxlAction*);
     int OnSwapCursors(CVxlAction*);
-    int OnZoomToCursors(CVxlAction*);
     int OnTraceProperties(CVxlAction*);
     int OnEditTraceMaths(CVxlAction*);
     int OnTraceStatus(CVxlAction*);
     int OnEscape(CVxlAction*);
-    int OnShowOffsetAxis(CVxlAction*);
-    int OnMainOffsetLeft(CVxlAction*);
-    int OnMainOffsetRight(CVxlAction*);
-    int OnOverlayOffsetLeft(CVxlAction*);
-    int OnOverlayOffsetRight(CVxlAction*);
-    int OnSetMainOffset(CVxlAction*);
-    int OnSetOverlayOffset(CVxlAction*);
-    int OnZeroMainOffset(CVxlAction*);
-    int OnZeroOverlayOffset(CVxlAction*);
-    int OnZeroAllOffsets(CVxlAction*);
-    int OnZoomDefault(CVxlAction*);
     int OnExportData(CVxlAction*);
     int OnAddAnnotation(CVxlAction*);
     int OnEditAnnotation(CVxlAction*);
@@ -483,11 +383,8 @@ public:
     bool ExportData(const tstring& path, int extent, int format, int rate, int flags);
 
 protected:
-    void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
     // The menus and tool bar the graph offers.
     virtual const tdgraph::MenuLayout& GetMenuLayout() const;
-    // A delegated zoom or pan goes to the profile; false when not delegated.
-    bool DelegateView(OutingStep step);
 
 private:
     class CRootGroup : public CXYItemGroup {
@@ -508,10 +405,6 @@ private:
     // The active pane's next or previous trace, else the neighbouring
     // pane's active one.
     void StepTrace(bool forward);
-    // The cursor's pixel along the range axis.
-    int CursorAxisPixel();
-    // A pan step: a twentieth of the axis.
-    int PanStep();
     int MoveCursor(void (ISnapper::*move)(int), int steps);
     void SetInt(int& field, int value);
     void SetBool(bool& field, bool value);
@@ -519,32 +412,18 @@ private:
     void DrawDynamicLayer(HDC dc, bool print);
     void DrawBackgrounds(HDC dc, bool print);
     void DrawStripGraphs(HDC dc, bool print);
-    void RebuildVariancePane();
-    void ReparentViewRange();
     void TellDatumPorts();
     void OnMainChanged();
     void BindColorRefs();
     bool RemoveEmptyPane(CXYGraph* pane);
-    void ReDecideOffsetAxis();
-    void RenewOffsetAxes();
-    void LayOutOffsetBands(int top, int left, int right, int axisHeight);
-    void AdoptOffsetAxis(CXYRangeAxis*& slot, CXYRangeAxis* axis);
-    void PlaceOffsetAxes();
 
     // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
     bool OnBandKey(UINT message, WPARAM key);
     bool InPanePlot(POINT point) const;
-    // The annotation the menu was shown for, forgotten as it is handed out.
-    CXYAnnotation* TakeAnnotationTarget();
     void TellMarkersChanged();
     std::vector<CChannel*> GetExportChannels() const;
     CRange* GetExportRange(int extent, tstring& description);
     void ReportExportFailure(unsigned int textId);
-    // The offset dialog for a range; its offset set to 0.
-    void EditOffset(CRange* range);
-    void ZeroOffsetOf(CRange* range);
-    // The range under the cursor made the main range, when it is another.
-    void SelectRangeAtCursor();
     // The session's scale/offset dialog for the active trace's channel.
     bool EditScaleOffset(const float* proposedOffset);
 
@@ -554,16 +433,7 @@ private:
     CXYTool* m_currentTool = nullptr;   // one of the two
     CXYZoomBand m_band{this};
     std::unique_ptr<CXYGraphContainer> m_main;
-    std::unique_ptr<CXYMarkerContainer> m_markers;
-    std::unique_ptr<CXYBandContainer> m_bands;
-    std::unique_ptr<CXYBitChannelGraphContainer> m_status;
-    bool m_showBitChannels = false;
-    std::unique_ptr<CXYGraphContainer> m_variance;
-    int m_varianceMode = 0;
-    bool m_varianceAutoScale = true;
-    float m_varianceMin = -1.0f, m_varianceMax = 1.0f;
-    std::vector<std::unique_ptr<CXYRange>> m_rangeItems;
-    tstring m_markerGroup;
+    CXYStrips m_strips{this};
     std::unique_ptr<CXYLayout> m_tiled, m_overlapped;
     CDataPortRef* m_cursorRef;   // owned by the base's reference list
     CDataPortRef* m_datumRef;
@@ -573,13 +443,10 @@ private:
     std::unique_ptr<CBackBuffer> m_paintBuffer;
     std::vector<std::unique_ptr<CColorSchemeEntryRef>> m_colorRefs;
     std::unique_ptr<CXYCursor> m_cursor, m_datum;
-    std::unique_ptr<CRangeDataPort> m_zoomPort;
-    std::unique_ptr<CMarker> m_viewStart, m_viewEnd;
-    std::unique_ptr<CRange> m_viewRange;
+    CXYNavigator m_navigator{this};
     std::unique_ptr<CRLDataPortChain> m_mainChain, m_referenceChain, m_overlayChain;
     std::unique_ptr<CXYHorizontalAxis> m_axis;
     std::unique_ptr<CXYHorizontalAxisSizer> m_axisSizer;
-    std::unique_ptr<CXYVarianceSplitter> m_varianceSplitter;
     std::vector<std::unique_ptr<CXYSplitter>> m_splitters;
     CXYItem* m_captured = nullptr;   // not owned
     CXYItem* m_hover = nullptr;      // not owned
@@ -593,17 +460,9 @@ private:
     bool m_terminated = false;
     int m_staticRedraws = 0;
     RECT m_plotArea{0, 0, 0, 0};
-    bool m_showOffsetAxis = false;
-    CXYRangeAxis* m_mainOffsetAxis = nullptr;      // not owned: the range axis's
-    CXYRangeAxis* m_overlayOffsetAxis = nullptr;   // not owned: the range axis's
-    RECT m_mainOffsetBand{0, 0, 0, 0};
-    RECT m_overlayOffsetBand{0, 0, 0, 0};
-    std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
     std::unique_ptr<CVxlPopupMenu> m_traceMenu;
     std::unique_ptr<CVxlPopupMenu> m_annotationMenu;
-    CXYAnnotation* m_annotationTarget = nullptr;   // not owned; the marker strip's
     CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu
-    bool m_zoomDelegated = false;
     // Taken from the original by a copy; used without a session.
     std::pair<BYTE, BYTE> m_ownAutoScale{0, 0};
 };
