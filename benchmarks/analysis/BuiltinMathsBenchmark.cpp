@@ -382,10 +382,10 @@ void AddLaps(CDelvarSession* session, CDataLayer* layer)
     const tstring group = session->GetProfile()->GetLapGroupName();
     CMarkerBlock* markers = layer->GetMarkerBlock();
     for (int lap = 0; lap < kLaps; ++lap) {
-        auto* start = new CMarker(markers->GetOriginMarker(), 1e6 * lap * kLapSamples / kRate, 0.0f);
-        auto* end = new CMarker(markers->GetOriginMarker(), 1e6 * (lap + 1) * kLapSamples / kRate, 0.0f);
-        markers->AddMarker(L"Bench", start);
-        markers->AddMarker(L"Bench", end);
+        CMarker* start = markers->AddMarker(
+            L"Bench", std::make_unique<CMarker>(markers->GetOriginMarker(), 1e6 * lap * kLapSamples / kRate, 0.0f));
+        CMarker* end = markers->AddMarker(
+            L"Bench", std::make_unique<CMarker>(markers->GetOriginMarker(), 1e6 * (lap + 1) * kLapSamples / kRate, 0.0f));
         CRange* range = layer->GetRangeBlock()->CreateRange(L"Lap", start, end);
         range->SetFlags(CRange::kTrusted);
         layer->GetRangeBlock()->AddRange(group, range);
@@ -482,11 +482,11 @@ int main()
         CMarkerBlock* markers = run->GetMarkerBlock();
         const double times[] = {1.0e6, 3.0e6, 8.0e6};
         for (int split = 0; split < 2; ++split) {
-            auto* start = new CMarker(markers->GetOriginMarker(), times[split], 0.0f);
-            auto* end = new CMarker(markers->GetOriginMarker(), times[split + 1], 0.0f);
-            end->SetUserData(&kEnds[split]);
-            markers->AddMarker(L"Bench", start);
-            markers->AddMarker(L"Bench", end);
+            auto made = std::make_unique<CMarker>(markers->GetOriginMarker(), times[split + 1], 0.0f);
+            made->SetUserData(&kEnds[split]);
+            CMarker* start =
+                markers->AddMarker(L"Bench", std::make_unique<CMarker>(markers->GetOriginMarker(), times[split], 0.0f));
+            CMarker* end = markers->AddMarker(L"Bench", std::move(made));
             run->GetRangeBlock()->AddRange(group, run->GetRangeBlock()->CreateRange(L"Split", start, end));
         }
         CRange* all = run->GetMarkerBlock()->GetAllRange();

@@ -57,8 +57,7 @@ public:
 
 void BuildLog(CDataSource& source)
 {
-    auto* layer = new CDataLayer(tstring());
-    source.AddLayer(layer);
+    CDataLayer* layer = source.AddLayer(std::make_unique<CDataLayer>(tstring()));
     CChannelBlock* channels = layer->GetLoggedChannelBlock();
     CChannelDescriptorBlock* descriptors = layer->GetLoggedDescriptorBlock();
     for (int i = 0; i < kChannels; ++i) {

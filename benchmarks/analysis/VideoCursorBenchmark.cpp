@@ -82,10 +82,10 @@ int main()
         const std::vector<float> wave = WaveSamples(60000);
         CTestChannel* speed = log.Add("Speed", 1000.0, wave);
         CRangeGroup* laps = log.Group({{0, 20e6}, {20e6, 40e6}, {40e6, 60e6}});
-        auto* source = new CVideoSource;
+        auto source = std::make_unique<CVideoSource>();
         source->SetFileName(clip.Path());
         source->GetTimeOrigin()->SetTime(0.0);
-        log.GetSource().GetVideoBlock()->AddView(L"Onboard")->AddSource(source);
+        log.GetSource().GetVideoBlock()->AddView(L"Onboard")->AddSource(std::move(source));
 
         BenchmarkSheet place(tree, L"Sheet", host, RECT{0, 0, 1200, 800});
         CWorksheet* sheet = place.sheet;

@@ -55,8 +55,7 @@ void BuildLog(CDataSource& source)
 {
     CDataLayer* layer = source.GetLayer(tstring());
     if (!layer) {
-        layer = new CDataLayer(tstring());
-        source.AddLayer(layer);
+        layer = source.AddLayer(std::make_unique<CDataLayer>(tstring()));
     }
     CChannelBlock* logged = layer->GetLoggedChannelBlock();
     CChannelDescriptorBlock* descriptors = layer->GetLoggedDescriptorBlock();

@@ -107,10 +107,10 @@ int main()
         model = std::min(model, BestMilliseconds([&] {
             CDataSource source;
             for (int i = 0; i < kVideos; ++i) {
-                auto* video = new CVideoSource;
+                auto video = std::make_unique<CVideoSource>();
                 video->SetFileName(clips[static_cast<size_t>(i)]->Path());
                 video->GetTimeOrigin()->SetTime(i * 1000000.0);
-                source.GetVideoBlock()->AddView(L"View " + std::to_wstring(i))->AddSource(video);
+                source.GetVideoBlock()->AddView(L"View " + std::to_wstring(i))->AddSource(std::move(video));
             }
         }, 1));
     }

@@ -117,7 +117,7 @@ std::unique_ptr<CRangeRule> LapRule()
 {
     auto rule = std::make_unique<CRangeRule>(L"Laps");
     rule->AddMarkerGroup(L"Beacons");
-    rule->AddCondition(new CMarkersRangeCondition(L"BCN", L"BCN", kLapScript));
+    rule->AddCondition(std::make_unique<CMarkersRangeCondition>(L"BCN", L"BCN", kLapScript));
     return rule;
 }
 
@@ -201,16 +201,16 @@ int main()
         CMarkerGroup* group = markers->GetOrCreateGroup(L"Beacons");
         group->DeleteAllMarkers();
         group->SetModified(true);   // the beacon rule leaves it alone now
-        std::vector<CMarker*> placed;
+        std::vector<std::unique_ptr<CMarker>> placed;
         std::vector<double> times;
         for (int i = 0; i < kMarkers; ++i) {
-            CMarker* marker = markers->GetOriginMarker()->CreateChild(1e6 * (i + 1));
+            std::unique_ptr<CMarker> marker = markers->GetOriginMarker()->CreateChild(1e6 * (i + 1));
             marker->SetClassName(L"BCN");
             marker->SetChannelBlock(layer->GetChannelBlock());
-            placed.push_back(marker);
+            placed.push_back(std::move(marker));
             times.push_back(1e6 * (i + 1));
         }
-        group->AddMarkers(placed, false);
+        group->AddMarkers(std::move(placed), false);
         const double scriptMs = BestMilliseconds(
             [&] { made = laps->Apply(layer->GetRangeBlock(), nullptr, L"Log", L"Log"); }, kRepeats);
         const double pairMs = BestMilliseconds([&] { g_sink = PairTimes(times); }, kRepeats);

@@ -1,6 +1,7 @@
 #include "data/ChannelFilter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/units/Units.h"
 #include "data/Channel.h"
@@ -8,42 +9,49 @@
 #include "data/ldfile/LogFileReader.h"
 #include "res/DataStrings.h"
 
-CCompoundChannelFilter::~CCompoundChannelFilter()
+CChannelFilter* CCompoundChannelFilter::AddFilter(std::unique_ptr<CChannelFilter> filter)
 {
-    for (CChannelFilter* filter : m_filters) delete filter;
+    return filter ? m_filters.emplace_back(std::move(filter)).get() : nullptr;
 }
 
-void CCompoundChannelFilter::AddFilter(CChannelFilter* filter)
+std::unique_ptr<CChannelFilter> CCompoundChannelFilter::RemoveFilter(CChannelFilter* filter)
 {
-    m_filters.push_back(filter);
+    auto it = std::find_if(m_filters.begin(), m_filters.end(),
+                           [filter](const std::unique_ptr<CChannelFilter>& listed) { return listed.get() == filter; });
+    if (it == m_filters.end()) return nullptr;
+    std::unique_ptr<CChannelFilter> removed = std::move(*it);
+    m_filters.erase(it);
+    return removed;
 }
 
-void CCompoundChannelFilter::RemoveFilter(CChannelFilter* filter)
+std::vector<std::unique_ptr<CChannelFilter>> CCompoundChannelFilter::ClearFilters()
 {
-    m_filters.erase(std::remove(m_filters.begin(), m_filters.end(), filter), m_filters.end());
+    return std::exchange(m_filters, {});
 }
 
-CLogicalAndChannelFilter::CLogicalAndChannelFilter(CChannelFilter* first, CChannelFilter* second)
+CLogicalAndChannelFilter::CLogicalAndChannelFilter(std::unique_ptr<CChannelFilter> first,
+                                                   std::unique_ptr<CChannelFilter> second)
     : CCompoundChannelFilter(first ? first->GetName() : tstring())
 {
-    if (first) AddFilter(first);
-    if (second) AddFilter(second);
+    AddFilter(std::move(first));
+    AddFilter(std::move(second));
 }
 
 bool CLogicalAndChannelFilter::Accepts(CChannel* channel)
 {
-    return std::all_of(m_filters.begin(), m_filters.end(), [channel](CChannelFilter* f) { return f->Accepts(channel); });
+    return std::all_of(m_filters.begin(), m_filters.end(), [channel](const auto& f) { return f->Accepts(channel); });
 }
 
-CLogicalOrChannelFilter::CLogicalOrChannelFilter(CChannelFilter* first, CChannelFilter* second)
+CLogicalOrChannelFilter::CLogicalOrChannelFilter(std::unique_ptr<CChannelFilter> first,
+                                                 std::unique_ptr<CChannelFilter> second)
 {
-    if (first) AddFilter(first);
-    if (second) AddFilter(second);
+    AddFilter(std::move(first));
+    AddFilter(std::move(second));
 }
 
 bool CLogicalOrChannelFilter::Accepts(CChannel* channel)
 {
-    return std::any_of(m_filters.begin(), m_filters.end(), [channel](CChannelFilter* f) { return f->Accepts(channel); });
+    return std::any_of(m_filters.begin(), m_filters.end(), [channel](const auto& f) { return f->Accepts(channel); });
 }
 
 CUnitChannelFilter::CUnitChannelFilter(IUnit* unit) : m_unit(unit)

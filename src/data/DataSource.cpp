@@ -34,9 +34,10 @@ CDataSource::CDataSource()
 
 CDataSource::~CDataSource()
 {
+    // The source lists no layer while they go, in name order.
     LayerMap layers;
     layers.swap(m_layers);
-    for (auto& entry : layers) delete entry.second;
+    for (auto& entry : layers) entry.second.reset();
     m_setupSheet.reset();
     m_details.reset();
     m_videos.reset();
@@ -112,13 +113,13 @@ CLdxFile* CDataSource::GetLdxFile()
     return m_ldx.get();
 }
 
-bool CDataSource::AddLayer(CDataLayer* layer)
+CDataLayer* CDataSource::AddLayer(std::unique_ptr<CDataLayer> added)
 {
-    if (!layer || layer->GetDataSource()) return false;
-    auto [entry, added] = m_layers.emplace(layer->GetLayerName(), layer);
-    if (!added) return false;
+    if (!added || m_layers.count(added->GetLayerName())) return nullptr;
+    CDataLayer* layer = added.get();
+    m_layers.emplace(layer->GetLayerName(), std::move(added));
     layer->SetDataSource(this);
-    return true;
+    return layer;
 }
 
 CDataLayer* CDataSource::GetLayer(const tstring& name)
@@ -126,7 +127,7 @@ CDataLayer* CDataSource::GetLayer(const tstring& name)
     if (name == L"Details") return GetDetailsLayer();
     if (name == L"SetupSheet") return GetSetupSheetLayer();
     auto found = m_layers.find(name);
-    return found == m_layers.end() ? nullptr : found->second;
+    return found == m_layers.end() ? nullptr : found->second.get();
 }
 
 CDetailLayer* CDataSource::GetDetailsLayer()

@@ -84,11 +84,10 @@ LRESULT CChannelsWindowView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 CChannelsWindow::CChannelsWindow(CDelvarSession* session)
-    : m_session(session), m_main(new CDataPortRef(tstring(), "Main", kRangeListPort)),
+    : m_session(session), m_main(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Main", kRangeListPort))),
       m_view(std::make_unique<CChannelsWindowView>(this)), m_channelView(new CChannelView()),
       m_activation(new CVxlButton()), m_channelMenu(std::make_unique<CChannelMenu>())
 {
-    AddDataPortRef(m_main);
     SetName(L"Channels");
     FillCell(m_channelView);
     m_view->AddChild(m_channelView);

@@ -144,10 +144,8 @@ public:
     {
         CMarkerBlock* markers = layer->GetMarkerBlock();
         CMarker* origin = markers->GetOriginMarker();
-        auto* first = new CMarker(origin, start, 0.0f);
-        auto* last = new CMarker(origin, end, 0.0f);
-        markers->AddMarker(L"Test", first);
-        markers->AddMarker(L"Test", last);
+        CMarker* first = markers->AddMarker(L"Test", std::make_unique<CMarker>(origin, start, 0.0f));
+        CMarker* last = markers->AddMarker(L"Test", std::make_unique<CMarker>(origin, end, 0.0f));
         CRange* range = layer->GetRangeBlock()->CreateRange(name, first, last);
         if (trusted) range->SetFlags(CRange::kTrusted);
         layer->GetRangeBlock()->AddRange(group, range);

@@ -329,7 +329,7 @@ TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)
 
     // Engine Speed 5000, 5100, 5200 at 10 Hz crosses 5050 once, at 0.1 s.
     auto* shifts = new CMarkerRule(L"Shifts");
-    shifts->AddCondition(new CMathMarkerCondition(shifts, L"'Engine Speed' > 5050", L"Shift"));
+    shifts->AddCondition(std::make_unique<CMathMarkerCondition>(shifts, L"'Engine Speed' > 5050", L"Shift"));
     (*rules->GetMarkerRules())[L"Shifts"].reset(shifts);
     EXPECT_FALSE(rules->ApplyMarkerRule(L"Missing", layer->GetMarkerBlock()));
     EXPECT_TRUE(rules->ApplyMarkerRule(L"Shifts", layer->GetMarkerBlock()));
@@ -342,14 +342,15 @@ TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)
 
     // The whole log as one range owned by "Log Date, Driver, Venue", the
     // details as the log reader gives them.
-    auto* whole = new CRangeRule(L"Whole");
-    auto* condition = new CMarkersRangeCondition(L"SOL", L"EOL", L"result = CreateRange(\"All\", \"\");");
-    ASSERT_TRUE(whole->AddCondition(condition));
-    ASSERT_TRUE(rules->GetRangeRules()->AddRule(whole));
+    auto whole = std::make_unique<CRangeRule>(L"Whole");
+    ASSERT_NE(whole->AddCondition(std::make_unique<CMarkersRangeCondition>(
+                  L"SOL", L"EOL", L"result = CreateRange(\"All\", \"\");")),
+              nullptr);
+    ASSERT_NE(rules->GetRangeRules()->AddRule(std::move(whole)), nullptr);
     rules->ApplyRangeRules(layer->GetRangeBlock());
     CRangeGroup* made = nullptr;
     for (const auto& [name, g] : layer->GetRangeBlock()->GetRangeGroups())
-        if (name == L"Whole") made = g;
+        if (name == L"Whole") made = g.get();
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(made->GetRanges().size(), 1u);
     CChannelBlock* details = spa->GetDataSource()->GetDetailsChannelBlock();

@@ -428,10 +428,10 @@ TEST_F(DetailsTest, GeneralPageShowsTheFastestOfTheLogsLaps)
     ASSERT_NE(layer, nullptr);
     CMarkerGroup* beacons = layer->GetMarkerBlock()->GetOrCreateGroup(L"Beacons");
     for (double seconds : {95.0, 187.0, 280.0, 379.0}) {
-        CMarker* beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
+        std::unique_ptr<CMarker> beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
         beacon->SetClassName(L"BCN");
         beacon->SetChannelBlock(layer->GetChannelBlock());
-        beacons->AddMarker(beacon, true);
+        beacons->AddMarker(std::move(beacon), true);
     }
     analysis->RefreshDataSource(&laps);
     CDetailsEditorDlg* editor = analysis->GetDetailsEditor();

@@ -403,8 +403,8 @@ TEST_F(LapEditsTest, RangeAndMarkerDialogs)
     EXPECT_EQ(lap->FormatDuration(), L"1:31.000");
     EXPECT_DOUBLE_EQ(lap->GetStartTime(), 10e6);
 
-    CMarker* atDistance = layer->GetMarkerBlock()->GetOriginMarker()->CreateChildAtDistance(250.5f);
-    std::unique_ptr<CMarker> owned(atDistance);
+    std::unique_ptr<CMarker> owned = layer->GetMarkerBlock()->GetOriginMarker()->CreateChildAtDistance(250.5f);
+    CMarker* atDistance = owned.get();
     atDistance->SetClassName(L"X");
     Scripted<CMarkerEditDialog> marker(false, true);
     marker.SetMarker(atDistance);
@@ -725,7 +725,8 @@ protected:
     {
         std::vector<std::wstring> marks;
         CMarkerGroup* found = layer->GetMarkerBlock()->FindGroup(group);
-        for (CMarker* mark : found ? found->GetMarkers() : std::vector<CMarker*>()) {
+        if (!found) return marks;
+        for (CMarker* mark : found->GetMarkers()) {
             double time = 0;
             mark->GetAbsoluteTime(time);
             marks.push_back(mark->GetClassName() + L"@" + std::to_wstring(static_cast<int>(std::lround(time / 1000))));
@@ -744,9 +745,9 @@ TEST_F(DragRunsTest, ALogKeepsOneRunAndANewRunReplacesItsMarkers)
     ASSERT_NE(layer, nullptr);
     CMarkerGroup* runs = layer->GetMarkerBlock()->GetOrCreateGroup(L"Run Marks");
     for (double seconds : {4.0, 9.0, 14.0}) {
-        CMarker* start = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
+        std::unique_ptr<CMarker> start = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
         start->SetClassName(L"SOR");
-        runs->AddMarker(start, false);
+        runs->AddMarker(std::move(start), false);
     }
     profile.ApplyRangeRules(layer->GetRangeBlock());
     // The first start only, with its reaction marker and two splits (by

@@ -62,10 +62,10 @@ protected:
         if (!layer) return nullptr;
         CMarkerGroup* beacons = layer->GetMarkerBlock()->GetOrCreateGroup(profile->GetMarkerGroupName());
         for (double seconds : logged) {
-            CMarker* beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
+            std::unique_ptr<CMarker> beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
             beacon->SetClassName(L"BCN");
             beacon->SetChannelBlock(layer->GetChannelBlock());
-            beacons->AddMarker(beacon, true);
+            beacons->AddMarker(std::move(beacon), true);
         }
         for (double seconds : manual) InsertManualBeacon(profile.get(), layer, seconds * 1e6);
         profile->ApplyRangeRules(layer->GetRangeBlock());

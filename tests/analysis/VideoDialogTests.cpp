@@ -89,7 +89,7 @@ TEST(VideoDialog, RealInputAddsRenamesMovesAndRemovesAndEscapeKeepsTheEdits)
     CVideoBlock& block = *source.GetVideoBlock();
     block.AddView(L"Camera View 1");
     block.AddView(L"Camera View 3");
-    block.AddView(L"Old")->AddSource(new CVideoSource);
+    block.AddView(L"Old")->AddSource(std::make_unique<CVideoSource>());
 
     bool added = false, typed = false, renamed = false, moved = false;
     std::wstring renameEnabled, moveUpEnabled;

@@ -62,9 +62,9 @@ protected:
         ASSERT_TRUE(clip->IsWritten());
         CVideoBlock* block = log.GetSource().GetVideoBlock();
         ASSERT_NE(nullptr, block);
-        auto* source = new CVideoSource();
+        auto source = std::make_unique<CVideoSource>();
         source->SetFileName(clip->Path());
-        block->AddView(L"Onboard")->AddSource(source);
+        block->AddView(L"Onboard")->AddSource(std::move(source));
         block->AddView(L"ONBOARD");
         block->AddView(L"Rear");
         log.Add("Speed", 10, std::vector<float>(100, 1.0f));

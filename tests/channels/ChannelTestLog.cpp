@@ -99,8 +99,8 @@ void ChannelTestWorld::Open()
     source->MergeAliases(profile->GetAliases());
     source->GetDetailsLayer()->SetNumericDetail(L"Fuel Load", 12.5f, "l", false);
 
-    auto* burst = new CDataLayer(L"Burst0");
-    ASSERT_TRUE(source->AddLayer(burst));
+    CDataLayer* burst = source->AddLayer(std::make_unique<CDataLayer>(L"Burst0"));
+    ASSERT_NE(burst, nullptr);
     auto* descriptor = new CNumericChannelDescriptor(CQualifiedName("Burst Speed"));
     descriptor->SetDisplayUnitName("km/h");
     burst->GetLoggedDescriptorBlock()->AddDescriptor(descriptor);

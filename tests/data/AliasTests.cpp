@@ -20,8 +20,7 @@ protected:
         profile.GetAliases()->AddDescriptor(definition);
         for (auto* source : {&first, &second}) {
             source->SetProfile(&profile);
-            auto* layer = new CDataLayer(L"");
-            source->AddLayer(layer);
+            CDataLayer* layer = source->AddLayer(std::make_unique<CDataLayer>(L""));
             layers.push_back(layer);
         }
     }

@@ -61,9 +61,9 @@ TEST_F(DataSource, SpecialLayersAreMadeOnFirstUseAndKeptOutOfTheLayerMap)
     EXPECT_NE(source.GetFlags() & CDataBlock::kFlagDataSource, 0u);
     EXPECT_EQ(source.GetDescriptorBlock()->GetFlags(), 0);
 
-    auto* main = new CDataLayer(L"");
-    ASSERT_TRUE(source.AddLayer(main));
-    EXPECT_FALSE(source.AddLayer(main));
+    CDataLayer* main = source.AddLayer(std::make_unique<CDataLayer>(L""));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(source.AddLayer(std::make_unique<CDataLayer>(L"")), nullptr);
     EXPECT_EQ(source.GetLayer(L""), main);
     EXPECT_EQ(main->GetProfile(), &profile);
 

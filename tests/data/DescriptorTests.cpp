@@ -28,8 +28,7 @@ protected:
         profile.SetQuantityMgr(units.Release());
         for (auto* source : {&first, &second}) {
             source->SetProfile(&profile);
-            auto* layer = new CDataLayer(L"");
-            source->AddLayer(layer);
+            CDataLayer* layer = source->AddLayer(std::make_unique<CDataLayer>(L""));
             auto* descriptor = new CNumericChannelDescriptor(CQualifiedName("Engine Speed"));
             layer->GetLoggedDescriptorBlock()->AddDescriptor(descriptor);
             logged.push_back(descriptor);

@@ -28,8 +28,7 @@ protected:
         ModelTest::SetUp();
         profile.SetQuantityMgr(units.Release());
         source.SetProfile(&profile);
-        layer = new CDataLayer(L"");
-        source.AddLayer(layer);
+        layer = source.AddLayer(std::make_unique<CDataLayer>(L""));
         speed = Logged("Speed", "km/h");
         speed2 = Logged("GPS Speed", "km/h");
         pressure = Logged("Oil Pres", "bar");
@@ -114,25 +113,38 @@ TEST_F(Filters, LogicalFiltersCombineAndOwnTheirMembers)
         EXPECT_TRUE(none.Accepts(speed));
         EXPECT_FALSE(neither.Accepts(speed));
 
-        CLogicalAndChannelFilter onlyText(nullptr, new NameFilter(L"Speed", &deletions));
+        CLogicalAndChannelFilter onlyText(nullptr, std::make_unique<NameFilter>(L"Speed", &deletions));
         EXPECT_TRUE(onlyText.GetName().empty());
         EXPECT_TRUE(onlyText.Accepts(speed));
         EXPECT_FALSE(onlyText.Accepts(speed2));
 
-        CLogicalOrChannelFilter either(new NameFilter(L"Speed", &deletions), new NameFilter(L"Oil Pres", &deletions));
+        CLogicalOrChannelFilter either(std::make_unique<NameFilter>(L"Speed", &deletions),
+                                       std::make_unique<NameFilter>(L"Oil Pres", &deletions));
         EXPECT_TRUE(either.Accepts(pressure));
         EXPECT_FALSE(either.Accepts(pressure2));
-        CLogicalAndChannelFilter named(new NameFilter(L"Speed", &deletions), new CDetailsFilter());
+        CLogicalAndChannelFilter named(std::make_unique<NameFilter>(L"Speed", &deletions),
+                                       std::make_unique<CDetailsFilter>());
         EXPECT_EQ(named.GetName(), L"Speed");
         EXPECT_FALSE(named.Accepts(speed));
     }
     EXPECT_EQ(deletions, 4);
 
-    NameFilter kept(L"Speed", &deletions);
+    // Filters taken out again are handed back and outlive the compound.
+    std::unique_ptr<CChannelFilter> removed;
+    std::vector<std::unique_ptr<CChannelFilter>> cleared;
     {
-        CLogicalAndChannelFilter borrowed(&kept, nullptr);
-        borrowed.ClearFilters();
+        auto made = std::make_unique<NameFilter>(L"Speed", &deletions);
+        CChannelFilter* listed = made.get();
+        CLogicalOrChannelFilter both(std::move(made), std::make_unique<NameFilter>(L"Oil Pres", &deletions));
+        removed = both.RemoveFilter(listed);
+        EXPECT_EQ(removed.get(), listed);
+        EXPECT_EQ(both.RemoveFilter(listed), nullptr);
+        EXPECT_FALSE(both.Accepts(speed));
+        cleared = both.ClearFilters();
+        EXPECT_FALSE(both.Accepts(pressure));
     }
     EXPECT_EQ(deletions, 4);
-    EXPECT_TRUE(kept.Accepts(speed));
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_TRUE(removed->Accepts(speed));
+    EXPECT_TRUE(cleared[0]->Accepts(pressure));
 }

@@ -358,8 +358,8 @@ public:
     Selection(CDataSource* source, double from, double to, const wchar_t* name = L"Selection")
     {
         CMarker* origin = source->GetOriginMarker();
-        m_start.reset(origin->CreateChild(from));
-        m_end.reset(origin->CreateChild(to));
+        m_start = origin->CreateChild(from);
+        m_end = origin->CreateChild(to);
         m_start->SetChannelBlock(source->GetLayer(tstring())->GetLoggedChannelBlock());
         m_range = std::make_unique<CRange>(m_start.get(), m_end.get(), name);
     }

@@ -14,9 +14,9 @@ TEST(Markers, PositionsFollowTheParentChain)
 {
     COriginMarker origin;
     EXPECT_EQ(origin.GetFlags(), 0x0Fu);
-    CMarker* lap = origin.CreateChild(2e6);
+    std::unique_ptr<CMarker> lap = origin.CreateChild(2e6);
     EXPECT_EQ(lap->GetFlags(), 0x09u);
-    CMarker* split = lap->CreateChild(5e5);
+    std::unique_ptr<CMarker> split = lap->CreateChild(5e5);
     double time = 0;
     ASSERT_TRUE(split->GetAbsoluteTime(time));
     EXPECT_EQ(time, 2.5e6);
@@ -39,15 +39,13 @@ TEST(Markers, PositionsFollowTheParentChain)
     EXPECT_EQ(split->GetQualifiedName(), L"Split");
     split->SetName(L"S1");
     EXPECT_EQ(split->GetQualifiedName(), L"Split[S1]");
-    delete split;
-    delete lap;
 }
 
 TEST(Markers, TheLogLimitsGiveTheLayersTimeRange)
 {
     CDataSource source;
-    auto* layer = new CDataLayer(tstring());
-    ASSERT_TRUE(source.AddLayer(layer));
+    CDataLayer* layer = source.AddLayer(std::make_unique<CDataLayer>(tstring()));
+    ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->PeekMarkerBlock(), nullptr);
     EXPECT_EQ(layer->GetAllRange(), nullptr);
     double start = -1, end = -1;
@@ -57,14 +55,14 @@ TEST(Markers, TheLogLimitsGiveTheLayersTimeRange)
     COriginMarker* origin = source.GetOriginMarker();
     EXPECT_EQ(origin->GetName(), L"Root");
     EXPECT_EQ(origin->GetMarkerBlock(), layer->PeekMarkerBlock());
-    CMarker* sol = origin->CreateChild(0.0);
+    std::unique_ptr<CMarker> sol = origin->CreateChild(0.0);
     sol->SetClassName(L"SOL");
     sol->SetChannelBlock(layer->GetLoggedChannelBlock());
-    CMarker* eol = origin->CreateChild(12.5e6);
+    std::unique_ptr<CMarker> eol = origin->CreateChild(12.5e6);
     eol->SetClassName(L"EOL");
     eol->SetEndLimit();
     eol->SetChannelBlock(layer->GetLoggedChannelBlock());
-    layer->PeekMarkerBlock()->SetLimits(sol, eol);
+    layer->PeekMarkerBlock()->SetLimits(std::move(sol), std::move(eol));
 
     CRange* all = layer->GetAllRange();
     ASSERT_NE(all, nullptr);
@@ -84,7 +82,7 @@ TEST(Markers, TheLogLimitsGiveTheLayersTimeRange)
     CMarkerGroup* limits = layer->PeekMarkerBlock()->FindGroup(tstring());
     ASSERT_NE(limits, nullptr);
     EXPECT_EQ(limits->GetMarkers().size(), 2u);
-    EXPECT_EQ(eol->GetPath(), L"EOL");
+    EXPECT_EQ(layer->PeekMarkerBlock()->GetEndMarker()->GetPath(), L"EOL");
     EXPECT_FALSE(layer->IsModified());
     limits->SetModified(true);
     EXPECT_TRUE(layer->IsModified());

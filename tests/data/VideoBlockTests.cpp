@@ -25,9 +25,9 @@ std::string SmallLog()
     return LdTestFile(log).Bytes();
 }
 
-CVideoSource* NewSource(const std::wstring& path, double origin)
+std::unique_ptr<CVideoSource> NewSource(const std::wstring& path, double origin)
 {
-    auto* source = new CVideoSource;
+    auto source = std::make_unique<CVideoSource>();
     source->SetFileName(path);
     source->GetTimeOrigin()->SetTime(origin);
     return source;
@@ -78,16 +78,14 @@ TEST_F(VideoBlockTest, ASourceBelongsToOneViewAndHangsUnderTheLogsOrigin)
     CVideoBlock& block = *source.GetVideoBlock();
     CVideoView* first = block.AddView(L"First");
     CVideoView* second = block.AddView(L"Second");
-    CVideoSource* one = NewSource(L"C:\\a.avi", 0);
-    CVideoSource* two = NewSource(L"C:\\b.avi", 0);
-    EXPECT_EQ(one->GetTimeOrigin()->GetParent(), nullptr);
-    first->AddSource(one);
-    first->AddSource(two);
+    std::unique_ptr<CVideoSource> made = NewSource(L"C:\\a.avi", 0);
+    EXPECT_EQ(made->GetTimeOrigin()->GetParent(), nullptr);
+    CVideoSource* one = first->AddSource(std::move(made));
+    CVideoSource* two = first->AddSource(NewSource(L"C:\\b.avi", 0));
     EXPECT_EQ(one->GetTimeOrigin()->GetParent(), source.GetOriginMarker());
     EXPECT_EQ(one->GetDataSource(), &source);
 
-    second->AddSource(one);   // already in a view
-    second->RemoveSource(two);   // not its view
+    EXPECT_EQ(second->RemoveSource(two), nullptr);   // not its view
     EXPECT_EQ(second->GetSourceCount(), 0);
     EXPECT_EQ(first->IndexOfSource(two), 1);
 
@@ -96,11 +94,12 @@ TEST_F(VideoBlockTest, ASourceBelongsToOneViewAndHangsUnderTheLogsOrigin)
     EXPECT_TRUE(first->MoveSourceUp(two));
     EXPECT_EQ(first->GetSource(0), two);
 
-    first->RemoveSource(one);
+    std::unique_ptr<CVideoSource> taken = first->RemoveSource(one);
+    EXPECT_EQ(taken.get(), one);
     EXPECT_EQ(one->GetView(), nullptr);
     EXPECT_EQ(one->GetTimeOrigin()->GetParent(), nullptr);
     EXPECT_FALSE(first->MoveSourceUp(one));
-    second->AddSource(one);
+    second->AddSource(std::move(taken));
     EXPECT_EQ(one->GetView(), second);
     EXPECT_EQ(second->GetSource(1), nullptr);
 }
@@ -114,10 +113,9 @@ TEST_F(VideoBlockTest, TheLaterOfTwoTouchingFilesCoversTheJointAndAMissingFileNo
     CDataSource source;
     source.GetOriginMarker()->SetTime(100 * kSecond);
     CVideoView* view = source.GetVideoBlock()->AddView(L"Onboard");
-    CVideoSource* missing = NewSource(m_folder.File(L"missing.avi"), 0);
-    CVideoSource* early = NewSource(clip.Path(), 0);
-    CVideoSource* late = NewSource(clip.Path(), 2 * kSecond);
-    for (CVideoSource* s : {missing, early, late}) view->AddSource(s);
+    CVideoSource* missing = view->AddSource(NewSource(m_folder.File(L"missing.avi"), 0));
+    CVideoSource* early = view->AddSource(NewSource(clip.Path(), 0));
+    CVideoSource* late = view->AddSource(NewSource(clip.Path(), 2 * kSecond));
     EXPECT_EQ(early->GetDuration(), 2 * kSecond);
     EXPECT_EQ(missing->GetDuration(), 0);
 
@@ -151,10 +149,8 @@ TEST_F(VideoBlockTest, ALookupLeavesFilesThatStartLaterUnopened)
     auto later = std::make_unique<VideoClip>(m_folder.File(L"later.avi"), 32, 24, 10, 20);
     CDataSource source;
     CVideoView* view = source.GetVideoBlock()->AddView(L"Onboard");
-    CVideoSource* early = NewSource(first.Path(), 0);
-    CVideoSource* late = NewSource(later->Path(), 10 * kSecond);
-    view->AddSource(early);
-    view->AddSource(late);
+    CVideoSource* early = view->AddSource(NewSource(first.Path(), 0));
+    CVideoSource* late = view->AddSource(NewSource(later->Path(), 10 * kSecond));
     EXPECT_EQ(view->FindSourceAtTime(1 * kSecond), early);
     EXPECT_EQ(view->FindSourceAtTime(5 * kSecond), nullptr);
     later.reset();

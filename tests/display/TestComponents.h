@@ -64,8 +64,7 @@ class CTestDial : public CCustomControl {
 public:
     CTestDial()
     {
-        m_zoomRef = new CDataPortRef(L"", "Zoom", kRangePort);
-        AddDataPortRef(m_zoomRef);
+        m_zoomRef = AddDataPortRef(std::make_unique<CDataPortRef>(L"", "Zoom", kRangePort));
     }
     const char* GetTypeName() override { return "Vexlo.Dial"; }
     tstring GetTypeDisplayName() override { return L"Dial"; }

@@ -160,13 +160,12 @@ TEST_F(AutomationTest, AMarkerMadeWhereADeletedOneWasIsNotTheOldObjects)
     ASSERT_EQ(beacons->get_Index(2, &marker), S_OK);
 
     CMarkerGroup* group = m_layer->GetMarkerBlock()->FindGroup(L"Beacons");
-    CMarker* old = group->GetMarkers()[2];
+    std::unique_ptr<CMarker> old = group->RemoveMarker(group->GetMarkers()[2]);
     CMarker* parent = old->GetParent();
-    group->RemoveMarker(old);
     old->~CMarker();
-    CMarker* fresh = new (old) CMarker(parent, 7e6, 0.0f);
+    CMarker* fresh = new (old.get()) CMarker(parent, 7e6, 0.0f);
     fresh->SetName(L"Other");
-    group->AddMarker(fresh, true);
+    group->AddMarker(std::move(old), true);
 
     BSTR name = nullptr;
     EXPECT_EQ(marker->get_Name(&name), RPC_E_DISCONNECTED);

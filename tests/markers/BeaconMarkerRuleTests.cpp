@@ -152,17 +152,17 @@ protected:
     CMarkerBlock* Build(double end, const std::vector<Placed>& beacons)
     {
         m_block = std::make_unique<CMarkerBlock>(nullptr, &m_origin);
-        CMarker* sol = m_origin.CreateChild(0);
+        std::unique_ptr<CMarker> sol = m_origin.CreateChild(0);
         sol->SetClassName(L"SOL");
-        CMarker* eol = m_origin.CreateChild(end * 1000);
+        std::unique_ptr<CMarker> eol = m_origin.CreateChild(end * 1000);
         eol->SetClassName(L"EOL");
-        m_block->SetLimits(sol, eol);
+        m_block->SetLimits(std::move(sol), std::move(eol));
         CMarkerGroup* group = m_block->GetOrCreateGroup(L"Beacons");
         for (const Placed& p : beacons) {
-            CMarker* marker = m_origin.CreateChild(p.distance * 1000);
+            std::unique_ptr<CMarker> marker = m_origin.CreateChild(p.distance * 1000);
             marker->SetClassName(p.className);
             marker->SetEnabled(p.enabled);
-            group->AddMarker(marker, false);
+            group->AddMarker(std::move(marker), false);
         }
         return m_block.get();
     }

@@ -169,7 +169,7 @@ TEST_F(RunRuleTest, OneStartWithFiveSplitsGivesTheRunItsNeighboursAndFiveJoinedS
                   "1320ft 11.600-12.900")
             << pass;
 
-        const std::vector<CMarker*>& runMarkers = layer->GetMarkerBlock()->FindGroup(L"Runs")->GetMarkers();
+        const auto runMarkers = layer->GetMarkerBlock()->FindGroup(L"Runs")->GetMarkers();
         ASSERT_EQ(runMarkers.size(), 2u) << pass;
         EXPECT_EQ(runMarkers[1]->GetClassName(), L"SOC");
         EXPECT_TRUE(runMarkers[1]->GetFlags() & CMarker::kTrusted);
@@ -177,7 +177,7 @@ TEST_F(RunRuleTest, OneStartWithFiveSplitsGivesTheRunItsNeighboursAndFiveJoinedS
         ASSERT_TRUE(runMarkers[1]->GetAbsoluteTime(reaction));
         EXPECT_DOUBLE_EQ(Seconds(reaction), 4.55);
 
-        const std::vector<CMarker*>& splits = layer->GetMarkerBlock()->FindGroup(L"Splits")->GetMarkers();
+        const auto splits = layer->GetMarkerBlock()->FindGroup(L"Splits")->GetMarkers();
         ASSERT_EQ(splits.size(), 5u) << pass;
         const float distances[] = {18.288f, 100.584f, 201.168f, 304.804f, 402.341f};
         const wchar_t* classes[] = {L"60FT", L"330FT", L"660FT", L"1000FT", L"1320FT"};
@@ -338,7 +338,7 @@ protected:
         for (const auto& [name, group] : block->GetRangeGroups()) {
             if (name.compare(0, 19, L"Laps:Track Sections") != 0) continue;
             text += ToUtf8(name) + ":";
-            if (auto* composite = dynamic_cast<CRangeGroupComposite*>(group)) {
+            if (auto* composite = dynamic_cast<CRangeGroupComposite*>(group.get())) {
                 text += " [";
                 for (CRangeGroup* member : composite->GetMemberGroups())
                     text += ToUtf8(member->GetName().substr(20)) + ",";
@@ -458,8 +458,8 @@ TEST(BuiltInRangeRules, EachKindOnlyInItsOwnProfileAndAtItsPlaceInTheTree)
         tstring warnings;
         profile.ReadRulesText(rules, &warnings);
         EXPECT_EQ(warnings, c.warnings) << ToUtf8(c.kind);
-        CRangeRule* runs = profile.rangeRules.GetRules().count(L"Runs") ? profile.rangeRules.GetRules().at(L"Runs")
-                                                                         : nullptr;
+        CRangeRule* runs =
+            profile.rangeRules.GetRules().count(L"Runs") ? profile.rangeRules.GetRules().at(L"Runs").get() : nullptr;
         EXPECT_EQ(dynamic_cast<CRunRangeRule*>(runs) != nullptr, c.runs) << ToUtf8(c.kind);
         CRangeRule* sections = profile.rangeRules.FindRule(L"Track Sections");
         EXPECT_EQ(dynamic_cast<CTrackSectRangeRule*>(sections) != nullptr, c.sections) << ToUtf8(c.kind);

@@ -46,10 +46,10 @@ protected:
     static void Place(CMarkerBlock* block, const std::vector<PlacedMarker>& markers)
     {
         for (const PlacedMarker& p : markers) {
-            CMarker* marker = block->GetOriginMarker()->CreateChild(p.seconds * 1e6);
+            std::unique_ptr<CMarker> marker = block->GetOriginMarker()->CreateChild(p.seconds * 1e6);
             marker->SetClassName(p.className);
             marker->SetChannelBlock(block->GetDataLayer()->GetChannelBlock());
-            block->GetOrCreateGroup(p.group)->AddMarker(marker, true);
+            block->GetOrCreateGroup(p.group)->AddMarker(std::move(marker), true);
         }
     }
 

@@ -195,11 +195,10 @@ TEST(RangeGroups, OwnershipListsAndComposites)
     EXPECT_EQ(block.FindRangeGroup(L"Stages"), nullptr);
 
     // A second group of a taken name is refused and the first stays listed,
-    // also after the refused one is "removed".
-    auto duplicate = std::make_unique<CRangeGroup>(L"Laps");
-    EXPECT_FALSE(block.AddRangeGroup(duplicate.get()));
-    EXPECT_EQ(duplicate->GetOwner(), nullptr);
-    block.RemoveRangeGroup(duplicate.get());
+    // also after a group of that name it does not list is "removed".
+    EXPECT_EQ(block.AddRangeGroup(std::make_unique<CRangeGroup>(L"Laps")), nullptr);
+    CRangeGroup stranger(L"Laps");
+    EXPECT_EQ(block.RemoveRangeGroup(&stranger), nullptr);
     EXPECT_EQ(block.FindRangeGroup(L"Laps"), laps);
 
     CRange* a = block.CreateRange(L"A", nullptr, nullptr);
@@ -409,12 +408,12 @@ TEST_F(SideFileTest, MarkersAndRangeOffsetsSurviveARoundTrip)
     CMarkerGroup* pits = block->FindGroup(L"Pits");
     CMarker* out = pits->GetMarkers()[0];
     out->SetName(L"Out 1");
-    CMarker* child = out->CreateChild(1.5e6);
+    std::unique_ptr<CMarker> child = out->CreateChild(1.5e6);
     child->SetClassName(L"SPLTBCN");
     child->SetComment(L"first\r\nsplit");
     child->SavePosition();
     CMarkerGroup* beacons = block->FindGroup(L"Beacons");
-    beacons->AddMarker(child, true);
+    beacons->AddMarker(std::move(child), true);
     beacons->SetNextNumber(7);
     beacons->SetModified(true);
     pits->SetModified(true);
@@ -501,7 +500,7 @@ TEST_F(SideFileTest, VisitorsAndOverlapsInTheLayersGroups)
     block->Accept(visitor);
     EXPECT_EQ(visitor.text, L"(SOL EOL )Beacons(BCN BCN BCN )Pits(OUT )");
 
-    const std::vector<CMarker*>& beacons = block->FindGroup(L"Beacons")->GetMarkers();
+    const auto beacons = block->FindGroup(L"Beacons")->GetMarkers();
     CRange* lap = new CRange(beacons[0], beacons[1], L"Lap 1");
     layer->GetRangeBlock()->AddRange(L"Laps", lap);
     layer->GetRangeBlock()->AddRange(L"Laps", new CRange(beacons[1], beacons[2], L"Lap 2"));

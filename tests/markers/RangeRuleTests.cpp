@@ -35,9 +35,9 @@ CRangeRule* MakeRule(const wchar_t* name, const std::vector<ConditionSpec>& cond
     auto* rule = new CRangeRule(name);
     for (const wchar_t* group : markerGroups) rule->AddMarkerGroup(group);
     for (const ConditionSpec& c : conditions) {
-        auto* condition = new CMarkersRangeCondition(c.start, c.end, c.script);
+        auto condition = std::make_unique<CMarkersRangeCondition>(c.start, c.end, c.script);
         condition->SetGroupName(c.group);
-        if (!rule->AddCondition(condition)) delete condition;
+        rule->AddCondition(std::move(condition));
     }
     return rule;
 }
@@ -153,13 +153,12 @@ TEST_F(RangeRuleTest, ChildRulesWorkInsideEachEnabledRange)
                  {{L"OUT", L"IN", L"ou = ou + 1; rg = CreateRange(\"Outing $(ou)\", \"O$(ou)\"); "
                                   L"result = EnableRange(rg, 2 - ou);"}},
                  {L"Pits"}));
-    CRangeRule* laps = MakeRule(L"Laps", {{L"BCN", L"BCN", L"ou = ou + 10; result = CreateOffsetRange(\"Lap $(ou)\", \"\");"}});
+    CRangeRule* laps = outings->GetChildRules()->AddRule(std::unique_ptr<CRangeRule>(
+        MakeRule(L"Laps", {{L"BCN", L"BCN", L"ou = ou + 10; result = CreateOffsetRange(\"Lap $(ou)\", \"\");"}})));
+    ASSERT_NE(laps, nullptr);
     laps->SetTrackLength(true);
-    ASSERT_TRUE(outings->GetChildRules()->AddRule(laps));
     EXPECT_EQ(laps->GetFullName(), L"Outings:Laps");
-    CRangeRule* duplicate = MakeRule(L"Laps", {});
-    EXPECT_FALSE(outings->GetChildRules()->AddRule(duplicate));
-    delete duplicate;
+    EXPECT_EQ(outings->GetChildRules()->AddRule(std::unique_ptr<CRangeRule>(MakeRule(L"Laps", {}))), nullptr);
     EXPECT_EQ(outings->GetChildRules()->FindRule(L"Laps"), laps);
 
     CRangeBlock* block = layer->GetRangeBlock();

@@ -119,12 +119,13 @@ TEST_F(RuleReaderTest, AMarkerRuleWithoutANameIsRefused)
     ASSERT_NE(layer, nullptr);
     CMarkerGroup* limits = layer->GetMarkerBlock()->FindGroup(L"");
     ASSERT_NE(limits, nullptr);
-    const std::vector<CMarker*> before = limits->GetMarkers();
+    const auto listed = limits->GetMarkers();
+    const std::vector<CMarker*> before(listed.begin(), listed.end());
     ASSERT_FALSE(before.empty());
     CMarkerRule unnamed(L"");
     ASSERT_TRUE(unnamed.Load(xmlDocGetRootElement(document)->children->next));
     EXPECT_EQ(unnamed.Apply(layer->GetMarkerBlock()), 0);
-    EXPECT_EQ(limits->GetMarkers(), before);
+    EXPECT_TRUE(std::ranges::equal(limits->GetMarkers(), before));
     xmlFreeDoc(document);
 }
 

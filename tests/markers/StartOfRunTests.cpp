@@ -196,8 +196,7 @@ TEST_F(StartOfRunTest, MathsConditionsPlaceMarkersWhereTheExpressionSteps)
     };
     for (const auto& c : cases) {
         CMarkerRule rule(L"Shifts");
-        auto* condition = new CMathMarkerCondition(&rule, c.expression, L"Shift");
-        ASSERT_TRUE(rule.AddCondition(condition));
+        ASSERT_NE(rule.AddCondition(std::make_unique<CMathMarkerCondition>(&rule, c.expression, L"Shift")), nullptr);
         EXPECT_EQ(rule.Apply(block), static_cast<int>(c.times.size())) << ToUtf8(c.expression);
         CMarkerGroup* group = block->FindGroup(L"Shifts");
         ASSERT_NE(group, nullptr);

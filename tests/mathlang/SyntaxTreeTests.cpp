@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         m_source.SetProfile(m_world.Profile());
-        m_layer = new CDataLayer(L"");
-        ASSERT_TRUE(m_source.AddLayer(m_layer));
+        m_layer = m_source.AddLayer(std::make_unique<CDataLayer>(L""));
+        ASSERT_NE(m_layer, nullptr);
         auto speed = new CNumericChannelDescriptor(CQualifiedName("Speed"));
         speed->SetDisplayUnitName("km/h");
         m_layer->GetLoggedDescriptorBlock()->AddDescriptor(speed);

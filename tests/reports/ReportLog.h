@@ -77,9 +77,8 @@ public:
 private:
     CMarker* Child(CMarker* outing, double time)
     {
-        CMarker* marker = outing->CreateChild(Seconds(time - m_outingStart[outing]));
-        Layer()->PeekMarkerBlock()->AddMarker(L"Marks", marker);
-        return marker;
+        return Layer()->PeekMarkerBlock()->AddMarker(L"Marks",
+                                                     outing->CreateChild(Seconds(time - m_outingStart[outing])));
     }
 
     CTestLog m_log;

@@ -114,17 +114,17 @@ class CTestLog {
 public:
     explicit CTestLog(double end)
     {
-        m_layer = new CDataLayer(tstring());
-        m_source.AddLayer(m_layer);
+        m_layer = m_source.AddLayer(std::make_unique<CDataLayer>(tstring()));
         COriginMarker* origin = m_source.GetOriginMarker();
-        m_sol = origin->CreateChild(0.0);
+        std::unique_ptr<CMarker> sol = origin->CreateChild(0.0);
+        m_sol = sol.get();
         m_sol->SetClassName(L"SOL");
         m_sol->SetChannelBlock(m_layer->GetLoggedChannelBlock());
-        CMarker* eol = origin->CreateChild(end);
+        std::unique_ptr<CMarker> eol = origin->CreateChild(end);
         eol->SetClassName(L"EOL");
         eol->SetEndLimit();
         eol->SetChannelBlock(m_layer->GetLoggedChannelBlock());
-        m_layer->PeekMarkerBlock()->SetLimits(m_sol, eol);
+        m_layer->PeekMarkerBlock()->SetLimits(std::move(sol), std::move(eol));
     }
     CRange* All() { return m_layer->GetAllRange(); }
     CDataSource& GetSource() { return m_source; }
@@ -162,13 +162,12 @@ public:
     CMarker* AddGroupMarker(const wchar_t* group, double time, const wchar_t* type, const wchar_t* name,
                             const wchar_t* comment = L"")
     {
-        CMarker* marker = m_source.GetOriginMarker()->CreateChild(time);
+        std::unique_ptr<CMarker> marker = m_source.GetOriginMarker()->CreateChild(time);
         marker->SetClassName(type);
         marker->SetName(name);
         marker->SetComment(comment);
         marker->SetChannelBlock(m_layer->GetLoggedChannelBlock());
-        m_layer->PeekMarkerBlock()->AddMarker(group, marker);
-        return marker;
+        return m_layer->PeekMarkerBlock()->AddMarker(group, std::move(marker));
     }
     // A range group of the log's range block, one range per (start, end),
     // named "Lap n"; the markers belong to the group "Marks".

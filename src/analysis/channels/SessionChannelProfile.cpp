@@ -373,7 +373,7 @@ void CSessionChannelProfile::MergeGlobalMaths(CItem* item)
 {
     ForEachLog(item, [this](CMathsDataSource* source) {
         SetProgressText(IDS_MERGING_GLOBAL_MATHS);
-        for (auto& [name, layer] : source->GetLayerMap()) source->MergeGlobalMaths(layer);
+        for (auto& [name, layer] : source->GetLayerMap()) source->MergeGlobalMaths(layer.get());
         ++m_mergeCounts.globalMaths;
         SetProgressText(0);
     });
@@ -383,7 +383,7 @@ void CSessionChannelProfile::MergeLocalMaths(CItem* item)
 {
     ForEachLog(item, [this](CMathsDataSource* source) {
         SetProgressText(IDS_MERGING_LOCAL_MATHS);
-        for (auto& [name, layer] : source->GetLayerMap()) source->MergeLocalMaths(layer);
+        for (auto& [name, layer] : source->GetLayerMap()) source->MergeLocalMaths(layer.get());
         ++m_mergeCounts.localMaths;
         SetProgressText(0);
     });

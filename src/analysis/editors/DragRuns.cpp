@@ -1,5 +1,8 @@
 #include "analysis/editors/DragRuns.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "../res/EditorStrings.h"
 #include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -79,36 +82,28 @@ CMarker* InsertRun(CDelvarDragProfile* profile, CDataLayer* layer, double time)
 {
     CMarkerGroup* runs = nullptr;
     if (!ClearRuns(profile, layer, runs)) return nullptr;
-    CMarker* start = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(time);
+    std::unique_ptr<CMarker> start = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(time);
     start->SetClassName(L"SOR");
     start->SetChannelBlock(layer->GetChannelBlock());
     start->SetTrusted();
     start->SetAdjustable();
-    runs->AddMarker(start, false);
+    CMarker* added = runs->AddMarker(std::move(start), false);
     runs->SetModified(true);
-    return start;
+    return added;
 }
 
 CMarker* KeepFirstRun(CDelvarDragProfile* profile, CDataLayer* layer)
 {
     const tstring runName = profile ? profile->GetRunGroupName() : tstring();
     CMarkerGroup* group = layer && !runName.empty() ? layer->GetMarkerBlock()->GetOrCreateGroup(runName) : nullptr;
-    CMarker* first = nullptr;
-    for (CMarker* marker : group ? group->GetMarkers() : std::vector<CMarker*>()) {
-        if (marker->GetClassName() == L"SOR") {
-            first = marker;
-            break;
-        }
-    }
-    if (!first) return nullptr;
-    group->RemoveMarker(first);
+    if (!group) return nullptr;
+    const auto markers = group->GetMarkers();
+    auto found = std::ranges::find_if(markers, [](CMarker* marker) { return marker->GetClassName() == L"SOR"; });
+    if (found == markers.end()) return nullptr;
+    std::unique_ptr<CMarker> first = group->RemoveMarker(*found);
     CMarkerGroup* runs = nullptr;
-    if (!ClearRuns(profile, layer, runs)) {
-        group->AddMarker(first, false);
-        return first;
-    }
-    runs->AddMarker(first, false);
-    return first;
+    if (!ClearRuns(profile, layer, runs)) return group->AddMarker(std::move(first), false);
+    return runs->AddMarker(std::move(first), false);
 }
 
 tstring DescribeRunDetails(CDataLayer* layer)

@@ -272,7 +272,10 @@ void CMarkerListPage::FillList()
 {
     m_markers.clear();
     if (!BeginFill({{m_nameColumnId, kFirstColumnWidth}, {m_timeColumnId, 0}})) return;
-    if (CMarkerGroup* group = m_edits->FindBeaconGroup()) m_markers = group->GetMarkers();
+    if (CMarkerGroup* group = m_edits->FindBeaconGroup()) {
+        auto markers = group->GetMarkers();
+        m_markers.assign(markers.begin(), markers.end());
+    }
     for (CMarker* marker : m_markers) AddRow({marker->GetQualifiedName(), marker->FormatPosition(TF_MMSSHH)});
     EndFill();
 }
@@ -289,13 +292,12 @@ void CMarkerListPage::OnRemove()
     CMarkerGroup* group = marker ? marker->GetMarkerGroup() : nullptr;
     if (!group) return;
     if (Ask(m_removeQuestionId, MB_YESNO | MB_ICONWARNING) != IDYES) return;
-    group->RemoveMarker(marker);
+    std::unique_ptr<CMarker> removed = group->RemoveMarker(marker);
     group->SetModified(true);
     m_markers.clear();
     // The other page rebuilds the ranges on the notice; then none refers to
     // the marker any more.
     RefreshAndNotify();
-    delete marker;
 }
 
 void CMarkerListPage::OnEdit()

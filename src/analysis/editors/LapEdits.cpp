@@ -24,10 +24,10 @@ constexpr unsigned long kPositionEdited = 0x400;
 
 }  // namespace
 
-CMarker* MakeManualBeacon(CMarkerGroup* group, CDataLayer* layer, double time)
+std::unique_ptr<CMarker> MakeManualBeacon(CMarkerGroup* group, CDataLayer* layer, double time)
 {
     if (!group || !layer || !layer->GetMarkerBlock()) return nullptr;
-    CMarker* beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(time);
+    std::unique_ptr<CMarker> beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(time);
     beacon->SetClassName(L"BCN");
     beacon->SetName(FormatString(L"Manual.%d", group->GetNextNumber()));
     beacon->SetTrusted();
@@ -40,12 +40,11 @@ CMarker* InsertManualBeacon(CDelvarTrackProfile* profile, CDataLayer* layer, dou
 {
     CMarkerBlock* markers = layer ? layer->GetMarkerBlock() : nullptr;
     CMarkerGroup* group = markers && profile ? markers->FindGroup(profile->GetMarkerGroupName()) : nullptr;
-    CMarker* beacon = MakeManualBeacon(group, layer, time);
+    std::unique_ptr<CMarker> beacon = MakeManualBeacon(group, layer, time);
     if (!beacon) return nullptr;
     group->SetModified(true);
     group->SetNextNumber(group->GetNextNumber() + 1);
-    group->AddMarker(beacon, true);
-    return beacon;
+    return group->AddMarker(std::move(beacon), true);
 }
 
 bool InsertStage(CDelvarTrackProfile* profile, CDataLayer* layer, double start, double length)
@@ -59,14 +58,14 @@ bool InsertStage(CDelvarTrackProfile* profile, CDataLayer* layer, double start, 
     const double from = std::max(std::min(start, highest), lowest);
     const double to = std::max(std::min(start + length, highest), lowest);
     if (!(from < to)) return false;
-    CMarker* first = MakeManualBeacon(group, layer, from);
-    CMarker* last = MakeManualBeacon(group, layer, to);
+    std::unique_ptr<CMarker> first = MakeManualBeacon(group, layer, from);
+    std::unique_ptr<CMarker> last = MakeManualBeacon(group, layer, to);
     first->SetClassName(L"STGSTRT");
     last->SetClassName(L"STGEND");
     group->SetModified(true);
     group->SetNextNumber(group->GetNextNumber() + 1);
-    group->AddMarker(first, true);
-    group->AddMarker(last, true);
+    group->AddMarker(std::move(first), true);
+    group->AddMarker(std::move(last), true);
     return true;
 }
 
@@ -159,11 +158,10 @@ bool CLapEdits::RemoveLap(CRange* lap)
     if (!beacon || beacon->GetClassName() == L"SOL") return false;
     CMarkerGroup* group = beacon->GetMarkerGroup();
     if (!group) return false;
-    group->RemoveMarker(beacon);
+    std::unique_ptr<CMarker> removed = group->RemoveMarker(beacon);
     group->SetModified(true);
     // The laps that hang from the beacon go before the beacon does.
     RebuildLaps();
-    delete beacon;
     return true;
 }
 
@@ -175,17 +173,15 @@ bool CLapEdits::RemoveStage(CRange* stage)
     const bool keepStart = start->GetClassName() == L"SOL";
     const bool keepEnd = end->GetClassName() == L"EOL";
     if (keepStart && keepEnd) return false;
-    std::vector<CMarker*> removed;
+    std::vector<std::unique_ptr<CMarker>> removed;
     for (CMarker* mark : {keepStart ? nullptr : start, keepEnd ? nullptr : end}) {
         CMarkerGroup* group = mark ? mark->GetMarkerGroup() : nullptr;
         if (!group) continue;
-        group->RemoveMarker(mark);
+        removed.push_back(group->RemoveMarker(mark));
         group->SetModified(true);
-        removed.push_back(mark);
     }
     // The stages that hang from the marks go before the marks do.
     RebuildLaps();
-    for (CMarker* mark : removed) delete mark;
     return true;
 }
 

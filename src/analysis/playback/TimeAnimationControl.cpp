@@ -45,11 +45,9 @@ IAnimationClock* PerformanceClock()
 
 CTimeAnimationControl::CTimeAnimationControl()
     : m_clock(PerformanceClock()),
-      m_cursor(new CDataPortRef(tstring(), "Cursor", kMarkerPort)),
-      m_zoom(new CDataPortRef(tstring(), "Zoom", kRangePort))
+      m_cursor(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort))),
+      m_zoom(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Zoom", kRangePort)))
 {
-    AddDataPortRef(m_cursor);
-    AddDataPortRef(m_zoom);
 }
 
 CTimeAnimationControl::~CTimeAnimationControl() = default;

@@ -82,8 +82,7 @@ void UnregisterTrackDisplays()
 
 CTrackPosGraph::CTrackPosGraph(bool hasColorLegend) : CGraphControl(hasColorLegend)
 {
-    m_cursorRef = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
-    AddDataPortRef(m_cursorRef);
+    m_cursorRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort));
     m_map = new CTrackMap();
     m_preRender = MakeEventHandler(this, &CTrackPosGraph::OnTrackMapUpdate);
     m_map->PreRenderEvent.AppendHandler(m_preRender);

@@ -75,10 +75,10 @@ void UnregisterVideoControl()
 }
 
 CVideoControl::CVideoControl()
-    : m_cursorRef(new CDataPortRef(tstring(), "Cursor", kMarkerPort)),
-      m_datumRef(new CDataPortRef(tstring(), "Datum", kMarkerPort)),
-      m_mainRef(new CDataPortRef(tstring(), "Main", kRangeListPort)),
-      m_referenceRef(new CDataPortRef(tstring(), "Reference", kRangeListPort)),
+    : m_cursorRef(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort))),
+      m_datumRef(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Datum", kMarkerPort))),
+      m_mainRef(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Main", kRangeListPort))),
+      m_referenceRef(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Reference", kRangeListPort))),
       m_mainVideo(std::make_unique<CVxlVideo>()),
       m_referenceVideo(std::make_unique<CVxlVideo>()),
       m_mainOverlay(std::make_unique<CBackBuffer>()),
@@ -86,7 +86,6 @@ CVideoControl::CVideoControl()
       m_animation(std::make_unique<CAnimationController>(this))
 {
     m_playControl = std::make_unique<CSyncVideoControls>(this);
-    for (CDataPortRef* reference : {m_cursorRef, m_datumRef, m_mainRef, m_referenceRef}) AddDataPortRef(reference);
     m_mainVideo->SetController(m_playControl.get());
     m_playControl->SetVideo(m_mainVideo.get());
     m_referenceVideo->SetNotifyController(false);

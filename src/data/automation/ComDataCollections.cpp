@@ -289,7 +289,7 @@ void CComDataLayers::SetDataSource(CComDataSource* source)
     if (!data) return;
     m_watch = source->GetWatch();
     std::vector<CDataLayer*> layers;
-    for (const auto& [name, layer] : data->GetLayerMap()) layers.push_back(layer);
+    for (const auto& [name, layer] : data->GetLayerMap()) layers.push_back(layer.get());
     layers.push_back(data->GetDetailsLayer());
     layers.push_back(data->GetSetupSheetLayer());
     for (CDataLayer* layer : layers) {

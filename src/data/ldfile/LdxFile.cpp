@@ -165,10 +165,8 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
         groups.push_back(std::move(read));
     }
     for (GroupRead& read : groups) {
-        std::vector<CMarker*> markers;
-        for (auto& marker : read.markers) markers.push_back(marker.release());
         read.group->DeleteAllMarkers();
-        read.group->AddMarkers(markers, false);
+        read.group->AddMarkers(std::move(read.markers), false);
         read.group->SetModified(true);
     }
     for (auto& [path, marker] : parents) marker->SetParent(block->FindMarkerByPath(path));
@@ -307,7 +305,7 @@ bool CLdxFile::Compose(CXmlDocument& document) const
         xmlNodePtr layers = AddXmlChild(root, "Layers");
         WriteKept(Place::Layer, layers);
         for (const auto& [name, layer] : m_source->GetLayerMap()) {
-            if (layer->IsModified()) WriteLayer(layers, layer);
+            if (layer->IsModified()) WriteLayer(layers, layer.get());
         }
         CDataLayer* details = m_source->GetDetailsLayer();
         if (details->IsModified()) WriteDetails(layers);

@@ -135,11 +135,8 @@ void CLogFileReader::ReadLapSummary(int32_t offset)
 
 void CLogFileReader::ReadHeader(uint32_t offset, const tstring& layerName, uint32_t fallbackFirstRecord)
 {
-    auto* layer = new CDataLayer(layerName);
-    if (!m_source->AddLayer(layer)) {
-        delete layer;
-        return;
-    }
+    CDataLayer* layer = m_source->AddLayer(std::make_unique<CDataLayer>(layerName));
+    if (!layer) return;
     if (!ReadSection(offset, m_header, L"header")) return;
 
     const int32_t clockRate = m_header.GetI32(hd::kClockRate);

@@ -120,19 +120,14 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
             firstRecord = false;
             if (record.GetRate() > 0) logDuration = record.GetSampleCount() * 1000000.0 / record.GetRate();
             if (COriginMarker* origin = m_source->GetOriginMarker()) {
-                CMarker* start = origin->CreateChild(0.0);
+                std::unique_ptr<CMarker> start = origin->CreateChild(0.0);
                 start->SetClassName(L"SOL");
                 start->SetChannelBlock(channels);
-                CMarker* finish = origin->CreateChild(timeScale * logDuration);
+                std::unique_ptr<CMarker> finish = origin->CreateChild(timeScale * logDuration);
                 finish->SetClassName(L"EOL");
                 finish->SetEndLimit();
                 finish->SetChannelBlock(channels);
-                if (CMarkerBlock* markers = layer->PeekMarkerBlock()) {
-                    markers->SetLimits(start, finish);
-                } else {
-                    delete start;
-                    delete finish;
-                }
+                if (CMarkerBlock* markers = layer->PeekMarkerBlock()) markers->SetLimits(std::move(start), std::move(finish));
             }
         }
         if (!(m_flags & kFullRead) && !isBeacon) continue;

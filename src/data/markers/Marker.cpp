@@ -145,16 +145,16 @@ void CMarker::RestorePosition()
     m_saved.pop_back();
 }
 
-CMarker* CMarker::CreateChild(double time)
+std::unique_ptr<CMarker> CMarker::CreateChild(double time)
 {
-    auto* child = new CMarker(this, 0.0, 0.0f);
+    auto child = std::make_unique<CMarker>(this, 0.0, 0.0f);
     child->SetTime(time);
     return child;
 }
 
-CMarker* CMarker::CreateChildAtDistance(float distance)
+std::unique_ptr<CMarker> CMarker::CreateChildAtDistance(float distance)
 {
-    auto* child = new CMarker(this, 0.0, 0.0f);
+    auto child = std::make_unique<CMarker>(this, 0.0, 0.0f);
     child->SetDistance(distance);
     return child;
 }

@@ -25,13 +25,13 @@ INotifier* CMarkerBlock::GetNotifier()
     return m_notifier;
 }
 
-void CMarkerBlock::SetLimits(CMarker* start, CMarker* end)
+void CMarkerBlock::SetLimits(std::unique_ptr<CMarker> start, std::unique_ptr<CMarker> end)
 {
-    m_start = start;
-    m_end = end;
-    m_all = std::make_unique<CRange>(start, end, L"All");
-    AddMarker(tstring(), start);
-    AddMarker(tstring(), end);
+    m_start = start.get();
+    m_end = end.get();
+    m_all = std::make_unique<CRange>(m_start, m_end, L"All");
+    AddMarker(tstring(), std::move(start));
+    AddMarker(tstring(), std::move(end));
 }
 
 CMarkerGroup* CMarkerBlock::GetOrCreateGroup(const tstring& name)
@@ -50,14 +50,9 @@ CMarkerGroup* CMarkerBlock::FindGroup(const tstring& name) const
     return it == m_groups.end() ? nullptr : it->second.get();
 }
 
-void CMarkerBlock::AddMarker(const tstring& groupName, CMarker* marker)
+CMarker* CMarkerBlock::AddMarker(const tstring& groupName, std::unique_ptr<CMarker> marker)
 {
-    if (marker) GetOrCreateGroup(groupName)->AddMarker(marker, false);
-}
-
-void CMarkerBlock::RemoveMarker(const tstring& groupName, CMarker* marker)
-{
-    if (marker) GetOrCreateGroup(groupName)->RemoveMarker(marker);
+    return marker ? GetOrCreateGroup(groupName)->AddMarker(std::move(marker), false) : nullptr;
 }
 
 CMarker* CMarkerBlock::FindMarkerByPath(const tstring& path)

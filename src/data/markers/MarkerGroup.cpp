@@ -19,21 +19,23 @@ INotifier* CMarkerGroup::GetNotifier()
     return m_block ? m_block->GetNotifier() : nullptr;
 }
 
-void CMarkerGroup::AddMarker(CMarker* marker, bool sorted)
+CMarker* CMarkerGroup::AddMarker(std::unique_ptr<CMarker> added, bool sorted)
 {
-    if (!marker) return;
+    if (!added) return nullptr;
+    CMarker* marker = added.get();
     marker->SetMarkerGroup(this);
-    m_markers.push_back(marker);
+    m_markers.push_back(std::move(added));
     if (sorted) SortByTime();
     NotifyMarkerChanged(marker, 0x100);
+    return marker;
 }
 
-void CMarkerGroup::AddMarkers(const std::vector<CMarker*>& markers, bool sorted)
+void CMarkerGroup::AddMarkers(std::vector<std::unique_ptr<CMarker>> markers, bool sorted)
 {
-    for (CMarker* marker : markers) {
+    for (std::unique_ptr<CMarker>& marker : markers) {
         if (!marker) continue;
         marker->SetMarkerGroup(this);
-        m_markers.push_back(marker);
+        m_markers.push_back(std::move(marker));
     }
     if (sorted) SortByTime();
     NotifyMarkerChanged(nullptr, 0x100);
@@ -43,46 +45,54 @@ void CMarkerGroup::SortByTime()
 {
     // Each time is computed once: a conversion through the distance channel
     // is not cheap.
-    std::vector<std::pair<double, CMarker*>> keyed;
+    std::vector<std::pair<double, std::unique_ptr<CMarker>>> keyed;
     keyed.reserve(m_markers.size());
-    for (CMarker* marker : m_markers) {
+    for (std::unique_ptr<CMarker>& marker : m_markers) {
         double t = 0;
         marker->GetAbsoluteTime(t);
-        keyed.emplace_back(t, marker);
+        keyed.emplace_back(t, std::move(marker));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i) m_markers[i] = keyed[i].second;
+    for (size_t i = 0; i < keyed.size(); ++i) m_markers[i] = std::move(keyed[i].second);
 }
 
 void CMarkerGroup::DeleteAllMarkers()
 {
-    std::vector<CMarker*> markers;
+    // The list is empty before the first marker goes.
+    std::vector<std::unique_ptr<CMarker>> markers;
     markers.swap(m_markers);
-    for (CMarker* marker : markers) delete marker;
+    markers.clear();
 }
 
-void CMarkerGroup::RemoveMarker(CMarker* marker)
+std::unique_ptr<CMarker> CMarkerGroup::RemoveMarker(CMarker* marker)
 {
-    if (!marker) return;
+    if (!marker) return nullptr;
+    auto it = std::find_if(m_markers.begin(), m_markers.end(),
+                           [marker](const std::unique_ptr<CMarker>& listed) { return listed.get() == marker; });
+    if (it == m_markers.end()) return nullptr;
+    std::unique_ptr<CMarker> removed = std::move(*it);
+    m_markers.erase(it);
     marker->SetMarkerGroup(nullptr);
-    m_markers.erase(std::remove(m_markers.begin(), m_markers.end(), marker), m_markers.end());
     NotifyMarkerChanged(marker, 0x100);
+    return removed;
 }
 
 void CMarkerGroup::DeleteChildrenOf(CMarker* parent)
 {
-    std::vector<CMarker*> kept;
-    std::vector<CMarker*> gone;
-    for (CMarker* marker : m_markers) (marker->GetParent() == parent ? gone : kept).push_back(marker);
-    if (gone.empty()) return;
+    std::vector<std::unique_ptr<CMarker>> kept;
+    std::vector<std::unique_ptr<CMarker>> gone;
+    for (std::unique_ptr<CMarker>& marker : m_markers) {
+        (marker->GetParent() == parent ? gone : kept).push_back(std::move(marker));
+    }
     m_markers.swap(kept);
-    for (CMarker* marker : gone) delete marker;
+    if (gone.empty()) return;
+    gone.clear();
     NotifyMarkerChanged(nullptr, 0x100);
 }
 
 CMarker* CMarkerGroup::FindMarker(const tstring& name, const tstring& className) const
 {
-    for (CMarker* marker : m_markers) {
+    for (CMarker* marker : GetMarkers()) {
         if (marker->GetName() == name && marker->GetClassName() == className) return marker;
     }
     return nullptr;
@@ -90,7 +100,7 @@ CMarker* CMarkerGroup::FindMarker(const tstring& name, const tstring& className)
 
 CMarker* CMarkerGroup::FindMarker(const tstring& name) const
 {
-    for (CMarker* marker : m_markers) {
+    for (CMarker* marker : GetMarkers()) {
         if (marker->GetName() == name) return marker;
     }
     return nullptr;
@@ -106,6 +116,6 @@ void CMarkerGroup::NotifyMarkerChanged(CMarker* marker, DWORD events)
 void CMarkerGroup::Accept(IMarkerVisitor& visitor)
 {
     visitor.BeginGroup(m_name);
-    for (CMarker* marker : m_markers) visitor.VisitItem(marker);
+    for (CMarker* marker : GetMarkers()) visitor.VisitItem(marker);
     visitor.EndGroup(m_name);
 }

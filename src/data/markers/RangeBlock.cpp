@@ -14,9 +14,10 @@ CRangeBlock::CRangeBlock(CDataLayer* layer, CMarkerBlock* markers) : m_layer(lay
 
 CRangeBlock::~CRangeBlock()
 {
+    // The block lists no group while they go, in name order.
     GroupMap groups;
     groups.swap(m_groups);
-    for (auto& [name, group] : groups) delete group;
+    for (auto& [name, group] : groups) group.reset();
     if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
     ReleaseNotifier(m_notifier);
 }
@@ -32,36 +33,40 @@ CRange* CRangeBlock::CreateRange(const tstring& name, CMarker* start, CMarker* e
     return new CRange(start, end, name);
 }
 
-bool CRangeBlock::AddRangeGroup(CRangeGroup* group)
+CRangeGroup* CRangeBlock::AddRangeGroup(std::unique_ptr<CRangeGroup> added)
 {
-    if (!group || group->GetOwner() || m_groups.count(group->GetName())) return false;
+    if (!added || m_groups.count(added->GetName())) return nullptr;
+    CRangeGroup* group = added.get();
     group->SetOwner(this);
-    m_groups[group->GetName()] = group;
+    m_groups[group->GetName()] = std::move(added);
     if (m_notifier) m_notifier->Notify(this, kContentsChanged);
-    return true;
+    return group;
 }
 
-void CRangeBlock::RemoveRangeGroup(CRangeGroup* group)
+std::unique_ptr<CRangeGroup> CRangeBlock::RemoveRangeGroup(CRangeGroup* group)
 {
-    if (!group || group->GetOwner() != this) return;
+    if (!group || group->GetOwner() != this) return nullptr;
     group->SetOwner(nullptr);
+    std::unique_ptr<CRangeGroup> removed;
     auto it = m_groups.find(group->GetName());
-    if (it != m_groups.end() && it->second == group) m_groups.erase(it);
+    if (it != m_groups.end() && it->second.get() == group) {
+        removed = std::move(it->second);
+        m_groups.erase(it);
+    }
     if (m_notifier) m_notifier->Notify(this, kContentsChanged);
+    return removed;
 }
 
 CRangeGroup* CRangeBlock::GetOrCreateRangeGroup(const tstring& name)
 {
     if (CRangeGroup* group = FindRangeGroup(name)) return group;
-    auto* group = new CRangeGroup(name);
-    AddRangeGroup(group);
-    return group;
+    return AddRangeGroup(std::make_unique<CRangeGroup>(name));
 }
 
 CRangeGroup* CRangeBlock::FindRangeGroup(const tstring& name) const
 {
     auto it = m_groups.find(name);
-    return it == m_groups.end() ? nullptr : it->second;
+    return it == m_groups.end() ? nullptr : it->second.get();
 }
 
 void CRangeBlock::AddRange(const tstring& groupName, CRange* range)

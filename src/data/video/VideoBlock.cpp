@@ -1,29 +1,32 @@
 #include "data/video/VideoBlock.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "data/markers/Marker.h"
 
 namespace {
 
-template <class T>
-int IndexIn(const std::vector<T*>& items, const T* item)
+// The lists hold plain or owning pointers.
+template <class P, class T>
+int IndexIn(const std::vector<P>& items, const T* item)
 {
-    auto found = std::find(items.begin(), items.end(), item);
+    auto found =
+        std::find_if(items.begin(), items.end(), [item](const P& listed) { return std::to_address(listed) == item; });
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
-template <class T>
-T* ItemAt(const std::vector<T*>& items, int index)
+template <class P>
+auto ItemAt(const std::vector<P>& items, int index) -> decltype(std::to_address(items[0]))
 {
-    return index < 0 || index >= static_cast<int>(items.size()) ? nullptr : items[index];
+    return index < 0 || index >= static_cast<int>(items.size()) ? nullptr : std::to_address(items[index]);
 }
 
 // Swaps the item with its neighbour one place before (step -1) or after
 // (step 1); false when it is absent or has no such neighbour.
-template <class T>
-bool MoveItem(std::vector<T*>& items, const T* item, int step)
+template <class P, class T>
+bool MoveItem(std::vector<P>& items, const T* item, int step)
 {
     const int position = IndexIn(items, item);
     const int other = position + step;
@@ -36,23 +39,24 @@ bool MoveItem(std::vector<T*>& items, const T* item, int step)
 
 CVideoView::CVideoView(const tstring& name, CVideoBlock* block) : m_name(name), m_block(block) {}
 
-CVideoView::~CVideoView()
-{
-    for (CVideoSource* source : m_sources) delete source;
-}
+CVideoView::~CVideoView() = default;
 
-void CVideoView::AddSource(CVideoSource* source)
+CVideoSource* CVideoView::AddSource(std::unique_ptr<CVideoSource> added)
 {
-    if (!source || source->GetView()) return;
-    m_sources.push_back(source);
+    if (!added) return nullptr;
+    CVideoSource* source = m_sources.emplace_back(std::move(added)).get();
     source->SetView(this);
+    return source;
 }
 
-void CVideoView::RemoveSource(CVideoSource* source)
+std::unique_ptr<CVideoSource> CVideoView::RemoveSource(CVideoSource* source)
 {
-    if (!source || source->GetView() != this) return;
-    source->SetView(nullptr);
-    m_sources.erase(std::find(m_sources.begin(), m_sources.end(), source));
+    const int index = IndexIn(m_sources, source);
+    if (index < 0) return nullptr;
+    std::unique_ptr<CVideoSource> removed = std::move(m_sources[index]);
+    m_sources.erase(m_sources.begin() + index);
+    removed->SetView(nullptr);
+    return removed;
 }
 
 CVideoSource* CVideoView::GetSource(int index) const
@@ -77,14 +81,14 @@ bool CVideoView::MoveSourceDown(CVideoSource* source)
 
 CVideoSource* CVideoView::FindSourceAtTime(double time) const
 {
-    for (CVideoSource* source : m_sources) {
+    for (const std::unique_ptr<CVideoSource>& source : m_sources) {
         // A file that starts later cannot cover the time: its duration,
         // which means opening the file, is not needed.
         double origin = 0;
         if (!source->GetTimeOrigin()->GetAbsoluteTime(origin) || time < origin) continue;
         double start = 0;
         double end = 0;
-        if (source->GetTimeRange(start, end) && start <= time && time < end) return source;
+        if (source->GetTimeRange(start, end) && start <= time && time < end) return source.get();
     }
     return nullptr;
 }
@@ -93,37 +97,31 @@ void CVideoView::Accept(IVideoVisitor* visitor)
 {
     if (!visitor) return;
     visitor->VisitView(this);
-    for (CVideoSource* source : m_sources) visitor->VisitSource(source);
+    for (const std::unique_ptr<CVideoSource>& source : m_sources) visitor->VisitSource(source.get());
     visitor->EndView(this);
 }
 
 CVideoBlock::CVideoBlock(CDataSource* source) : m_source(source) {}
 
-CVideoBlock::~CVideoBlock()
-{
-    for (CVideoView* view : m_views) delete view;
-}
+CVideoBlock::~CVideoBlock() = default;
 
 CVideoView* CVideoBlock::AddView(const tstring& name)
 {
     if (CVideoView* view = FindView(name)) return view;
-    m_views.push_back(new CVideoView(name, this));
-    return m_views.back();
+    return m_views.emplace_back(std::make_unique<CVideoView>(name, this)).get();
 }
 
 void CVideoBlock::RemoveView(const tstring& name)
 {
-    CVideoView* view = FindView(name);
-    if (!view) return;
-    m_views.erase(std::find(m_views.begin(), m_views.end(), view));
-    delete view;
+    const int index = IndexIn(m_views, FindView(name));
+    if (index >= 0) m_views.erase(m_views.begin() + index);
 }
 
 CVideoView* CVideoBlock::FindView(const tstring& name) const
 {
     auto found = std::find_if(m_views.begin(), m_views.end(),
-                              [&name](const CVideoView* view) { return view->GetName() == name; });
-    return found == m_views.end() ? nullptr : *found;
+                              [&name](const std::unique_ptr<CVideoView>& view) { return view->GetName() == name; });
+    return found == m_views.end() ? nullptr : found->get();
 }
 
 CVideoView* CVideoBlock::GetView(int index) const
@@ -155,5 +153,5 @@ CVideoSource* CVideoBlock::FindSourceAtTime(const tstring& viewName, double time
 void CVideoBlock::Accept(IVideoVisitor* visitor)
 {
     if (!visitor) return;
-    for (CVideoView* view : m_views) view->Accept(visitor);
+    for (const std::unique_ptr<CVideoView>& view : m_views) view->Accept(visitor);
 }

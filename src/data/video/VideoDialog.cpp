@@ -267,11 +267,11 @@ int CVideoDialog::OnAddVideo(INT_PTR, INT_PTR, INT_PTR)
 {
     const tstring path = ChooseVideoFile(m_hWnd);
     if (path.empty()) return 0;
-    auto* source = new CVideoSource;
+    auto source = std::make_unique<CVideoSource>();
     source->SetFileName(path);
     tpath name(path);
     name.RemoveExtension();
-    m_block->AddView(name.GetFileName())->AddSource(source);
+    m_block->AddView(name.GetFileName())->AddSource(std::move(source));
     RebuildTree();
     return 0;
 }
@@ -286,8 +286,7 @@ int CVideoDialog::OnRemove(INT_PTR, INT_PTR, INT_PTR)
 {
     if (!m_tree || !m_tree->GetSelectedItem()) return 0;
     if (CVideoSource* source = SelectedSource()) {
-        if (CVideoView* view = source->GetView()) view->RemoveSource(source);
-        delete source;
+        if (CVideoView* view = source->GetView()) view->RemoveSource(source);   // handed back, and gone at once
     } else if (CVideoView* view = SelectedView()) {
         m_block->RemoveView(tstring(view->GetName()));
     } else {
@@ -305,8 +304,7 @@ bool CVideoDialog::MoveSource(CVideoSource* source, int step)
     if (step < 0 ? view->MoveSourceUp(source) : view->MoveSourceDown(source)) return true;
     CVideoView* next = m_block->GetView(m_block->IndexOfView(view) + step);
     if (!next) return false;
-    view->RemoveSource(source);
-    next->AddSource(source);
+    next->AddSource(view->RemoveSource(source));
     return true;
 }
 

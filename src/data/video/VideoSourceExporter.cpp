@@ -52,10 +52,10 @@ void ReadVideoSources(xmlNodePtr videos, CVideoBlock* block)
             if (!IsElement(element, "Source")) continue;
             CXmlAttribute fileName(element, "FileName");
             if (!fileName.IsPresent()) continue;
-            auto* source = new CVideoSource;
+            auto source = std::make_unique<CVideoSource>();
             source->SetFileName(fileName.GetText());
             source->GetTimeOrigin()->SetTime(CXmlAttribute(element, "TimeOrigin").GetDouble(0.0));
-            view->AddSource(source);
+            view->AddSource(std::move(source));
         }
     }
 }

@@ -122,15 +122,13 @@ std::vector<int> ParseColumnWidths(const std::string& text)
 
 CCursorValuesControl::CCursorValuesControl(CDelvarSession* session)
     : m_session(session),
-      m_cursor(new CDataPortRef(tstring(), "Cursor", kMarkerPort)),
-      m_datum(new CDataPortRef(tstring(), "Datum", kMarkerPort)),
-      m_main(new CDataPortRef(tstring(), "Main", kRangeListPort)),
-      m_referenceRanges(new CDataPortRef(tstring(), "Reference", kRangeListPort)),
-      m_overlayRanges(new CDataPortRef(tstring(), "Overlay", kRangeListPort)),
+      m_cursor(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort))),
+      m_datum(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Datum", kMarkerPort))),
+      m_main(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Main", kRangeListPort))),
+      m_referenceRanges(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Reference", kRangeListPort))),
+      m_overlayRanges(AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Overlay", kRangeListPort))),
       m_channelMenu(std::make_unique<CChannelMenu>())
 {
-    for (CDataPortRef* reference : {m_cursor, m_datum, m_main, m_referenceRanges, m_overlayRanges})
-        AddDataPortRef(reference);
     SetName(GetDefaultNameFormat());
     for (const auto& [id, bitmap, measure] : kMeasureActions) {
         CVxlAction* action = GetActions()->AddAction(id, bitmap, kCheckStyle);

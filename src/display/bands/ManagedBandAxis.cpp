@@ -51,7 +51,6 @@ void CManagedBandAxis::AddBand(int, CColorBand* band)
 
 void CManagedBandAxis::DeleteSavedBands()
 {
-    for (CColorBand* band : m_saved) delete band;
     m_saved.clear();
 }
 
@@ -59,9 +58,8 @@ void CManagedBandAxis::SaveBandSettings()
 {
     DeleteSavedBands();
     for (const CColorBand* band : m_bands) {
-        auto* copy = new CColorBand(nullptr);
-        copy->CopyFrom(*band);
-        m_saved.push_back(copy);
+        m_saved.push_back(std::make_unique<CColorBand>(nullptr));
+        m_saved.back()->CopyFrom(*band);
     }
 }
 
@@ -114,7 +112,8 @@ void CManagedBandAxis::ApplyPalette()
 
 void CManagedBandAxis::RestoreBandSettings(bool restoreColors, bool restoreVisibility)
 {
-    std::vector<const CColorBand*> saved(m_saved.begin(), m_saved.end());
+    std::vector<const CColorBand*> saved;
+    for (const std::unique_ptr<CColorBand>& band : m_saved) saved.push_back(band.get());
     BandLook less, greater;
     if (!saved.empty() && !saved.front()->GetUseMin()) {
         less = {saved.front()->GetVisible(), saved.front()->GetColor()};

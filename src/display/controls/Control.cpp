@@ -4,16 +4,15 @@
 
 #include "display/ports/DataPort.h"
 
+CControl::CControl() = default;
+
 CControl::CControl(const CControl& other)
     : IControl(), CActionHandler(), m_supports(other.m_supports), m_enableOverlays(other.m_enableOverlays),
       m_container(other.m_container)
 {
 }
 
-CControl::~CControl()
-{
-    for (CDataPortRef* reference : m_refs) delete reference;
-}
+CControl::~CControl() = default;
 
 HRESULT STDMETHODCALLTYPE CControl::QueryInterface(REFIID iid, void** out)
 {
@@ -41,10 +40,7 @@ ULONG STDMETHODCALLTYPE CControl::Release()
 
 void CControl::Terminate()
 {
-    for (CDataPortRef* reference : m_refs) {
-        reference->RemoveObserver(this);
-        delete reference;
-    }
+    for (const std::unique_ptr<CDataPortRef>& reference : m_refs) reference->RemoveObserver(this);
     m_refs.clear();
 }
 
@@ -81,20 +77,20 @@ bool CControl::SetDataSource(IDataPortSource* source)
 
 bool CControl::SetDataSourceName(const tstring& name)
 {
-    for (CDataPortRef* reference : m_refs) reference->SetSourceName(name);
+    for (CDataPortRef* reference : GetDataPortRefs()) reference->SetSourceName(name);
     return true;
 }
 
 bool CControl::ConnectDataPorts()
 {
     IControlContainer* root = GetRootContainer();
-    for (CDataPortRef* reference : m_refs) reference->Connect(root, this);
+    for (CDataPortRef* reference : GetDataPortRefs()) reference->Connect(root, this);
     return true;
 }
 
 bool CControl::DisconnectDataPorts()
 {
-    for (CDataPortRef* reference : m_refs) reference->Disconnect(this);
+    for (CDataPortRef* reference : GetDataPortRefs()) reference->Disconnect(this);
     return true;
 }
 
@@ -182,12 +178,18 @@ void CControl::Save(IChunkWriter* writer)
     if (m_enableOverlays != 1) writer->WriteInt("EnableOverlays", m_enableOverlays);
 }
 
-void CControl::AddDataPortRef(CDataPortRef* reference)
+CDataPortRef* CControl::AddDataPortRef(std::unique_ptr<CDataPortRef> reference)
 {
-    if (reference) m_refs.push_back(reference);
+    if (!reference) return nullptr;
+    return m_refs.emplace_back(std::move(reference)).get();
 }
 
-void CControl::RemoveDataPortRef(CDataPortRef* reference)
+std::unique_ptr<CDataPortRef> CControl::RemoveDataPortRef(CDataPortRef* reference)
 {
-    m_refs.erase(std::remove(m_refs.begin(), m_refs.end(), reference), m_refs.end());
+    auto it = std::find_if(m_refs.begin(), m_refs.end(),
+                           [reference](const std::unique_ptr<CDataPortRef>& listed) { return listed.get() == reference; });
+    if (it == m_refs.end()) return nullptr;
+    std::unique_ptr<CDataPortRef> removed = std::move(*it);
+    m_refs.erase(it);
+    return removed;
 }

@@ -215,18 +215,16 @@ CRangeKey::CRangeKey()
 {
     if (!g_defaultItem) g_defaultItem = new CRangeKeyItem(nullptr, nullptr, CRangeKeyItem::kOverlay);
     for (int kind : {CRangeKeyItem::kMain, CRangeKeyItem::kReference, CRangeKeyItem::kOverlay})
-        m_items.push_back(new CRangeKeyItem(this, nullptr, kind));
+        m_items.push_back(std::make_unique<CRangeKeyItem>(this, nullptr, kind));
     for (int kind : {kCptDataBackground, kCptDataForeground, kCptDataForeground2})
-        m_colors.push_back(new CColorSchemeEntryRef(kind));
+        m_colors.push_back(std::make_unique<CColorSchemeEntryRef>(kind));
 }
 
 CRangeKey::~CRangeKey()
 {
     SetColorSchemes(nullptr, nullptr);
     UnbindDataPorts();
-    for (CRangeKeyItem* item : m_items) delete item;
     m_items.clear();
-    for (CColorSchemeEntryRef* color : m_colors) delete color;
     m_colors.clear();
     if (m_hWnd) DestroyWindow();
 }
@@ -252,7 +250,7 @@ void CRangeKey::UnbindDataPorts()
         delete *ref;
         *ref = nullptr;
     }
-    for (CRangeKeyItem* item : m_items) item->SetRange(nullptr);
+    for (CRangeKeyItem* item : Items()) item->SetRange(nullptr);
 }
 
 void CRangeKey::SetActive(bool active)
@@ -285,7 +283,7 @@ void CRangeKey::SetColorSchemes(CColorScheme* component, CColorScheme* rangeKey)
 CRangeKeyItem* CRangeKey::FindRangeKeyItem(int kind, CRange* range) const
 {
     if (kind == CRangeKeyItem::kOverlay && !range) return g_defaultItem;
-    for (CRangeKeyItem* item : m_items) {
+    for (CRangeKeyItem* item : Items()) {
         if (item->GetKind() == kind && (!range || item->GetRange() == range)) return item;
     }
     return nullptr;
@@ -294,7 +292,7 @@ CRangeKeyItem* CRangeKey::FindRangeKeyItem(int kind, CRange* range) const
 CRangeKeyItem* CRangeKey::FindItemForRange(CRange* range) const
 {
     if (!range) return nullptr;
-    for (CRangeKeyItem* item : m_items) {
+    for (CRangeKeyItem* item : Items()) {
         if (item->GetRange() == range) return item;
     }
     return nullptr;
@@ -302,12 +300,13 @@ CRangeKeyItem* CRangeKey::FindItemForRange(CRange* range) const
 
 CRangeKeyItem* CRangeKey::GetItem(int index) const
 {
-    return index >= 0 && index < GetItemCount() ? m_items[index] : nullptr;
+    return index >= 0 && index < GetItemCount() ? m_items[index].get() : nullptr;
 }
 
 int CRangeKey::IndexOf(const CRangeKeyItem* item) const
 {
-    auto found = std::find(m_items.begin(), m_items.end(), item);
+    auto found = std::find_if(m_items.begin(), m_items.end(),
+                              [item](const std::unique_ptr<CRangeKeyItem>& listed) { return listed.get() == item; });
     return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
 }
 
@@ -321,12 +320,12 @@ HWND CRangeKey::Create()
 
 void CRangeKey::BindColorRefs()
 {
-    for (CColorSchemeEntryRef* color : m_colors) color->Bind(m_componentScheme);
+    for (const std::unique_ptr<CColorSchemeEntryRef>& color : m_colors) color->Bind(m_componentScheme);
 }
 
 void CRangeKey::UpdateItemColors()
 {
-    for (CRangeKeyItem* item : m_items) item->UpdateColors(m_rangeKeyScheme);
+    for (CRangeKeyItem* item : Items()) item->UpdateColors(m_rangeKeyScheme);
     if (g_defaultItem) g_defaultItem->UpdateColors(m_rangeKeyScheme);
 }
 
@@ -369,16 +368,15 @@ void CRangeKey::ShowOverlays(CRangeList* overlays)
     if (!overlays) return;
     for (CRange* range : *overlays) {
         const auto shown = std::find_if(m_items.begin() + 2, m_items.end(),
-                                        [range](CRangeKeyItem* item) { return item->GetRange() == range; });
+                                        [range](const auto& item) { return item->GetRange() == range; });
         if (shown != m_items.end()) continue;
         auto free = std::find_if(m_items.begin() + 2, m_items.end(),
-                                 [](CRangeKeyItem* item) { return item->GetRange() == nullptr; });
+                                 [](const auto& item) { return item->GetRange() == nullptr; });
         CRangeKeyItem* item = nullptr;
         if (free != m_items.end()) {
-            item = *free;
+            item = free->get();
         } else {
-            item = new CRangeKeyItem(this, nullptr, CRangeKeyItem::kOverlay);
-            m_items.push_back(item);
+            item = m_items.emplace_back(std::make_unique<CRangeKeyItem>(this, nullptr, CRangeKeyItem::kOverlay)).get();
         }
         item->SetRange(range);
         item->UpdateColors(m_rangeKeyScheme);
@@ -399,7 +397,7 @@ void CRangeKey::OnNotify(ISubject* subject, DWORD events)
         if (events & kNotifyDestroyed) m_rangeKeyScheme = nullptr;
         UpdateItemColors();
         InvalidateStrip();
-        for (CRangeKeyItem* item : m_items) {
+        for (CRangeKeyItem* item : Items()) {
             if (m_listener) {
                 if (item->GetKind() == CRangeKeyItem::kMain) m_listener->OnMainColorChanged();
                 else if (item->GetKind() == CRangeKeyItem::kReference) m_listener->OnReferenceColorChanged();
@@ -438,7 +436,7 @@ void CRangeKey::Paint(HDC dc, const RECT& client)
             cell = RECT{r.left + 1, top, r.left + 1 + half, top + h};
         else
             cell = RECT{r.left + half + 1, top, r.right, top + h};
-        CRangeKeyItem* item = m_items[i];
+        CRangeKeyItem* item = m_items[i].get();
         if (!item->GetRange()) continue;
         static_cast<RECT&>(*item) = cell;
         item->DrawEntry(dc, cell, i == 0 || m_active);
@@ -447,7 +445,7 @@ void CRangeKey::Paint(HDC dc, const RECT& client)
 
 void CRangeKey::OnDoubleClick(POINT point)
 {
-    for (CRangeKeyItem* item : m_items) {
+    for (CRangeKeyItem* item : Items()) {
         if (!item->GetRange() || !PtInRect(item, point)) continue;
         m_itemEvent.Fire(reinterpret_cast<INT_PTR>(this), reinterpret_cast<INT_PTR>(item), 0);
         return;

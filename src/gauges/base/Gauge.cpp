@@ -55,13 +55,11 @@ tstring ChannelIdText(CChannel* channel)
 
 CGauge::CGauge()
 {
-    m_cursorRef = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
-    m_datumRef = new CDataPortRef(tstring(), "Datum", kMarkerPort);
-    m_mainRef = new CDataPortRef(tstring(), "Main", kRangeListPort);
-    m_referenceRef = new CDataPortRef(tstring(), "Reference", kRangeListPort);
-    m_overlayRef = new CDataPortRef(tstring(), "Overlay", kRangeListPort);
-    for (CDataPortRef* reference : {m_cursorRef, m_datumRef, m_mainRef, m_referenceRef, m_overlayRef})
-        AddDataPortRef(reference);
+    m_cursorRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort));
+    m_datumRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Datum", kMarkerPort));
+    m_mainRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Main", kRangeListPort));
+    m_referenceRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Reference", kRangeListPort));
+    m_overlayRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Overlay", kRangeListPort));
     m_bands = std::make_unique<CColorBandGroup>();
     m_backBuffer = new CBackBuffer();
     AddBackBuffer(m_backBuffer);

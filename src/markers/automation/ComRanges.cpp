@@ -96,7 +96,7 @@ void CComRangeGroups::Init(CRangeBlock* block)
     if (!block) return;
     for (const auto& [name, group] : block->GetRangeGroups()) {
         platform::ComPtr<CComRangeGroup> item = platform::MakeComObject<CComRangeGroup>();
-        item->Init(group, m_watch);
+        item->Init(group.get(), m_watch);
         m_items.push_back(item);
     }
 }

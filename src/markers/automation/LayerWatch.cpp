@@ -42,7 +42,7 @@ bool CLayerWatch::HasRangeGroup(CRangeGroup* group) const
 {
     if (!m_ranges || !group) return false;
     for (const auto& [name, listed] : m_ranges->GetRangeGroups()) {
-        if (listed == group) return true;
+        if (listed.get() == group) return true;
     }
     return false;
 }
@@ -64,8 +64,7 @@ bool CLayerWatch::HasMarker(CMarker* marker, uint64_t serial) const
     if (!m_markers || !marker) return false;
     if (same(m_markers->GetOriginMarker())) return true;
     for (const auto& [name, group] : m_markers->GetGroups()) {
-        const std::vector<CMarker*>& markers = group->GetMarkers();
-        if (std::any_of(markers.begin(), markers.end(), same)) return true;
+        if (std::ranges::any_of(group->GetMarkers(), same)) return true;
     }
     if (!m_ranges) return false;
     for (const auto& [name, group] : m_ranges->GetRangeGroups()) {

@@ -1,6 +1,7 @@
 #include "markers/rules/BeaconMarkerRule.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/GlobalNames.h"
@@ -15,10 +16,10 @@
 
 namespace {
 
-CMarker* BeaconMarker(CMarker* origin, double time, CChannelBlock* channels, const wchar_t* className,
-                      const tstring& name)
+std::unique_ptr<CMarker> BeaconMarker(CMarker* origin, double time, CChannelBlock* channels,
+                                      const wchar_t* className, const tstring& name)
 {
-    CMarker* marker = origin->CreateChild(time);
+    std::unique_ptr<CMarker> marker = origin->CreateChild(time);
     marker->SetClassName(className);
     marker->SetName(name);
     marker->SetTrusted();
@@ -56,7 +57,7 @@ int CBeaconMarkerRule::Apply(CMarkerBlock* block)
     if (group->IsModified()) return static_cast<int>(group->GetMarkers().size());
 
     group->DeleteAllMarkers();
-    std::vector<CMarker*> made;
+    std::vector<std::unique_ptr<CMarker>> made;
     CMarker* origin = block->GetOriginMarker();
     if (IBeaconDataArray* beacons = origin ? BeaconArray(layer) : nullptr) {
         const int beaconNumber = layer->GetDataSource() ? layer->GetDataSource()->GetBeaconNumber() : 0;
@@ -87,7 +88,7 @@ int CBeaconMarkerRule::Apply(CMarkerBlock* block)
         }
         beacons->Release();
     }
-    group->AddMarkers(made, false);
+    group->AddMarkers(std::move(made), false);
     return static_cast<int>(group->GetMarkers().size());
 }
 
@@ -98,9 +99,10 @@ CAutoBeaconMarkerRule::CAutoBeaconMarkerRule(const tstring& beaconGroup)
     m_gapBreakers[L"PIT.ENTER"] = true;
 }
 
-CMarker* CAutoBeaconMarkerRule::MakeMarker(CMarker* parent, float distance, int number, CMarker* like) const
+std::unique_ptr<CMarker> CAutoBeaconMarkerRule::MakeMarker(CMarker* parent, float distance, int number,
+                                                           CMarker* like) const
 {
-    auto* marker = new CMarker(parent, 0.0, distance);
+    auto marker = std::make_unique<CMarker>(parent, 0.0, distance);
     marker->SetFlagWord(CMarker::kDistance | CMarker::kEnabled);
     marker->SetClassName(L"BCN");
     marker->SetName(Number(L"Auto %d", number));
@@ -131,7 +133,7 @@ int CAutoBeaconMarkerRule::Apply(CMarkerBlock* block)
         marker->GetDistance(d);
         return d;
     };
-    std::vector<CMarker*> made;
+    std::vector<std::unique_ptr<CMarker>> made;
     int n = 0;
     CMarker* previous = nullptr;
     bool skip = false;
@@ -161,13 +163,9 @@ int CAutoBeaconMarkerRule::Apply(CMarkerBlock* block)
                 ++n;
                 CMarker* anchor = backwards ? to : from;
                 const float d = backwards ? dTo - m_length : dFrom + m_length;
-                CMarker* added = MakeMarker(anchor->GetParent(), d, n, marker);
+                std::unique_ptr<CMarker> added = MakeMarker(anchor->GetParent(), d, n, marker);
                 double t = 0;
-                if (added->GetAbsoluteTime(t) && added->SetAbsoluteTime(t)) {
-                    made.push_back(added);
-                } else {
-                    delete added;
-                }
+                if (added->GetAbsoluteTime(t) && added->SetAbsoluteTime(t)) made.push_back(std::move(added));
                 (backwards ? dTo : dFrom) = d;
             }
         }
@@ -175,7 +173,7 @@ int CAutoBeaconMarkerRule::Apply(CMarkerBlock* block)
         previous = marker;
     }
     if (n > 0) {
-        beacons->AddMarkers(made, true);
+        beacons->AddMarkers(std::move(made), true);
         beacons->SetModified(true);
     }
     return n;

@@ -101,13 +101,13 @@ int CMathMarkerCondition::PlaceMarkers(CMarkerBlock* block, const std::vector<do
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i] != previous && values[i] != 0) {
             ++count;
-            CMarker* marker = origin->CreateChild(times[i]);
+            std::unique_ptr<CMarker> marker = origin->CreateChild(times[i]);
             marker->SetClassName(className);
             tstring name;
             name.Format(L"%d", count);
             marker->SetName(name);
             marker->SetChannelBlock(layer ? layer->GetChannelBlock() : nullptr);
-            block->AddMarker(GetRule() ? GetRule()->GetName() : tstring(), marker);
+            block->AddMarker(GetRule() ? GetRule()->GetName() : tstring(), std::move(marker));
         }
         previous = values[i];
     }
@@ -141,16 +141,17 @@ bool CMarkerRule::Load(xmlNodePtr element)
         if (!pattern.IsPresent()) continue;
         auto condition = std::make_unique<CMathMarkerCondition>(this, TrimmedText(FirstChildText(child)),
                                                                 TrimmedText(pattern.GetText()));
-        if (AddCondition(condition.get())) condition.release();
+        AddCondition(std::move(condition));
     }
     return true;
 }
 
-bool CMarkerRule::AddCondition(CMarkerCondition* condition)
+CMarkerCondition* CMarkerRule::AddCondition(std::unique_ptr<CMarkerCondition> added)
 {
-    if (!condition || m_conditions.count(condition->GetName())) return false;
-    m_conditions[condition->GetName()].reset(condition);
-    return true;
+    if (!added || m_conditions.count(added->GetName())) return nullptr;
+    CMarkerCondition* condition = added.get();
+    m_conditions[condition->GetName()] = std::move(added);
+    return condition;
 }
 
 bool CMarkerRule::HasCondition(const CMarkerCondition* condition) const

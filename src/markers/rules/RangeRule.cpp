@@ -57,12 +57,11 @@ std::vector<CMarker*> CollectMarkers(CMarkerBlock* block, const std::vector<tstr
     // The log's start before the markers of the groups, its end after them:
     // a beacon on the last sample still ends the lap it closes, before the
     // end of the log ends the in lap.
-    const std::vector<CMarker*>& limits = block->GetOrCreateGroup(tstring())->GetMarkers();
+    const auto limits = block->GetOrCreateGroup(tstring())->GetMarkers();
     for (CMarker* limit : limits)
         if (!limit->IsEndLimit()) markers.push_back(limit);
     for (const tstring& name : groupNames) {
-        const std::vector<CMarker*>& group = block->GetOrCreateGroup(name)->GetMarkers();
-        markers.insert(markers.end(), group.begin(), group.end());
+        for (CMarker* marker : block->GetOrCreateGroup(name)->GetMarkers()) markers.push_back(marker);
     }
     for (CMarker* limit : limits)
         if (limit->IsEndLimit()) markers.push_back(limit);
@@ -89,32 +88,35 @@ CRange* FindRangeByDisplayName(const std::vector<CRange*>& ranges, const tstring
 
 CRangeRuleSet::~CRangeRuleSet()
 {
-    std::map<tstring, CRangeRule*> rules;
+    // The set is empty before its first rule goes.
+    RuleMap rules;
     rules.swap(m_rules);
-    for (auto& [name, rule] : rules) delete rule;
 }
 
-bool CRangeRuleSet::AddRule(CRangeRule* rule)
+CRangeRule* CRangeRuleSet::AddRule(std::unique_ptr<CRangeRule> added)
 {
-    if (!rule || m_rules.count(rule->GetName())) return false;
+    if (!added || m_rules.count(added->GetName())) return nullptr;
+    CRangeRule* rule = added.get();
     rule->SetParent(m_owner);
-    m_rules[rule->GetName()] = rule;
-    return true;
+    m_rules[rule->GetName()] = std::move(added);
+    return rule;
 }
 
-void CRangeRuleSet::RemoveRule(CRangeRule* rule)
+std::unique_ptr<CRangeRule> CRangeRuleSet::RemoveRule(CRangeRule* rule)
 {
-    if (!rule) return;
+    if (!rule) return nullptr;
     auto it = m_rules.find(rule->GetName());
-    if (it == m_rules.end() || it->second != rule) return;
+    if (it == m_rules.end() || it->second.get() != rule) return nullptr;
+    std::unique_ptr<CRangeRule> removed = std::move(it->second);
     m_rules.erase(it);
     rule->SetParent(nullptr);
+    return removed;
 }
 
 CRangeRule* CRangeRuleSet::FindRule(const tstring& name) const
 {
     auto it = m_rules.find(name);
-    if (it != m_rules.end()) return it->second;
+    if (it != m_rules.end()) return it->second.get();
     for (auto& [key, rule] : m_rules) {
         if (CRangeRule* found = rule->GetChildRules()->FindRule(name)) return found;
     }
@@ -145,7 +147,7 @@ CRangeRule::CRangeRule(const tstring& name, bool trackLength) : m_name(name), m_
 
 CRangeRule::~CRangeRule()
 {
-    for (auto& [name, condition] : m_conditions) delete condition;
+    m_conditions.clear();
     m_children.reset();
     m_variables.reset();
 }
@@ -161,28 +163,30 @@ void CRangeRule::RemoveMarkerGroup(const tstring& name)
     m_markerGroups.erase(std::remove(m_markerGroups.begin(), m_markerGroups.end(), name), m_markerGroups.end());
 }
 
-bool CRangeRule::AddCondition(CRangeCondition* condition)
+CRangeCondition* CRangeRule::AddCondition(std::unique_ptr<CRangeCondition> added)
 {
-    if (!condition || m_conditions.count(condition->GetName())) return false;
+    if (!added || m_conditions.count(added->GetName())) return nullptr;
+    CRangeCondition* condition = added.get();
     condition->SetRule(this);
-    m_conditions[condition->GetName()] = condition;
-    return true;
+    m_conditions[condition->GetName()] = std::move(added);
+    return condition;
 }
 
-bool CRangeRule::RemoveCondition(CRangeCondition* condition)
+std::unique_ptr<CRangeCondition> CRangeRule::RemoveCondition(CRangeCondition* condition)
 {
-    if (!condition) return false;
+    if (!condition) return nullptr;
     auto it = m_conditions.find(condition->GetName());
-    if (it == m_conditions.end() || it->second != condition) return false;
+    if (it == m_conditions.end() || it->second.get() != condition) return nullptr;
+    std::unique_ptr<CRangeCondition> removed = std::move(it->second);
     m_conditions.erase(it);
     condition->SetRule(nullptr);
-    return true;
+    return removed;
 }
 
 CRangeCondition* CRangeRule::FindCondition(const tstring& name) const
 {
     auto it = m_conditions.find(name);
-    return it == m_conditions.end() ? nullptr : it->second;
+    return it == m_conditions.end() ? nullptr : it->second.get();
 }
 
 CRangeRuleSet* CRangeRule::GetChildRules()
@@ -244,7 +248,7 @@ int CRangeRule::Run(CRangeBlock* block, const std::vector<CMarker*>& window, CRa
         for (auto& [name, condition] : m_conditions) {
             if (!condition->OnMarker(marker)) continue;
             CRange* range = condition->Evaluate(details);
-            OnRangeMade(block, condition, range);
+            OnRangeMade(block, condition.get(), range);
             if (!range) continue;
             range->SetOwnerName(ownerName);
             range->SetOwnerLabel(ownerLabel);

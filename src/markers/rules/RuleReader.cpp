@@ -82,7 +82,7 @@ void ReadBuiltIn(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRu
         Warn(warnings, L"The built-in range rule '" + text + L"' is not one of this profile's; it is skipped.");
         return;
     }
-    if (rule->Load(element) && set.AddRule(rule.get())) rule.release();
+    if (rule->Load(element)) set.AddRule(std::move(rule));
 }
 
 void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules, CProfile* profile,
@@ -118,7 +118,7 @@ void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* gr
             auto condition = std::make_unique<CMarkersRangeCondition>(start.GetText(), end.GetText(),
                                                                       TrimmedText(FirstChildText(child)));
             if (group) condition->SetGroupName(*group);
-            if (rule.AddCondition(condition.get())) condition.release();
+            rule.AddCondition(std::move(condition));
             break;
         }
         case 'o': {
@@ -143,9 +143,8 @@ void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& marker
     if (!name.IsPresent()) return;
     auto rule = std::make_unique<CRangeRule>(name.GetText(), CXmlAttribute(element, "TrackLength").GetBool(false));
     // A rule the set refuses is dropped before its content is read.
-    if (!set.AddRule(rule.get())) return;
-    CRangeRule* added = rule.release();
-    ReadRangeRuleContent(element, *added, nullptr, markerRules, profile, warnings);
+    CRangeRule* added = set.AddRule(std::move(rule));
+    if (added) ReadRangeRuleContent(element, *added, nullptr, markerRules, profile, warnings);
 }
 
 }  // namespace

@@ -56,10 +56,7 @@ void DeleteMarkersMadeFrom(CMarkerGroup* group, const std::vector<CMarker*>& sta
         if (marker->GetClassName() == L"SOR") continue;
         if (std::find(starts.begin(), starts.end(), marker->GetParent()) != starts.end()) made.push_back(marker);
     }
-    for (CMarker* marker : made) {
-        group->RemoveMarker(marker);
-        delete marker;
-    }
+    for (CMarker* marker : made) group->RemoveMarker(marker);
 }
 
 }  // namespace
@@ -150,24 +147,23 @@ bool CRunRangeRule::BuildRun(CMarker* startOfRun, CRange*, const tstring& ownerN
     if (runName.empty()) runName = L"Run";
     const double reaction = GetTimeDetail(source, L"Reaction Time");
 
-    CMarker* reactionMarker = startOfRun->CreateChild(-reaction);
+    std::unique_ptr<CMarker> reactionMarker = startOfRun->CreateChild(-reaction);
     reactionMarker->SetClassName(L"SOC");
     reactionMarker->SetTrusted();
-    markers->GetOrCreateGroup(runGroupName)->AddMarker(reactionMarker, false);
+    markers->GetOrCreateGroup(runGroupName)->AddMarker(std::move(reactionMarker), false);
 
     std::vector<CMarker*> splitMarkers;
     CMarkerGroup* splitGroup = markers->GetOrCreateGroup(splitGroupName);
     for (const RunSplit& split : kSplits) {
         const double time = GetTimeDetail(source, split.detail);
         if (time <= 0) continue;
-        CMarker* marker = startOfRun->CreateChild(time);
+        std::unique_ptr<CMarker> marker = startOfRun->CreateChild(time);
         // The split's nominal distance (m) goes with its marker: the drag
         // maths align the distance with it.
         marker->SetUserData(&split.distance);
         marker->SetClassName(split.markerClass);
         marker->SetTrusted();
-        splitGroup->AddMarker(marker, false);
-        splitMarkers.push_back(marker);
+        splitMarkers.push_back(splitGroup->AddMarker(std::move(marker), false));
     }
     CMarker* runEnd = splitMarkers.empty() ? startOfRun : splitMarkers.back();
 

@@ -28,15 +28,14 @@ tstring DottedName(const tstring& lap, const tstring& category, const tstring& m
     return lap + L"." + category + L"." + marker + suffix;
 }
 
-// Deletes the groups, each once, after unlisting them from the block.
+// Unlists the groups from the block and deletes them, each once.
 void DeleteGroups(std::vector<CRangeGroup*> groups, CRangeBlock* block)
 {
     std::sort(groups.begin(), groups.end());
     groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
     for (CRangeGroup* group : groups) {
         if (group->GetOwner() != block) continue;   // not the block's to delete
-        block->RemoveRangeGroup(group);
-        delete group;
+        block->RemoveRangeGroup(group);   // handed back, and gone at once
     }
 }
 
@@ -64,8 +63,7 @@ CRangeGroupComposite* CTrackSectRangeRule::GetOrCreateComposite(const tstring& n
     if (found && !composite) {
         // Some lookup made a plain group of the name: it cannot gather
         // members, so a composite takes its place.
-        block->RemoveRangeGroup(found);
-        delete found;
+        block->RemoveRangeGroup(found);   // handed back, and gone at once
     }
     if (composite) {
         if (clear) {
@@ -74,8 +72,9 @@ CRangeGroupComposite* CTrackSectRangeRule::GetOrCreateComposite(const tstring& n
         }
         return composite;
     }
-    composite = new CRangeGroupComposite(name);
-    block->AddRangeGroup(composite);
+    auto made = std::make_unique<CRangeGroupComposite>(name);
+    composite = made.get();
+    block->AddRangeGroup(std::move(made));
     return composite;
 }
 
@@ -157,23 +156,23 @@ int CTrackSectRangeRule::Execute(CRangeBlock* block, CRange* parent, const tstri
     int count = 0;
     for (int category = 0; category < m_track->GetSectionCategoryCount(); ++category) {
         CMarkerGroup* markerGroup = block->GetMarkerBlock()->GetOrCreateGroup(CategoryName(category));
-        std::vector<CMarker*> markers;
+        std::vector<std::unique_ptr<CMarker>> markers;
         RangesByGroup ranges;
         count += MakeSections(category, parent, ownerName, ownerLabel, markerGroup, markers, ranges);
-        if (!markers.empty()) markerGroup->AddMarkers(markers, false);
+        if (!markers.empty()) markerGroup->AddMarkers(std::move(markers), false);
         for (auto& [name, list] : ranges) block->GetOrCreateRangeGroup(name)->AddRanges(list);
     }
     return count;
 }
 
 int CTrackSectRangeRule::MakeSections(int category, CRange* lap, const tstring& ownerName, const tstring& ownerLabel,
-                                      CMarkerGroup* markerGroup, std::vector<CMarker*>& markers, RangesByGroup& ranges)
+                                      CMarkerGroup* markerGroup, std::vector<std::unique_ptr<CMarker>>& markers,
+                                      RangesByGroup& ranges)
 {
     const tstring categoryName = Text(m_track->GetSectionCategoryName(category));
-    CMarker* base = lap->GetStartMarker()->CreateChildAtDistance(0.0f);
+    CMarker* base = markers.emplace_back(lap->GetStartMarker()->CreateChildAtDistance(0.0f)).get();
     base->SetClassName(L"SECT");
     base->SetName(lap->GetName());
-    markers.push_back(base);
 
     const float trackLength = m_track->GetTrackLength();
     const float lapLength = lap->GetLength();
@@ -196,15 +195,13 @@ int CTrackSectRangeRule::MakeSections(int category, CRange* lap, const tstring& 
         const tstring endName = DottedName(lap->GetName(), categoryName, section.endMarker, last ? L"e" : L"");
         CMarker* startMarker = previousEnd && previousEnd->GetName() == startName ? previousEnd : nullptr;
         if (!startMarker) {
-            startMarker = base->CreateChildAtDistance(start);
+            startMarker = markers.emplace_back(base->CreateChildAtDistance(start)).get();
             startMarker->SetClassName(section.startMarker);
             startMarker->SetName(startName);
-            markers.push_back(startMarker);
         }
-        CMarker* endMarker = base->CreateChildAtDistance(end);
+        CMarker* endMarker = markers.emplace_back(base->CreateChildAtDistance(end)).get();
         endMarker->SetClassName(section.endMarker);
         endMarker->SetName(endName);
-        markers.push_back(endMarker);
 
         auto* range = new CRange(startMarker, endMarker, Text(section.name));
         range->SetOwnerName(ownerName);

@@ -23,8 +23,8 @@ bool CMathsDataSource::Open(const tstring& path, unsigned flags, IQuantityMgr* q
 void CMathsDataSource::MergeMaths()
 {
     for (auto& [name, layer] : GetLayerMap()) {
-        MergeLocalMaths(layer);
-        MergeGlobalMaths(layer);
+        MergeLocalMaths(layer.get());
+        MergeGlobalMaths(layer.get());
     }
 }
 

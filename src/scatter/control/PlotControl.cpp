@@ -62,8 +62,7 @@ void UnregisterScatterPlot()
 
 CPlotControl::CPlotControl() : CTiledGraphCtrl(true)
 {
-    m_cursorPort = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
-    AddDataPortRef(m_cursorPort);
+    m_cursorPort = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort));
     // Points are written straight into the plot layer's pixels.
     m_plotLayer = new CBackBuffer(CBackBuffer::Kind::Pixels32);
     AddBackBuffer(m_plotLayer);

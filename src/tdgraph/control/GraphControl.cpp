@@ -14,14 +14,10 @@
 
 CGraphControl::CGraphControl(bool hasColorLegend) : m_hasColorLegend(hasColorLegend)
 {
-    m_main = new CDataPortRef(tstring(), "Main", kRangeListPort);
-    m_reference = new CDataPortRef(tstring(), "Reference", kRangeListPort);
-    m_overlay = new CDataPortRef(tstring(), "Overlay", kRangeListPort);
-    m_zoom = new CDataPortRef(tstring(), "Zoom", kRangePort);
-    AddDataPortRef(m_main);
-    AddDataPortRef(m_reference);
-    AddDataPortRef(m_overlay);
-    AddDataPortRef(m_zoom);
+    m_main = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Main", kRangeListPort));
+    m_reference = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Reference", kRangeListPort));
+    m_overlay = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Overlay", kRangeListPort));
+    m_zoom = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Zoom", kRangePort));
 }
 
 CGraphControl::~CGraphControl() = default;

@@ -88,16 +88,14 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_overlapped = std::make_unique<CXYOverlappedLayout>(this);
     m_strips.GetStatusContainer()->SetLayout(m_overlapped.get());
     m_strips.GetVarianceContainer()->SetLayout(m_overlapped.get());
-    m_cursorRef = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
-    m_datumRef = new CDataPortRef(tstring(), "Datum", kMarkerPort);
+    m_cursorRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort));
+    m_datumRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Datum", kMarkerPort));
     m_staticBuffer = new CBackBuffer();
     AddBackBuffer(m_staticBuffer);
     m_paintBuffer = std::make_unique<CBackBuffer>();
     for (int kind : kOwnColorKinds) m_colorRefs.push_back(std::make_unique<CColorSchemeEntryRef>(kind));
     SetGraphFlag(kLinkZoom | kLinkCursor | kLinkDatum, true);
     m_main->SetLayout(m_tiled.get());
-    AddDataPortRef(m_cursorRef);
-    AddDataPortRef(m_datumRef);
     m_cursor = std::make_unique<CXYCursor>(this, kCursorMain, "Cursor", kLinkCursor);
     m_datum = std::make_unique<CXYCursor>(this, kCursorDatum, "Datum", kLinkDatum);
     m_datum->SetLayer(kLayerDatum);

@@ -81,7 +81,7 @@ int CXYControl::OnAddAnnotation(CVxlAction*)
     CMarkerBlock* block = layer->GetMarkerBlock();
     if (!block) return 1;
     CMarkerGroup* group = block->GetOrCreateGroup(kAnnotationGroup);
-    CMarker* marker = layer->GetOriginMarker()->CreateChild(0.0);
+    std::unique_ptr<CMarker> marker = layer->GetOriginMarker()->CreateChild(0.0);
     marker->SetAbsoluteTime(time);
     marker->SetClassName(kAnnotationType);
     tstring name;
@@ -91,7 +91,7 @@ int CXYControl::OnAddAnnotation(CVxlAction*)
     marker->SetChannelBlock(layer->GetLoggedChannelBlock());
     group->SetNextNumber(group->GetNextNumber() + 1);
     group->SetModified(true);
-    group->AddMarker(marker, true);
+    group->AddMarker(std::move(marker), true);
     TellMarkersChanged();
     return 1;
 }
@@ -116,11 +116,11 @@ int CXYControl::OnRemoveAnnotation(CVxlAction*)
     CMarker* marker = annotation ? annotation->GetMarker() : nullptr;
     if (!marker) return 1;
     m_strips.GetMarkerContainer()->RemoveMarker(annotation);
+    std::unique_ptr<CMarker> removed;
     if (CMarkerGroup* group = marker->GetMarkerGroup()) {
-        group->RemoveMarker(marker);
+        removed = group->RemoveMarker(marker);
         group->SetModified(true);
     }
     TellMarkersChanged();
-    delete marker;
     return 1;
 }

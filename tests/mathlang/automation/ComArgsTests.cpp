@@ -66,8 +66,8 @@ protected:
     {
         m_layer = AddLogLayer(m_source, kTenSeconds);
         CMarker* origin = m_layer->GetAllRange()->GetStartMarker();
-        m_lapStart.reset(origin->CreateChild(2e6));
-        m_lapEnd.reset(origin->CreateChild(5e6));
+        m_lapStart = origin->CreateChild(2e6);
+        m_lapEnd = origin->CreateChild(5e6);
         m_lapStart->SetChannelBlock(m_layer->GetLoggedChannelBlock());
         m_lapEnd->SetChannelBlock(m_layer->GetLoggedChannelBlock());
         m_lap = std::make_unique<CRange>(m_lapStart.get(), m_lapEnd.get(), L"Lap");

@@ -32,17 +32,16 @@ inline const Sample X{};
 // A layer of the source whose log runs from 0 to end (microseconds).
 inline CDataLayer* AddLogLayer(CDataSource& source, double end)
 {
-    auto* layer = new CDataLayer(tstring());
-    source.AddLayer(layer);
+    CDataLayer* layer = source.AddLayer(std::make_unique<CDataLayer>(tstring()));
     COriginMarker* origin = source.GetOriginMarker();
-    CMarker* sol = origin->CreateChild(0.0);
+    std::unique_ptr<CMarker> sol = origin->CreateChild(0.0);
     sol->SetClassName(L"SOL");
     sol->SetChannelBlock(layer->GetLoggedChannelBlock());
-    CMarker* eol = origin->CreateChild(end);
+    std::unique_ptr<CMarker> eol = origin->CreateChild(end);
     eol->SetClassName(L"EOL");
     eol->SetEndLimit();
     eol->SetChannelBlock(layer->GetLoggedChannelBlock());
-    layer->PeekMarkerBlock()->SetLimits(sol, eol);
+    layer->PeekMarkerBlock()->SetLimits(std::move(sol), std::move(eol));
     return layer;
 }
 

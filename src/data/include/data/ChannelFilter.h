@@ -2,6 +2,7 @@
 // Filters that decide, channel by channel, what a channel view or selector
 // offers.
 
+#include <memory>
 #include <vector>
 
 #include "core/tstring.h"
@@ -28,27 +29,29 @@ protected:
 class CCompoundChannelFilter : public CChannelFilter {
 public:
     using CChannelFilter::CChannelFilter;
-    ~CCompoundChannelFilter() override;
 
-    void AddFilter(CChannelFilter* filter);
-    // Takes every occurrence out without deleting it.
-    void RemoveFilter(CChannelFilter* filter);
-    // Empties the list without deleting the filters.
-    void ClearFilters() { m_filters.clear(); }
+    // Takes the filter over and answers it.
+    CChannelFilter* AddFilter(std::unique_ptr<CChannelFilter> filter);
+    // Takes the filter out and hands it back; null when not listed.
+    std::unique_ptr<CChannelFilter> RemoveFilter(CChannelFilter* filter);
+    // Empties the list and hands the filters back, in order.
+    std::vector<std::unique_ptr<CChannelFilter>> ClearFilters();
 
 protected:
-    std::vector<CChannelFilter*> m_filters;
+    std::vector<std::unique_ptr<CChannelFilter>> m_filters;
 };
 
 class CLogicalAndChannelFilter : public CCompoundChannelFilter {
 public:
-    CLogicalAndChannelFilter(CChannelFilter* first = nullptr, CChannelFilter* second = nullptr);
+    explicit CLogicalAndChannelFilter(std::unique_ptr<CChannelFilter> first = nullptr,
+                                      std::unique_ptr<CChannelFilter> second = nullptr);
     bool Accepts(CChannel* channel) override;
 };
 
 class CLogicalOrChannelFilter : public CCompoundChannelFilter {
 public:
-    CLogicalOrChannelFilter(CChannelFilter* first = nullptr, CChannelFilter* second = nullptr);
+    explicit CLogicalOrChannelFilter(std::unique_ptr<CChannelFilter> first = nullptr,
+                                     std::unique_ptr<CChannelFilter> second = nullptr);
     bool Accepts(CChannel* channel) override;
 };
 

@@ -20,7 +20,7 @@ class IQuantityMgr;
 
 class CDataSource : public CDataBlock {
 public:
-    using LayerMap = std::map<tstring, CDataLayer*>;
+    using LayerMap = std::map<tstring, std::unique_ptr<CDataLayer>>;
 
     CDataSource();
     ~CDataSource() override;
@@ -43,8 +43,9 @@ public:
     // The videos recorded beside the log; made with the source.
     CVideoBlock* GetVideoBlock() const { return m_videos.get(); }
 
-    // False for a layer already bound to a source; the source owns it after.
-    bool AddLayer(CDataLayer* layer);
+    // Takes the layer over and answers it; null (the layer dropped) when
+    // its name is taken.
+    CDataLayer* AddLayer(std::unique_ptr<CDataLayer> layer);
     // "Details" and "SetupSheet" give (and make) the two special layers.
     CDataLayer* GetLayer(const tstring& name);
     const LayerMap& GetLayerMap() const { return m_layers; }
@@ -82,7 +83,7 @@ public:
     void SetCutOff(const LogCutOff& cutOff) { m_cutOff = cutOff; }
 
 private:
-    LayerMap m_layers;                        // owned
+    LayerMap m_layers;
     std::unique_ptr<COriginMarker> m_origin;
     // Its time-origin markers hang under m_origin: declared after it, so
     // destroyed before it.

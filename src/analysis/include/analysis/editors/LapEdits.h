@@ -7,6 +7,7 @@
 // once. There is no undo.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/tstring.h"
@@ -25,8 +26,8 @@ class CRangeGroup;
 // beacon group. The laps are not rebuilt.
 CMarker* InsertManualBeacon(CDelvarTrackProfile* profile, CDataLayer* layer, double time);
 // The same marker, made but listed nowhere: the caller adds it (and counts
-// the number) or deletes it.
-CMarker* MakeManualBeacon(CMarkerGroup* group, CDataLayer* layer, double time);
+// the number) or lets it go.
+std::unique_ptr<CMarker> MakeManualBeacon(CMarkerGroup* group, CDataLayer* layer, double time);
 
 // A manual stage from the absolute time start (µs) for the length, both
 // ends kept inside the log: two trusted, adjustable marks ("STGSTRT" and

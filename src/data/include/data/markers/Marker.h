@@ -65,8 +65,8 @@ public:
     void SetParent(CMarker* parent) { m_parent = parent; }
     bool IsDescendantOf(const CMarker* marker) const;
     // A new marker with this one as parent, holding only the time.
-    CMarker* CreateChild(double time);
-    CMarker* CreateChildAtDistance(float distance);
+    std::unique_ptr<CMarker> CreateChild(double time);
+    std::unique_ptr<CMarker> CreateChildAtDistance(float distance);
     COffsetMarker* CreateOffsetChild(IOffsetProvider* provider);
     // Its own channel block, else the nearest ancestor's.
     CChannelBlock* GetChannelBlock() const;

@@ -32,7 +32,7 @@ public:
 
     // Takes both markers over (in the group with the empty name) and builds
     // the range "All" between them.
-    void SetLimits(CMarker* start, CMarker* end);
+    void SetLimits(std::unique_ptr<CMarker> start, std::unique_ptr<CMarker> end);
     CDataLayer* GetDataLayer() const { return m_layer; }
     COriginMarker* GetOriginMarker() const { return m_origin; }
     // Null before SetLimits.
@@ -43,8 +43,8 @@ public:
     CMarkerGroup* GetOrCreateGroup(const tstring& name);
     CMarkerGroup* FindGroup(const tstring& name) const;
     const GroupMap& GetGroups() const { return m_groups; }
-    void AddMarker(const tstring& groupName, CMarker* marker);
-    void RemoveMarker(const tstring& groupName, CMarker* marker);
+    // Takes the marker over and answers it.
+    CMarker* AddMarker(const tstring& groupName, std::unique_ptr<CMarker> marker);
     // "Group:Marker": the group is the text before the first ":" (created
     // when missing); the marker is the first whose qualified name (as
     // CMarker::GetPath writes it), else whose name, equals the rest.

@@ -3,6 +3,8 @@
 // It has no notifier of its own: observers subscribe at the block's notifier
 // with the group as subject.
 
+#include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/notifier/Notifier.h"
@@ -35,16 +37,21 @@ public:
 
     CMarkerBlock* GetMarkerBlock() const { return m_block; }
     const tstring& GetName() const { return m_name; }
-    const std::vector<CMarker*>& GetMarkers() const { return m_markers; }
-    // Takes the marker over; sorted keeps the list in order of absolute time.
-    void AddMarker(CMarker* marker, bool sorted);
+    // The markers in order, as plain pointers.
+    auto GetMarkers() const
+    {
+        return m_markers | std::views::transform([](const std::unique_ptr<CMarker>& marker) { return marker.get(); });
+    }
+    // Takes the marker over and answers it; sorted keeps the list in order of
+    // absolute time.
+    CMarker* AddMarker(std::unique_ptr<CMarker> marker, bool sorted);
     // Takes all the markers over with one sort and one notification (sent
     // also for an empty list).
-    void AddMarkers(const std::vector<CMarker*>& markers, bool sorted);
+    void AddMarkers(std::vector<std::unique_ptr<CMarker>> markers, bool sorted);
     // Deletes every marker; no notification.
     void DeleteAllMarkers();
-    // Unlists every occurrence without deleting the marker.
-    void RemoveMarker(CMarker* marker);
+    // Unlists the marker and hands it back; null when not listed.
+    std::unique_ptr<CMarker> RemoveMarker(CMarker* marker);
     // Deletes the markers whose parent is the given marker; notifies once
     // when any went.
     void DeleteChildrenOf(CMarker* parent);
@@ -64,7 +71,7 @@ private:
 
     CMarkerBlock* m_block;            // not owned
     tstring m_name;
-    std::vector<CMarker*> m_markers;  // owned
+    std::vector<std::unique_ptr<CMarker>> m_markers;
     bool m_modified = false;
     int m_nextNumber = 1;
 };

@@ -4,6 +4,7 @@
 // FindRangeGroup.
 
 #include <map>
+#include <memory>
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
@@ -18,7 +19,7 @@ class CRangeGroup;
 
 class CRangeBlock : public CSubject {
 public:
-    using GroupMap = std::map<tstring, CRangeGroup*>;
+    using GroupMap = std::map<tstring, std::unique_ptr<CRangeGroup>>;
 
     CRangeBlock(CDataLayer* layer, CMarkerBlock* markers);
     ~CRangeBlock() override;
@@ -34,12 +35,12 @@ public:
 
     // A new plain range, listed nowhere.
     CRange* CreateRange(const tstring& name, CMarker* start, CMarker* end);
-    // Takes the group over. A group that already has an owner, or whose name
-    // is taken, is refused (false): the caller keeps it, and the listed
-    // group stays as it is.
-    bool AddRangeGroup(CRangeGroup* group);
-    // Unlists a group this block owns, without deleting it.
-    void RemoveRangeGroup(CRangeGroup* group);
+    // Takes the group over and answers it. A group whose name is taken is
+    // refused (null, the group dropped), and the listed group stays as it is.
+    CRangeGroup* AddRangeGroup(std::unique_ptr<CRangeGroup> group);
+    // Unlists a group this block owns and hands it back; null when the
+    // block does not list it.
+    std::unique_ptr<CRangeGroup> RemoveRangeGroup(CRangeGroup* group);
     CRangeGroup* GetOrCreateRangeGroup(const tstring& name);
     CRangeGroup* FindRangeGroup(const tstring& name) const;
     void AddRange(const tstring& groupName, CRange* range);
@@ -52,6 +53,6 @@ public:
 private:
     CDataLayer* m_layer;         // not owned
     CMarkerBlock* m_markers;     // not owned
-    GroupMap m_groups;           // owned
+    GroupMap m_groups;
     INotifier* m_notifier = nullptr;   // owned
 };

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/tstring.h"
@@ -67,10 +68,10 @@ public:
     void SetName(const tstring& name) { m_name = name; }
     CVideoBlock* GetBlock() const { return m_block; }
 
-    // Nothing for null or a source that is in a view already.
-    void AddSource(CVideoSource* source);
-    // Only a source of this view; it is not deleted.
-    void RemoveSource(CVideoSource* source);
+    // Takes the source over and answers it.
+    CVideoSource* AddSource(std::unique_ptr<CVideoSource> source);
+    // Takes a source of this view out and hands it back; null for any other.
+    std::unique_ptr<CVideoSource> RemoveSource(CVideoSource* source);
     int GetSourceCount() const { return static_cast<int>(m_sources.size()); }
     CVideoSource* GetSource(int index) const;
     int IndexOfSource(const CVideoSource* source) const;
@@ -82,8 +83,8 @@ public:
 
 private:
     tstring m_name;
-    std::vector<CVideoSource*> m_sources;   // owned
-    CVideoBlock* m_block;                   // not owned
+    std::vector<std::unique_ptr<CVideoSource>> m_sources;
+    CVideoBlock* m_block;   // not owned
 };
 
 class CVideoBlock {
@@ -109,7 +110,7 @@ public:
 
 private:
     CDataSource* m_source;              // not owned
-    std::vector<CVideoView*> m_views;   // owned
+    std::vector<std::unique_ptr<CVideoView>> m_views;
 };
 
 // Runs the video dialog on the block, owned by the window; true when it

@@ -5,6 +5,7 @@
 // survive every regeneration.
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <vector>
 #include "display/bands/ColorBand.h"
 
@@ -67,7 +68,7 @@ protected:
     void DeleteSavedBands();
 
 private:
-    std::vector<CColorBand*> m_saved;   // owned, only during a regeneration
+    std::vector<std::unique_ptr<CColorBand>> m_saved;   // only during a regeneration
     int m_paletteMode = kBlend;
     int m_gradientMode = kAxisChanColor;
     COLORREF m_bandChanColor = 0;

@@ -3,6 +3,8 @@
 // stored settings, the link to its container, its data-port references and
 // harmless defaults for the rest of the component contract.
 #include <atomic>
+#include <memory>
+#include <ranges>
 #include <vector>
 #include "display/controls/ControlInterfaces.h"
 #include "ui/controls/ActionHandler.h"
@@ -11,7 +13,7 @@ class CDataPortRef;
 
 class CControl : public IControl, public CActionHandler {
 public:
-    CControl() = default;
+    CControl();
     // Copies supports, enable overlays and the container; name, caption and
     // references start empty.
     explicit CControl(const CControl& other);
@@ -98,9 +100,15 @@ public:
     IActionHandler* GetParentHandler() override;
     HWND GetAcceleratorWindow() override { return GetWindow(); }
 
-    void AddDataPortRef(CDataPortRef* reference);
-    void RemoveDataPortRef(CDataPortRef* reference);
-    const std::vector<CDataPortRef*>& GetDataPortRefs() const { return m_refs; }
+    // Takes the reference over and answers it.
+    CDataPortRef* AddDataPortRef(std::unique_ptr<CDataPortRef> reference);
+    // Unlists the reference and hands it back; null when not listed.
+    std::unique_ptr<CDataPortRef> RemoveDataPortRef(CDataPortRef* reference);
+    // The references in the order they were added, as plain pointers.
+    auto GetDataPortRefs() const
+    {
+        return m_refs | std::views::transform([](const std::unique_ptr<CDataPortRef>& reference) { return reference.get(); });
+    }
     DWORD GetSupports() const { return m_supports; }
 
 private:
@@ -110,5 +118,5 @@ private:
     DWORD m_supports = 0;
     int m_enableOverlays = 1;
     IControlContainer* m_container = nullptr;   // not owned
-    std::vector<CDataPortRef*> m_refs;          // owned
+    std::vector<std::unique_ptr<CDataPortRef>> m_refs;
 };

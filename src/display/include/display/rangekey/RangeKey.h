@@ -5,6 +5,8 @@
 // Its items are also where components get the colours of a range.
 #include <windows.h>
 
+#include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -135,14 +137,18 @@ private:
     void UpdateItemColors();
     void InvalidateStrip();
     void OnDoubleClick(POINT point);
+    auto Items() const
+    {
+        return m_items | std::views::transform([](const std::unique_ptr<CRangeKeyItem>& item) { return item.get(); });
+    }
 
     CDataPortRef* m_mainRef = nullptr;        // owned
     CDataPortRef* m_referenceRef = nullptr;   // owned
     CDataPortRef* m_overlayRef = nullptr;     // owned
-    std::vector<CRangeKeyItem*> m_items;      // owned
+    std::vector<std::unique_ptr<CRangeKeyItem>> m_items;
     CColorScheme* m_componentScheme = nullptr;   // not owned; observed
     CColorScheme* m_rangeKeyScheme = nullptr;    // not owned; observed
-    std::vector<CColorSchemeEntryRef*> m_colors;   // owned: background, text, outline
+    std::vector<std::unique_ptr<CColorSchemeEntryRef>> m_colors;   // background, text, outline
     IRangeKeyEvents* m_listener = nullptr;    // not owned
     bool m_active = true;
 };

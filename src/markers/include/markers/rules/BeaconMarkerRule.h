@@ -3,6 +3,7 @@
 // filling the gaps a missed beacon leaves.
 
 #include <map>
+#include <memory>
 
 #include "markers/rules/MarkerRule.h"
 
@@ -35,7 +36,7 @@ public:
     float EstimateLapLength(CMarkerBlock* block) const;
 
 private:
-    CMarker* MakeMarker(CMarker* parent, float distance, int number, CMarker* like) const;
+    std::unique_ptr<CMarker> MakeMarker(CMarker* parent, float distance, int number, CMarker* like) const;
 
     tstring m_beaconGroup;
     float m_length = 0;

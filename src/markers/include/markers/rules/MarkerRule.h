@@ -70,9 +70,9 @@ public:
     virtual bool Load(_xmlNode* element);
 
     const tstring& GetName() const { return m_name; }
-    // Takes the condition over; false (the caller keeps it) for null or a
-    // name already held.
-    bool AddCondition(CMarkerCondition* condition);
+    // Takes the condition over and answers it; null (the condition dropped)
+    // for a name already held.
+    CMarkerCondition* AddCondition(std::unique_ptr<CMarkerCondition> condition);
     bool HasCondition(const CMarkerCondition* condition) const;
     CMarkerCondition* FindCondition(const tstring& name) const;
     CSimpleVariableMgr* GetVariableMgr() const { return m_variables.get(); }

@@ -27,10 +27,13 @@ public:
     CRangeRuleSet(const CRangeRuleSet&) = delete;
     CRangeRuleSet& operator=(const CRangeRuleSet&) = delete;
 
-    // Takes the rule over; false (the caller keeps it) when the name is taken.
-    bool AddRule(CRangeRule* rule);
-    // Unlists the rule without deleting it.
-    void RemoveRule(CRangeRule* rule);
+    using RuleMap = std::map<tstring, std::unique_ptr<CRangeRule>>;
+
+    // Takes the rule over and answers it; null (the rule dropped) when the
+    // name is taken.
+    CRangeRule* AddRule(std::unique_ptr<CRangeRule> rule);
+    // Unlists the rule and hands it back; null when not listed.
+    std::unique_ptr<CRangeRule> RemoveRule(CRangeRule* rule);
     // This set first, then each rule's children, depth first.
     CRangeRule* FindRule(const tstring& name) const;
     void BeginAll(CDataLayer* layer);
@@ -40,11 +43,11 @@ public:
     void SetEnabled(bool on) { m_enabled = on; }
     bool IsEnabled() const { return m_enabled; }
     CRangeRule* GetOwner() const { return m_owner; }
-    const std::map<tstring, CRangeRule*>& GetRules() const { return m_rules; }
+    const RuleMap& GetRules() const { return m_rules; }
 
 private:
-    CRangeRule* m_owner;                  // not owned
-    std::map<tstring, CRangeRule*> m_rules;   // owned
+    CRangeRule* m_owner;   // not owned
+    RuleMap m_rules;
     bool m_enabled = true;
 };
 
@@ -75,12 +78,15 @@ public:
     void SetAfterRangeScript(const tstring& script) { m_afterRangeScript = script; }
     void AddMarkerGroup(const tstring& name) { m_markerGroups.push_back(name); }
     void RemoveMarkerGroup(const tstring& name);
-    // Takes the condition over; false (the caller keeps it) for null or a
-    // name already held.
-    bool AddCondition(CRangeCondition* condition);
-    bool RemoveCondition(CRangeCondition* condition);
+    using ConditionMap = std::map<tstring, std::unique_ptr<CRangeCondition>>;
+
+    // Takes the condition over and answers it; null (the condition dropped)
+    // for a name already held.
+    CRangeCondition* AddCondition(std::unique_ptr<CRangeCondition> condition);
+    // Unlists the condition and hands it back; null when not listed.
+    std::unique_ptr<CRangeCondition> RemoveCondition(CRangeCondition* condition);
     CRangeCondition* FindCondition(const tstring& name) const;
-    const std::map<tstring, CRangeCondition*>& GetConditions() const { return m_conditions; }
+    const ConditionMap& GetConditions() const { return m_conditions; }
     CRangeRuleSet* GetChildRules();
     // The current execution's variables; null before the first.
     CSimpleVariableMgr* GetVariableMgr() const { return m_variables.get(); }
@@ -95,7 +101,7 @@ private:
     tstring m_name;
     CRangeRule* m_parent = nullptr;          // not owned
     std::unique_ptr<CRangeRuleSet> m_children;
-    std::map<tstring, CRangeCondition*> m_conditions;   // owned
+    ConditionMap m_conditions;
     std::unique_ptr<CSimpleVariableMgr> m_variables;
     tstring m_startScript;
     tstring m_afterRangeScript;

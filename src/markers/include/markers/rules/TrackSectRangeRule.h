@@ -7,6 +7,7 @@
 // the profile at every application of the rule tree.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/tstring.h"
@@ -41,7 +42,8 @@ private:
     using RangesByGroup = std::map<tstring, std::vector<CRange*>>;
 
     int MakeSections(int category, CRange* lap, const tstring& ownerName, const tstring& ownerLabel,
-                     CMarkerGroup* markerGroup, std::vector<CMarker*>& markers, RangesByGroup& ranges);
+                     CMarkerGroup* markerGroup, std::vector<std::unique_ptr<CMarker>>& markers,
+                     RangesByGroup& ranges);
     // F ":" category (and ":" a type or section name).
     tstring CategoryName(int category) const;
     tstring MemberName(int category, const wchar_t* name) const;
