@@ -123,6 +123,20 @@ protected:
         axis = graph->GetRangeAxis();
         return axis && axis->GetRect().right - axis->GetRect().left == width;
     }
+    // A flat "Speed" and a "Distance" of ten metres a sample at 100 Hz (0 to
+    // 9990 m over the log), which gives the log its distances; the test
+    // takes the provider back at its end. The log's whole range.
+    CRange* AddSpeedOverDistance()
+    {
+        std::vector<float> metres(1000);
+        for (size_t i = 0; i < metres.size(); ++i) metres[i] = static_cast<float>(i * 10);
+        log.Add("Distance", 100, metres);
+        log.Add("Speed", 100, std::vector<float>(1000, 1.0f));
+        CRange* all = log.All();
+        all->SetDistanceChannelName(L"Distance");
+        log.GetSource().GetOriginMarker()->SetDistanceProvider(all);
+        return all;
+    }
     static double CursorTime(CXYCursor* cursor)
     {
         double time = -1;
@@ -1160,14 +1174,7 @@ TEST_F(GraphWindow, InDistanceModeTheStatusBarIsGivenTheCursorsDistance)
 {
     StatusSession session;
     tree.sheets.session = &session;
-    // Ten metres a sample at 100 Hz: 0 to 9990 m over the log.
-    std::vector<float> metres(1000);
-    for (size_t i = 0; i < metres.size(); ++i) metres[i] = static_cast<float>(i * 10);
-    log.Add("Distance", 100, metres);
-    log.Add("Speed", 100, std::vector<float>(1000, 1.0f));
-    CRange* all = log.All();
-    all->SetDistanceChannelName(L"Distance");
-    log.GetSource().GetOriginMarker()->SetDistanceProvider(all);
+    CRange* all = AddSpeedOverDistance();
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     graph->SetLinkCursor(false);
@@ -1194,6 +1201,68 @@ TEST_F(GraphWindow, InDistanceModeTheStatusBarIsGivenTheCursorsDistance)
     Paint(graph);
     log.GetSource().GetOriginMarker()->SetDistanceProvider(nullptr);
     tree.sheets.session = &tree.session;
+}
+
+// A view of 2 to 5 s is shown as the distances of those times when the
+// worksheet turns to distance, and as those times again when it turns back.
+TEST_F(GraphWindow, TheViewKeepsItsPlaceAcrossATurnToDistanceAndBack)
+{
+    // 2 s lie at 2000 m, 5 s at 5000 m.
+    CRange* all = AddSpeedOverDistance();
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetLinkZoom(false);
+    Show({all});
+    Paint(graph);
+    graph->GetRangeAxis()->SetViewRange(2e6, 5e6);
+
+    sheet->SetTimeDistanceMode(1);
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, dynamic_cast<CXYDistanceAxis*>(axis));
+    EXPECT_NEAR(2000, axis->GetViewMin(), 1e-3);
+    EXPECT_NEAR(5000, axis->GetViewMax(), 1e-3);
+
+    sheet->SetTimeDistanceMode(0);
+    Paint(graph);
+    axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, dynamic_cast<CXYTimeAxis*>(axis));
+    EXPECT_NEAR(2e6, axis->GetViewMin(), 1);
+    EXPECT_NEAR(5e6, axis->GetViewMax(), 1);
+    log.GetSource().GetOriginMarker()->SetDistanceProvider(nullptr);
+}
+
+// The view is held from the start of the Main range: choosing another lap
+// shows the same stretch of it, moved inside the lap where the lap is
+// shorter.
+TEST_F(GraphWindow, AnotherLapShowsTheViewsStretchFromItsStart)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 1.0f));
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(4e6, 9e6, L"Lap 2");
+    CRange* lap3 = log.Lap(9e6, 10e6, L"Lap 3");
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetLinkZoom(false);
+    Show({lap1});
+    Paint(graph);
+    // A new graph shows its whole lap.
+    EXPECT_DOUBLE_EQ(1e6, graph->GetRangeAxis()->GetViewMin());
+    EXPECT_DOUBLE_EQ(4e6, graph->GetRangeAxis()->GetViewMax());
+    graph->GetRangeAxis()->SetViewRange(2e6, 3e6);   // 1 to 2 s into the lap
+
+    struct Case {
+        CRange* lap;
+        double min, max;
+    };
+    const Case cases[] = {{lap2, 5e6, 6e6}, {lap3, 9e6, 10e6}, {lap1, 2e6, 3e6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        Show({c.lap});
+        Paint(graph);
+        EXPECT_DOUBLE_EQ(c.min, graph->GetRangeAxis()->GetViewMin());
+        EXPECT_DOUBLE_EQ(c.max, graph->GetRangeAxis()->GetViewMax());
+    }
 }
 
 TEST_F(GraphWindow, OverACursorThePointerIsTheGraphsOwn)

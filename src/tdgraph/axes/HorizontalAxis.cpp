@@ -63,7 +63,13 @@ void CXYHorizontalAxis::Rebuild()
     m_axis->SetRect(m_rect);
     CRangeList extent;
     m_control->GetExtentRanges(extent);
+    // The new axis shows the graph's view range, held from the start of the
+    // main range, in its own quantity; an empty view range leaves the whole
+    // range shown. One write of the zoom at the end.
+    m_axis->MarkZoomPending();
     m_axis->Reset(extent);
+    m_axis->ShowRange(m_control->GetNavigator().GetViewRange());
+    m_axis->ApplyPendingZoom();
     if (keep) m_axis->SetViewRange(keepMin + m_axis->GetOrigin(), keepMax + m_axis->GetOrigin());
 }
 

@@ -89,12 +89,10 @@ void CXYNavigator::WriteViewRange(double min, double max)
 void CXYNavigator::ReparentViewRange()
 {
     CRange* main = m_control->GetCurrentMainRange();
-    for (CMarker* marker : {m_viewStart.get(), m_viewEnd.get()}) {
-        double time = 0.0;
-        const bool known = marker->GetAbsoluteTime(time);
+    // The markers keep their positions relative to their parent: the same
+    // stretch of the new main range is shown.
+    for (CMarker* marker : {m_viewStart.get(), m_viewEnd.get()})
         marker->SetParent(main ? main->GetStartMarker() : nullptr);
-        if (known) marker->SetAbsoluteTime(time);
-    }
 }
 
 void CXYNavigator::DetachViewRange()
