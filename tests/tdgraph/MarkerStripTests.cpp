@@ -8,6 +8,7 @@
 #include <map>
 
 #include "GraphFixture.h"
+#include "WrittenValues.h"
 #include "display/colors/ColorScheme.h"
 #include "tdgraph/items/XYMarker.h"
 #include "tdgraph/items/XYRange.h"
@@ -266,3 +267,37 @@ TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
     EXPECT_FLOAT_EQ(1.0f, max);
 }
 
+// Stored files rely on the graph's keys, their types and their order, the
+// display settings' and the strips' interleaved as they always were.
+TEST_F(MarkerStrip, SavedSettingsKeepTheirKeysTypesAndOrder)
+{
+    CXYControl* graph = ShowGraph({log.All()});
+    ASSERT_NE(nullptr, graph);
+    CXYSettings& settings = graph->GetSettings();
+    settings.SetTraceLineWidth(3);
+    settings.SetTracePointSize(5);
+    settings.SetTraceStyle(2);
+    graph->SetLinkDatum(false);
+    settings.SetShowKeyStats(true);
+    settings.SetKeyMode(2);
+    settings.SetShowXAxisScrollBar(true);
+    settings.SetShowYAxis(false);
+    graph->GetStrips().SetShowBands(false);
+    graph->GetStrips().SetBandGroup(L"Laps");
+    settings.SetOverlapMode(true);
+    graph->GetStrips().SetVariancePos(0.25f);
+    graph->GetStrips().SetVarianceAutoScale(false);
+    graph->GetStrips().SetVarianceRange(-0.5f, 0.75f);
+    WrittenValues written;
+    graph->Save(&written);
+    const std::vector<std::string> expected{
+        "Version int 2",           "TraceLineWidth int 3",       "TracePointSize int 5",
+        "TraceStyle int 2",        "LinkCursor bool 1",          "LinkDatum bool 0",
+        "ShowKeyValues bool 1",    "ShowKeyStats bool 1",        "KeyMode int 2",
+        "KeyPos int 1",            "ShowGridLines bool 1",       "ShowXAxis bool 1",
+        "ShowXAxisScrollBar bool 1", "ShowYAxis bool 0",         "ShowYAxisScrollBar bool 1",
+        "ShowMarkers bool 1",      "ShowBands bool 0",           "BandGroup text Laps",
+        "BandMode int 0",          "OverlapMode bool 1",         "VariancePos float 0.25",
+        "VarianceAutoScale bool 0", "VarianceMin float -0.5",    "VarianceMax float 0.75"};
+    EXPECT_EQ(expected, written.From("Version"));
+}
