@@ -59,10 +59,10 @@ TEST_F(GraphProperties, TheDisplayPageShowsTheSettingsFollowsItsRulesAndWritesTh
     ASSERT_NE(control, nullptr);
     auto* graph = dynamic_cast<CXYControl*>(control);
     ASSERT_NE(graph, nullptr);
-    graph->SetTraceStyle(1);   // neither lines nor points
-    graph->SetKeyPos(0);
-    graph->SetKeyMode(2);
-    graph->SetOverlapMode(true);
+    graph->GetSettings().SetTraceStyle(1);   // neither lines nor points
+    graph->GetSettings().SetKeyPos(0);
+    graph->GetSettings().SetKeyMode(2);
+    graph->GetSettings().SetOverlapMode(true);
     graph->GetStrips().SetVarianceMode(0);
     graph->GetStrips().SetVarianceAutoScale(true);
 
@@ -123,10 +123,10 @@ TEST_F(GraphProperties, TheDisplayPageShowsTheSettingsFollowsItsRulesAndWritesTh
     EXPECT_TRUE(seen.minOn);
     EXPECT_EQ(seen.cursorStyle, L"Cross Hairs");
 
-    EXPECT_EQ(graph->GetTraceStyle(), 1) << "neither radio checked: the style is kept";
-    EXPECT_FALSE(graph->GetOverlapMode());
-    EXPECT_EQ(graph->GetKeyPos(), 1);
-    EXPECT_EQ(graph->GetKeyMode(), 0);
+    EXPECT_EQ(graph->GetSettings().GetTraceStyle(), 1) << "neither radio checked: the style is kept";
+    EXPECT_FALSE(graph->GetSettings().GetOverlapMode());
+    EXPECT_EQ(graph->GetSettings().GetKeyPos(), 1);
+    EXPECT_EQ(graph->GetSettings().GetKeyMode(), 0);
     EXPECT_EQ(graph->GetStrips().GetVarianceMode(), 2);
     EXPECT_FALSE(graph->GetStrips().GetVarianceAutoScale());
     EXPECT_EQ(graph->GetCursor()->GetStyle(), 3);
@@ -231,7 +231,7 @@ TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
     first->AddChannel(CQualifiedName("Beacon"));
     graph->AddGraph();
     graph->AddGraph()->AddChannel(CQualifiedName("Ground Speed"));
-    graph->SetOverlapMode(true);
+    graph->GetSettings().SetOverlapMode(true);
     // "Beacon" has its display minimum; its maximum and "Speed"'s bounds
     // come from the data.
     CChannel* beacon = MainChannel("Beacon");
@@ -304,7 +304,7 @@ TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
     // The emptied group went; the graph is tiled and its panes fill it.
     const std::vector<std::wstring> panes{L"Group 1: Speed", L"Group 3: Beacon Ground Speed"};
     EXPECT_EQ(PaneNames(graph), panes);
-    EXPECT_FALSE(graph->GetOverlapMode());
+    EXPECT_FALSE(graph->GetSettings().GetOverlapMode());
     const auto& applied = graph->GetMainContainer()->GetGraphs();
     ASSERT_EQ(applied.size(), 2u);
     EXPECT_EQ(applied[0]->GetBoundStart(0).GetPosition(), 0);
@@ -463,7 +463,7 @@ TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
     ASSERT_NO_FATAL_FAILURE(NewGraph(true));
     graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
     graph->AddGraph()->AddChannel(CQualifiedName("Beacon"));
-    graph->SetOverlapMode(false);
+    graph->GetSettings().SetOverlapMode(false);
 
     struct {
         std::wstring shownSize, firstSize, secondSize;

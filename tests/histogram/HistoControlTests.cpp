@@ -16,6 +16,7 @@
 #include "Installation.h"
 #include "ModalDialogs.h"
 #include "TempFolder.h"
+#include "WrittenValues.h"
 #include "core/SafeFile.h"
 #include "core/TextConversion.h"
 #include "core/chunks/ChunkWriter.h"
@@ -55,34 +56,6 @@ std::vector<float> Gate()
     values[60] = -1; // below 0 closes it too
     return values;
 }
-
-// The values a chunk is given, one line each in the order written: key,
-// type and value.
-class WrittenValues : public CChunkWriter {
-public:
-    void WriteInt(const char* key, int value) override { Add(key, "int", value); }
-    void WriteBool(const char* key, bool value) override { Add(key, "bool", value); }
-    void WriteFloat(const char* key, float value) override { Add(key, "float", value); }
-    void WriteWideText(const char* key, const tstring& value) override { Add(key, "text", ToUtf8(value)); }
-    // The lines from the first with the key on.
-    std::vector<std::string> From(const std::string& key) const
-    {
-        auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.compare(0, key.size() + 1, key + " ") == 0;
-        });
-        return {first, lines.end()};
-    }
-
-private:
-    template <class T>
-    void Add(const char* key, const char* type, const T& value)
-    {
-        std::ostringstream line;
-        line << key << ' ' << type << ' ' << value;
-        lines.push_back(line.str());
-    }
-    std::vector<std::string> lines;
-};
 
 class HistoPlot : public GraphSheet {
 protected:

@@ -234,7 +234,7 @@ TEST_F(AxisDrags, TheScrollStripsEndHandlesResizeTheViewAndKeepTheOtherEnd)
     log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
     CXYControl* graph = PanesFor({"Speed"});
     ASSERT_NE(nullptr, graph);
-    graph->SetShowXAxisScrollBar(true);
+    graph->GetSettings().SetShowXAxisScrollBar(true);
     Show({log.All()});
     Paint(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
@@ -414,7 +414,7 @@ TEST_F(AxisDrags, OverlappedPanesMoveAndResizeByTheirEdgeHandles)
     log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
     CXYControl* graph = PanesFor({"Speed", "Gear"});
     ASSERT_NE(nullptr, graph);
-    graph->SetOverlapMode(true);
+    graph->GetSettings().SetOverlapMode(true);
     Show({log.All()});
     CXYGraphContainer* panes = graph->GetMainContainer();
     CXYGraph* a = panes->GetGraphs()[0];

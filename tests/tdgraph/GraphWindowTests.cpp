@@ -625,7 +625,7 @@ TEST_F(GraphWindow, AGraphRoundTripsWithItsPanesAndCursor)
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     graph->AddGraph()->AddChannel(CQualifiedName("Gear"));
-    graph->SetTraceStyle(tdgraph::kStyleSamplePoints);
+    graph->GetSettings().SetTraceStyle(tdgraph::kStyleSamplePoints);
     graph->SetLinkZoom(false);
     graph->GetCursor()->SetStyle(tdgraph::kStyleCross);
     graph->GetCursor()->SetSnapMode(tdgraph::kSnapSample);
@@ -640,7 +640,7 @@ TEST_F(GraphWindow, AGraphRoundTripsWithItsPanesAndCursor)
     auto* reader = new CMemBlobChunkReaderRoot(stream);
     EXPECT_TRUE(loaded->Load(reader));
     reader->Release();
-    EXPECT_EQ(tdgraph::kStyleSamplePoints, loaded->GetTraceStyle());
+    EXPECT_EQ(tdgraph::kStyleSamplePoints, loaded->GetSettings().GetTraceStyle());
     EXPECT_FALSE(loaded->GetLinkZoom());
     EXPECT_EQ(tdgraph::kStyleCross, loaded->GetCursor()->GetStyle());
     EXPECT_EQ(tdgraph::kSnapSample, loaded->GetCursor()->GetSnapMode());
@@ -772,7 +772,7 @@ TEST_F(GraphWindow, TheZeroLineIsDrawnOnlyWhenTheScaleCrossesZero)
     CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
     ASSERT_NE(nullptr, graph);
     graph->SetShowDataLegend(false);
-    graph->SetShowGridLines(false);
+    graph->GetSettings().SetShowGridLines(false);
     graph->AddGraph()->AddChannel(CQualifiedName("Positive"));
     graph->AddGraph()->AddChannel(CQualifiedName("Crossing"));
     Show({log.All()});
@@ -805,7 +805,7 @@ TEST_F(GraphWindow, OverlappedPanesShareTheWholeHeightAndOnlyTheActiveOneHasAnAx
     CXYGraph* second = graph->AddGraph();
     second->AddChannel(CQualifiedName("Gear"));
     Show({log.All()});
-    graph->SetOverlapMode(true);
+    graph->GetSettings().SetOverlapMode(true);
     Paint(graph);
     const RECT c = graph->GetMainContainer()->GetRect();
     for (CXYGraph* pane : {first, second}) {
@@ -827,7 +827,7 @@ TEST_F(GraphWindow, OverlappedPanesShareTheWholeHeightAndOnlyTheActiveOneHasAnAx
     EXPECT_EQ(tdgraph::kLayerActivePane, first->GetLayer());
     EXPECT_EQ(tdgraph::kLayerPane, second->GetLayer());
     // Back to tiles: the edges of the tiled arrangement were kept.
-    graph->SetOverlapMode(false);
+    graph->GetSettings().SetOverlapMode(false);
     Paint(graph);
     EXPECT_EQ(1u, graph->GetSplitters().size());
     EXPECT_LT(first->GetPlotRect().bottom, second->GetPlotRect().top);
@@ -866,7 +866,7 @@ TEST_F(GraphWindow, TheKeyMeasuresTheVisibleSpan)
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
-    graph->SetShowKeyStats(true);
+    graph->GetSettings().SetShowKeyStats(true);
     Paint(graph);
     CXYKeyRow* row = graph->GetActiveGraph()->GetKey().GetRows().front().get();
     // Worked out here over the samples a view covers (both ends included).
@@ -909,8 +909,8 @@ TEST_F(GraphWindow, SamplePointsAndColumnPointsLandWhereTheirTimesAndValuesSay)
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     graph->SetShowDataLegend(false);
-    graph->SetTraceStyle(tdgraph::kStyleSamplePoints);
-    graph->SetTracePointSize(3);
+    graph->GetSettings().SetTraceStyle(tdgraph::kStyleSamplePoints);
+    graph->GetSettings().SetTracePointSize(3);
     Show({log.All()});
     const COLORREF color = ChannelColor(tree, 0);
     {
@@ -935,8 +935,8 @@ TEST_F(GraphWindow, SamplePointsAndColumnPointsLandWhereTheirTimesAndValuesSay)
         }
     }
     // Column points: every column shows the value at its own time.
-    graph->SetTraceStyle(tdgraph::kStyleColumnPoints);
-    graph->SetTraceLineWidth(1);
+    graph->GetSettings().SetTraceStyle(tdgraph::kStyleColumnPoints);
+    graph->GetSettings().SetTraceLineWidth(1);
     CGraphPicture picture(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
     CXYVerticalAxis* vertical = graph->GetActiveGraph()->GetVerticalAxis();
@@ -981,7 +981,7 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
         {true, {band.left - 1, top, band.right + 1, top + 15}, top + 18},
     };
     for (const Step& step : steps) {
-        graph->SetShowXAxisScrollBar(step.shown);
+        graph->GetSettings().SetShowXAxisScrollBar(step.shown);
         Paint(graph);
         const RECT& r = strip->GetStripRect();
         EXPECT_EQ(step.strip.left, r.left) << step.shown;
@@ -1394,7 +1394,7 @@ TEST_F(GraphWindow, HoveringAStatisticMarksItsSampleAndADoubleClickMovesTheCurso
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
-    graph->SetShowKeyStats(true);
+    graph->GetSettings().SetShowKeyStats(true);
     Paint(graph);
     CXYGraph* pane = graph->GetActiveGraph();
     CXYKeyRow* row = pane->GetKey().GetRows().front().get();
@@ -1442,7 +1442,7 @@ TEST_F(GraphWindow, SymbolsAppearOnTheFirstRowOfTheKeyOnly)
     tree.sheets.session = &session;
     CXYControl* graph = ShowFlat({"Speed", "Throttle"});
     ASSERT_NE(nullptr, graph);
-    graph->SetShowKeyStats(true);
+    graph->GetSettings().SetShowKeyStats(true);
     graph->SetShowDatum(true);
     Paint(graph);
     // Cursor, datum and difference only with a value at the datum: the
@@ -1461,7 +1461,7 @@ TEST_F(GraphWindow, TheKeysBlockShowsThePlotThroughIt)
 {
     CXYControl* graph = ShowFlat({"Speed"});
     ASSERT_NE(nullptr, graph);
-    graph->SetShowKeyValues(false);
+    graph->GetSettings().SetShowKeyValues(false);
     Paint(graph);
     CXYKeyRow* row = graph->GetActiveGraph()->GetKey().GetRows().front().get();
     // Left of the name, below the active-trace mark: the block alone.
@@ -1513,8 +1513,8 @@ TEST_F(GraphWindow, TheActiveOnlyKeyModeShowsTheActiveTraceOfTheActivePane)
     CXYGraph* second = graph->AddGraph();
     second->AddChannel(CQualifiedName("Brake"));
     Show({log.All()});
-    graph->SetOverlapMode(true);
-    graph->SetKeyMode(tdgraph::kKeyModeActiveOnly);
+    graph->GetSettings().SetOverlapMode(true);
+    graph->GetSettings().SetKeyMode(tdgraph::kKeyModeActiveOnly);
     sheet->SetActiveControl(graph);
     CXYGraph* first = graph->GetMainContainer()->GetGraphs().front();
     first->Activate();
@@ -1530,7 +1530,7 @@ TEST_F(GraphWindow, TheActiveOnlyKeyModeShowsTheActiveTraceOfTheActivePane)
     EXPECT_EQ(graph->GetMainContainer()->GetPlotRect().top, rows[1]->nameRect.top);
 
     // Over the pane's own plot instead of the data area; both settings kept.
-    graph->SetKeyPos(0);
+    graph->GetSettings().SetKeyPos(0);
     CMemBlobStream stream;
     SaveControl(graph, stream);
     auto* reader = new CMemBlobChunkReaderRoot(stream);
@@ -1646,14 +1646,14 @@ TEST_F(GraphWindow, KeysRunTheGraphCommands)
         std::function<bool()> done;
     };
     const Step steps[] = {
-        {"G overlaps", {'G'}, [&] { return graph->GetOverlapMode() && checked(tdgraph::kCmdOverlappedGroups); }},
-        {"G tiles", {'G'}, [&] { return !graph->GetOverlapMode() && !checked(tdgraph::kCmdOverlappedGroups); }},
-        {"S draws points", {'S'}, [&] { return graph->GetTraceStyle() == 2; }},
-        {"S draws lines", {'S'}, [&] { return graph->GetTraceStyle() == 0; }},
+        {"G overlaps", {'G'}, [&] { return graph->GetSettings().GetOverlapMode() && checked(tdgraph::kCmdOverlappedGroups); }},
+        {"G tiles", {'G'}, [&] { return !graph->GetSettings().GetOverlapMode() && !checked(tdgraph::kCmdOverlappedGroups); }},
+        {"S draws points", {'S'}, [&] { return graph->GetSettings().GetTraceStyle() == 2; }},
+        {"S draws lines", {'S'}, [&] { return graph->GetSettings().GetTraceStyle() == 0; }},
         {"D shows the datum", {'D'}, [&] { return graph->GetShowDatum() && checked(tdgraph::kCmdShowDatum); }},
         {"D hides it", {'D'}, [&] { return !graph->GetShowDatum() && !checked(tdgraph::kCmdShowDatum); }},
-        {"M measures", {'M'}, [&] { return graph->GetShowKeyStats() && checked(tdgraph::kCmdShowMeasurements); }},
-        {"M stops", {'M'}, [&] { return !graph->GetShowKeyStats(); }},
+        {"M measures", {'M'}, [&] { return graph->GetSettings().GetShowKeyStats() && checked(tdgraph::kCmdShowMeasurements); }},
+        {"M stops", {'M'}, [&] { return !graph->GetSettings().GetShowKeyStats(); }},
         // The cursor stands at 0 s: zooms keep it at the left edge.
         {"Up zooms in", {VK_UP}, [&] { return view(0, 7.5e6); }},
         {"Down zooms out", {VK_DOWN}, [&] { return view(0, 9.375e6); }},
@@ -1736,7 +1736,7 @@ TEST_F(GraphWindow, TheComponentMenuGroupsTheCommandsAndNamesTheActiveChannel)
 
     // Opening brings the active channel's title and the arrangement checks.
     graph->GetActiveGraph()->GetTraces()[1]->Activate();
-    graph->SetOverlapMode(true);
+    graph->GetSettings().SetOverlapMode(true);
     menu->FireOpening();
     CVxlPopupMenu* active = menu->FindPopupByText(L"Active C&hannel");
     EXPECT_EQ(L"@Throttle (100.000 Hz)", tstring(active->GetItem(0)->AsMenuItem()->GetAction()->GetLabel()));

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "GraphFixture.h"
+#include "WrittenValues.h"
 #include "display/colors/ColorScheme.h"
 #include "tdgraph/items/XYMarker.h"
 #include "tdgraph/items/XYRange.h"
@@ -193,26 +194,26 @@ TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
 {
     CXYControl* graph = ShowGraph({log.All()});
     ASSERT_NE(nullptr, graph);
-    graph->SetTraceLineWidth(3);
-    graph->SetTracePointSize(5);
-    graph->SetTraceStyle(2);
+    graph->GetSettings().SetTraceLineWidth(3);
+    graph->GetSettings().SetTracePointSize(5);
+    graph->GetSettings().SetTraceStyle(2);
     graph->SetLinkCursor(false);
     graph->SetLinkDatum(false);
     graph->SetLinkZoom(false);
-    graph->SetShowKeyValues(false);
-    graph->SetShowKeyStats(true);
-    graph->SetKeyMode(2);
-    graph->SetKeyPos(0);
-    graph->SetShowGridLines(false);
-    graph->SetShowXAxis(false);
-    graph->SetShowXAxisScrollBar(true);
-    graph->SetShowYAxis(false);
-    graph->SetShowYAxisScrollBar(false);
+    graph->GetSettings().SetShowKeyValues(false);
+    graph->GetSettings().SetShowKeyStats(true);
+    graph->GetSettings().SetKeyMode(2);
+    graph->GetSettings().SetKeyPos(0);
+    graph->GetSettings().SetShowGridLines(false);
+    graph->GetSettings().SetShowXAxis(false);
+    graph->GetSettings().SetShowXAxisScrollBar(true);
+    graph->GetSettings().SetShowYAxis(false);
+    graph->GetSettings().SetShowYAxisScrollBar(false);
     graph->GetStrips().SetShowMarkers(false);
     graph->GetStrips().SetShowBands(false);
     graph->GetStrips().SetBandGroup(L"Laps");
     graph->GetStrips().SetBandMode(1);
-    graph->SetOverlapMode(true);
+    graph->GetSettings().SetOverlapMode(true);
     graph->GetStrips().SetVariancePos(0.6f);
     graph->GetStrips().SetVarianceAutoScale(false);
     graph->GetStrips().SetVarianceRange(-0.5f, 0.75f);
@@ -221,26 +222,26 @@ TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
     CXYControl* copy = AddGraph(L"Copy", RECT{0, 0, 50, 50});
     ASSERT_NE(nullptr, copy);
     ASSERT_TRUE(LoadControl(copy, stream));
-    EXPECT_EQ(3, copy->GetTraceLineWidth());
-    EXPECT_EQ(5, copy->GetTracePointSize());
-    EXPECT_EQ(2, copy->GetTraceStyle());
+    EXPECT_EQ(3, copy->GetSettings().GetTraceLineWidth());
+    EXPECT_EQ(5, copy->GetSettings().GetTracePointSize());
+    EXPECT_EQ(2, copy->GetSettings().GetTraceStyle());
     EXPECT_FALSE(copy->GetLinkCursor());
     EXPECT_FALSE(copy->GetLinkDatum());
     EXPECT_FALSE(copy->GetLinkZoom());
-    EXPECT_FALSE(copy->GetShowKeyValues());
-    EXPECT_TRUE(copy->GetShowKeyStats());
-    EXPECT_EQ(2, copy->GetKeyMode());
-    EXPECT_EQ(0, copy->GetKeyPos());
-    EXPECT_FALSE(copy->GetShowGridLines());
-    EXPECT_FALSE(copy->GetShowXAxis());
-    EXPECT_TRUE(copy->GetShowXAxisScrollBar());
-    EXPECT_FALSE(copy->GetShowYAxis());
-    EXPECT_FALSE(copy->GetShowYAxisScrollBar());
+    EXPECT_FALSE(copy->GetSettings().GetShowKeyValues());
+    EXPECT_TRUE(copy->GetSettings().GetShowKeyStats());
+    EXPECT_EQ(2, copy->GetSettings().GetKeyMode());
+    EXPECT_EQ(0, copy->GetSettings().GetKeyPos());
+    EXPECT_FALSE(copy->GetSettings().GetShowGridLines());
+    EXPECT_FALSE(copy->GetSettings().GetShowXAxis());
+    EXPECT_TRUE(copy->GetSettings().GetShowXAxisScrollBar());
+    EXPECT_FALSE(copy->GetSettings().GetShowYAxis());
+    EXPECT_FALSE(copy->GetSettings().GetShowYAxisScrollBar());
     EXPECT_FALSE(copy->GetStrips().GetShowMarkers());
     EXPECT_FALSE(copy->GetStrips().GetShowBands());
     EXPECT_EQ(L"Laps", copy->GetStrips().GetBandGroup());
     EXPECT_EQ(1, copy->GetStrips().GetBandMode());
-    EXPECT_TRUE(copy->GetOverlapMode());
+    EXPECT_TRUE(copy->GetSettings().GetOverlapMode());
     EXPECT_FLOAT_EQ(0.6f, copy->GetStrips().GetVariancePos());
     EXPECT_FALSE(copy->GetStrips().GetVarianceAutoScale());
     float min = 0.0f, max = 0.0f;
@@ -264,4 +265,39 @@ TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
     other->GetStrips().GetVarianceRange(min, max);
     EXPECT_FLOAT_EQ(-1.0f, min);
     EXPECT_FLOAT_EQ(1.0f, max);
+}
+
+// Stored files rely on the graph's keys, their types and their order, the
+// display settings' and the strips' interleaved as they always were.
+TEST_F(MarkerStrip, SavedSettingsKeepTheirKeysTypesAndOrder)
+{
+    CXYControl* graph = ShowGraph({log.All()});
+    ASSERT_NE(nullptr, graph);
+    CXYSettings& settings = graph->GetSettings();
+    settings.SetTraceLineWidth(3);
+    settings.SetTracePointSize(5);
+    settings.SetTraceStyle(2);
+    graph->SetLinkDatum(false);
+    settings.SetShowKeyStats(true);
+    settings.SetKeyMode(2);
+    settings.SetShowXAxisScrollBar(true);
+    settings.SetShowYAxis(false);
+    graph->GetStrips().SetShowBands(false);
+    graph->GetStrips().SetBandGroup(L"Laps");
+    settings.SetOverlapMode(true);
+    graph->GetStrips().SetVariancePos(0.25f);
+    graph->GetStrips().SetVarianceAutoScale(false);
+    graph->GetStrips().SetVarianceRange(-0.5f, 0.75f);
+    WrittenValues written;
+    graph->Save(&written);
+    const std::vector<std::string> expected{
+        "Version int 2",           "TraceLineWidth int 3",       "TracePointSize int 5",
+        "TraceStyle int 2",        "LinkCursor bool 1",          "LinkDatum bool 0",
+        "ShowKeyValues bool 1",    "ShowKeyStats bool 1",        "KeyMode int 2",
+        "KeyPos int 1",            "ShowGridLines bool 1",       "ShowXAxis bool 1",
+        "ShowXAxisScrollBar bool 1", "ShowYAxis bool 0",         "ShowYAxisScrollBar bool 1",
+        "ShowMarkers bool 1",      "ShowBands bool 0",           "BandGroup text Laps",
+        "BandMode int 0",          "OverlapMode bool 1",         "VariancePos float 0.25",
+        "VarianceAutoScale bool 0", "VarianceMin float -0.5",    "VarianceMax float 0.75"};
+    EXPECT_EQ(expected, written.From("Version"));
 }

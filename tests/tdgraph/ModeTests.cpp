@@ -138,16 +138,16 @@ TEST_F(GraphModes, AChosenModeAppliesWithItsDefaultsAndAnUnknownOneChangesNothin
     EXPECT_EQ((Settings{0, false, 1, true}), Of(graph));
     EXPECT_NE(nullptr, graph->GetCurrentMode());
     // The graph's own keys: the value axis, the strips and the statistics.
-    EXPECT_FALSE(graph->GetShowYAxis());
-    EXPECT_TRUE(graph->GetShowXAxisScrollBar());
-    EXPECT_TRUE(graph->GetShowYAxisScrollBar());
-    EXPECT_TRUE(graph->GetShowKeyStats());
+    EXPECT_FALSE(graph->GetSettings().GetShowYAxis());
+    EXPECT_TRUE(graph->GetSettings().GetShowXAxisScrollBar());
+    EXPECT_TRUE(graph->GetSettings().GetShowYAxisScrollBar());
+    EXPECT_TRUE(graph->GetSettings().GetShowKeyStats());
     EXPECT_FALSE(graph->GetStrips().GetShowBands());
     EXPECT_EQ(L"Stints", graph->GetStrips().GetBandGroup());
     EXPECT_EQ(1, graph->GetStrips().GetBandMode());
     EXPECT_FALSE(graph->GetStrips().GetShowMarkers());
     EXPECT_EQ(L"Beacons", graph->GetStrips().GetMarkerGroup());
-    EXPECT_FALSE(graph->GetShowXAxis());
+    EXPECT_FALSE(graph->GetSettings().GetShowXAxis());
 
     graph->SetDataExtent(5);
     graph->SetModeId("Missing");
@@ -160,15 +160,15 @@ TEST_F(GraphModes, AChosenModeAppliesWithItsDefaultsAndAnUnknownOneChangesNothin
     graph->UseContainerDataSource();
     EXPECT_EQ("Wide", graph->GetModeId());
     EXPECT_EQ((Settings{2, true, 0, false}), Of(graph));
-    EXPECT_TRUE(graph->GetShowYAxis());
-    EXPECT_FALSE(graph->GetShowXAxisScrollBar());
-    EXPECT_FALSE(graph->GetShowKeyStats());
+    EXPECT_TRUE(graph->GetSettings().GetShowYAxis());
+    EXPECT_FALSE(graph->GetSettings().GetShowXAxisScrollBar());
+    EXPECT_FALSE(graph->GetSettings().GetShowKeyStats());
     EXPECT_TRUE(graph->GetStrips().GetShowBands());
     EXPECT_EQ(L"", graph->GetStrips().GetBandGroup());
     EXPECT_EQ(0, graph->GetStrips().GetBandMode());
     EXPECT_TRUE(graph->GetStrips().GetShowMarkers());
     EXPECT_EQ(L"", graph->GetStrips().GetMarkerGroup());
-    EXPECT_TRUE(graph->GetShowXAxis());
+    EXPECT_TRUE(graph->GetSettings().GetShowXAxis());
 
     // A stored mode id is written, but the graph keeps the mode it has.
     graph->SetModeId("Single");

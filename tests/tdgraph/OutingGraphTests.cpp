@@ -107,7 +107,7 @@ TEST_F(OutingGraph, OFThreeEMAndHDoNothingAndItsMenuAndBarAreShorter)
     EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
     EXPECT_EQ(0, graph->GetStrips().GetVarianceMode());
     EXPECT_FALSE(graph->GetStrips().GetShowBitChannels());
-    EXPECT_FALSE(graph->GetShowKeyStats());
+    EXPECT_FALSE(graph->GetSettings().GetShowKeyStats());
     EXPECT_TRUE(session.steps.empty());
     EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
     // The actions stay for other code.

@@ -195,8 +195,8 @@ TEST_F(PaneContainer, ThePaneRectanglesFollowItsEdgesAndTheAxisSettings)
         {false, false, {10, 120, 410, 320}, {411, 120, 410, 320}},
     };
     for (const Case& c : cases) {
-        control->SetShowYAxis(c.axis);
-        control->SetShowYAxisScrollBar(c.scrollBar);
+        control->GetSettings().SetShowYAxis(c.axis);
+        control->GetSettings().SetShowYAxisScrollBar(c.scrollBar);
         pane->CalcLayout();
         const RECT plot = pane->GetPlotRect(), strip = pane->GetSizerStripRect();
         const auto where = ::testing::Message() << "axis " << c.axis << ", scroll bar " << c.scrollBar;

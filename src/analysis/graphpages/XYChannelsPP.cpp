@@ -237,7 +237,7 @@ void CXYChannelsPP::SelectTrace(CXYTrace* trace)
 void CXYChannelsPP::OnInitPage()
 {
     CVxlPagedDialogLayoutPage::OnInitPage();
-    m_overlapped = m_control->GetOverlapMode();
+    m_overlapped = m_control->GetSettings().GetOverlapMode();
     SelectTrace(m_copy->GetActiveTrace());
     Refill();
     UpdateButtons();

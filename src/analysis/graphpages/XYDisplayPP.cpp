@@ -95,16 +95,16 @@ CXYDisplayPP::CXYDisplayPP(CXYControl* control, const wchar_t* layout)
 void CXYDisplayPP::OnInitPage()
 {
     CGraphDisplayPP::OnInitPage();
-    const bool overlapped = m_graph->GetOverlapMode();
+    const bool overlapped = m_graph->GetSettings().GetOverlapMode();
     Check(m_overlapped, overlapped);
     Check(m_tiled, !overlapped);
-    Check(m_keyForAll, m_graph->GetKeyPos() == kKeyTopLeft && m_graph->GetKeyMode() == kKeyAllChannels);
+    Check(m_keyForAll, m_graph->GetSettings().GetKeyPos() == kKeyTopLeft && m_graph->GetSettings().GetKeyMode() == kKeyAllChannels);
     Check(m_cursorLinked, m_graph->GetLinkCursor());
     Check(m_datumLinked, m_graph->GetLinkDatum());
     Check(m_zoomLinked, m_graph->GetLinkZoom());
     Check(m_legend, m_graph->GetShowDataLegend());
-    Check(m_legendValues, m_graph->GetShowKeyValues());
-    Check(m_legendStats, m_graph->GetShowKeyStats());
+    Check(m_legendValues, m_graph->GetSettings().GetShowKeyValues());
+    Check(m_legendStats, m_graph->GetSettings().GetShowKeyStats());
     Check(m_statusErrors, m_graph->GetStrips().GetShowBitChannels());
     Check(m_variance, m_varianceOffered && m_graph->GetStrips().GetVarianceMode() != 0);
     Check(m_varianceManual, !m_graph->GetStrips().GetVarianceAutoScale());
@@ -112,11 +112,11 @@ void CXYDisplayPP::OnInitPage()
     m_graph->GetStrips().GetVarianceRange(low, high);
     if (m_varianceMin) m_varianceMin->SetValue(low);
     if (m_varianceMax) m_varianceMax->SetValue(high);
-    Check(m_gridLines, m_graph->GetShowGridLines());
-    Check(m_xAxis, m_graph->GetShowXAxis());
-    Check(m_xScrollBar, m_graph->GetShowXAxisScrollBar());
-    Check(m_yAxis, m_graph->GetShowYAxis());
-    Check(m_yScrollBar, m_graph->GetShowYAxisScrollBar());
+    Check(m_gridLines, m_graph->GetSettings().GetShowGridLines());
+    Check(m_xAxis, m_graph->GetSettings().GetShowXAxis());
+    Check(m_xScrollBar, m_graph->GetSettings().GetShowXAxisScrollBar());
+    Check(m_yAxis, m_graph->GetSettings().GetShowYAxis());
+    Check(m_yScrollBar, m_graph->GetSettings().GetShowYAxisScrollBar());
     Check(m_markerBand, m_graph->GetStrips().GetShowMarkers());
     Check(m_band, m_graph->GetStrips().GetShowBands());
     Check(m_bandMode, m_graph->GetStrips().GetBandMode() == 1);
@@ -152,11 +152,11 @@ void CXYDisplayPP::LoadCursor()
 
 void CXYDisplayPP::LoadTrace()
 {
-    const int style = m_graph->GetTraceStyle();
+    const int style = m_graph->GetSettings().GetTraceStyle();
     Check(m_lines, style == kTraceLines);
     Check(m_points, style == kTracePoints);
-    for (auto [edit, value] : {std::pair{m_lineWidth, m_graph->GetTraceLineWidth()},
-                               std::pair{m_pointSize, m_graph->GetTracePointSize()}}) {
+    for (auto [edit, value] : {std::pair{m_lineWidth, m_graph->GetSettings().GetTraceLineWidth()},
+                               std::pair{m_pointSize, m_graph->GetSettings().GetTracePointSize()}}) {
         if (!edit) continue;
         edit->SetRange(kSmallestTrace, kLargestTrace);
         edit->SetValue(value);
@@ -216,17 +216,17 @@ void CXYDisplayPP::UpdateEnableState()
 void CXYDisplayPP::ApplyToControl()
 {
     CGraphDisplayPP::ApplyToControl();
-    if (m_overlapped) m_graph->SetOverlapMode(Checked(m_overlapped));
+    if (m_overlapped) m_graph->GetSettings().SetOverlapMode(Checked(m_overlapped));
     if (m_keyForAll) {
-        m_graph->SetKeyPos(kKeyTopLeft);
-        m_graph->SetKeyMode(Checked(m_keyForAll) ? kKeyAllChannels : kKeyActiveChannel);
+        m_graph->GetSettings().SetKeyPos(kKeyTopLeft);
+        m_graph->GetSettings().SetKeyMode(Checked(m_keyForAll) ? kKeyAllChannels : kKeyActiveChannel);
     }
     ApplyCheck(m_cursorLinked, [this](bool on) { m_graph->SetLinkCursor(on); });
     ApplyCheck(m_datumLinked, [this](bool on) { m_graph->SetLinkDatum(on); });
     ApplyCheck(m_zoomLinked, [this](bool on) { m_graph->SetLinkZoom(on); });
     ApplyCheck(m_legend, [this](bool on) { m_graph->SetShowDataLegend(on); });
-    ApplyCheck(m_legendValues, [this](bool on) { m_graph->SetShowKeyValues(on); });
-    ApplyCheck(m_legendStats, [this](bool on) { m_graph->SetShowKeyStats(on); });
+    ApplyCheck(m_legendValues, [this](bool on) { m_graph->GetSettings().SetShowKeyValues(on); });
+    ApplyCheck(m_legendStats, [this](bool on) { m_graph->GetSettings().SetShowKeyStats(on); });
     ApplyCheck(m_statusErrors, [this](bool on) { m_graph->GetStrips().SetShowBitChannels(on); });
     if (m_variance && m_varianceOffered) {
         m_graph->GetStrips().SetVarianceMode(Checked(m_variance) ? kVarianceShown : 0);
@@ -241,11 +241,11 @@ void CXYDisplayPP::ApplyToControl()
         }
         m_graph->GetStrips().SetVarianceRange(low, high);
     }
-    ApplyCheck(m_gridLines, [this](bool on) { m_graph->SetShowGridLines(on); });
-    ApplyCheck(m_xAxis, [this](bool on) { m_graph->SetShowXAxis(on); });
-    ApplyCheck(m_xScrollBar, [this](bool on) { m_graph->SetShowXAxisScrollBar(on); });
-    ApplyCheck(m_yAxis, [this](bool on) { m_graph->SetShowYAxis(on); });
-    ApplyCheck(m_yScrollBar, [this](bool on) { m_graph->SetShowYAxisScrollBar(on); });
+    ApplyCheck(m_gridLines, [this](bool on) { m_graph->GetSettings().SetShowGridLines(on); });
+    ApplyCheck(m_xAxis, [this](bool on) { m_graph->GetSettings().SetShowXAxis(on); });
+    ApplyCheck(m_xScrollBar, [this](bool on) { m_graph->GetSettings().SetShowXAxisScrollBar(on); });
+    ApplyCheck(m_yAxis, [this](bool on) { m_graph->GetSettings().SetShowYAxis(on); });
+    ApplyCheck(m_yScrollBar, [this](bool on) { m_graph->GetSettings().SetShowYAxisScrollBar(on); });
     ApplyCheck(m_markerBand, [this](bool on) { m_graph->GetStrips().SetShowMarkers(on); });
     ApplyCheck(m_band, [this](bool on) { m_graph->GetStrips().SetShowBands(on); });
     if (m_bandGroup) m_graph->GetStrips().SetBandGroup(m_bandGroup->GetSelection());
@@ -274,10 +274,10 @@ void CXYDisplayPP::ApplyCursor()
 void CXYDisplayPP::ApplyTrace()
 {
     // Neither radio checked (style 1) leaves the style as it was.
-    if (Checked(m_lines)) m_graph->SetTraceStyle(kTraceLines);
-    if (Checked(m_points)) m_graph->SetTraceStyle(kTracePoints);
-    if (m_lineWidth) m_graph->SetTraceLineWidth(m_lineWidth->GetValue());
-    if (m_pointSize) m_graph->SetTracePointSize(m_pointSize->GetValue());
+    if (Checked(m_lines)) m_graph->GetSettings().SetTraceStyle(kTraceLines);
+    if (Checked(m_points)) m_graph->GetSettings().SetTraceStyle(kTracePoints);
+    if (m_lineWidth) m_graph->GetSettings().SetTraceLineWidth(m_lineWidth->GetValue());
+    if (m_pointSize) m_graph->GetSettings().SetTracePointSize(m_pointSize->GetValue());
 }
 
 void AddXYGraphPages(CXYControl* control, CVxlPagedDialog* dialog)

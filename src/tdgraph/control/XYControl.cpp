@@ -163,11 +163,11 @@ bool CXYControl::ApplyModeSettings(IChunkReader* mode)
     m_strips.SetBandMode(bandMode);
     m_strips.SetShowMarkers(markers);
     m_strips.SetMarkerGroup(markerGroup);
-    SetShowXAxis(xAxis);
-    SetShowYAxis(yAxis);
-    SetShowXAxisScrollBar(xScrollBar);
-    SetShowYAxisScrollBar(yScrollBar);
-    SetShowKeyStats(keyStats);
+    m_settings.SetShowXAxis(xAxis);
+    m_settings.SetShowYAxis(yAxis);
+    m_settings.SetShowXAxisScrollBar(xScrollBar);
+    m_settings.SetShowYAxisScrollBar(yScrollBar);
+    m_settings.SetShowKeyStats(keyStats);
     return result;
 }
 

@@ -253,8 +253,8 @@ void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
 void CXYControl::UpdateControlMenu()
 {
     CActionList* actions = GetActions();
-    if (CVxlAction* overlap = actions->FindAction(kCmdOverlap)) overlap->SetChecked(m_overlapMode);
-    if (CVxlAction* tile = actions->FindAction(kCmdTile)) tile->SetChecked(!m_overlapMode);
+    if (CVxlAction* overlap = actions->FindAction(kCmdOverlap)) overlap->SetChecked(m_settings.GetOverlapMode());
+    if (CVxlAction* tile = actions->FindAction(kCmdTile)) tile->SetChecked(!m_settings.GetOverlapMode());
     for (int id : {kCmdSetOverlayOffset, kCmdZeroOverlayOffset, kCmdOverlayOffsetLeft, kCmdOverlayOffsetRight}) {
         if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(GetReferenceRange() != nullptr);
     }
@@ -357,10 +357,10 @@ void CXYControl::UpdateActionStates()
     auto check = [actions](int id, bool on) {
         if (CVxlAction* action = actions->FindAction(id)) action->SetChecked(on);
     };
-    check(kCmdOverlappedGroups, m_overlapMode);
+    check(kCmdOverlappedGroups, m_settings.GetOverlapMode());
     check(kCmdShowDatum, m_showDatum);
-    check(kCmdShowGridLines, m_showGridLines);
-    check(kCmdShowMeasurements, m_showKeyStats);
+    check(kCmdShowGridLines, m_settings.GetShowGridLines());
+    check(kCmdShowMeasurements, m_settings.GetShowKeyStats());
     check(kCmdShowStatus, m_strips.GetShowBitChannels());
     check(kCmdZoomWindow, m_currentTool == m_zoomTool.get());
     check(kCmdShowVariance, m_strips.GetVarianceMode() == kVarianceOn);
@@ -375,26 +375,26 @@ void CXYControl::UpdateActionStates()
 
 int CXYControl::OnOverlap(CVxlAction*)
 {
-    SetOverlapMode(true);
+    m_settings.SetOverlapMode(true);
     UpdateActionStates();
     return 1;
 }
 
 int CXYControl::OnTile(CVxlAction*)
 {
-    SetOverlapMode(false);
+    m_settings.SetOverlapMode(false);
     UpdateActionStates();
     return 1;
 }
 
 int CXYControl::OnToggleOverlap(CVxlAction* action)
 {
-    return m_overlapMode ? OnTile(action) : OnOverlap(action);
+    return m_settings.GetOverlapMode() ? OnTile(action) : OnOverlap(action);
 }
 
 int CXYControl::OnToggleTraceStyle(CVxlAction*)
 {
-    SetTraceStyle(m_traceStyle == kTraceStyleLines ? kTraceStylePoints : kTraceStyleLines);
+    m_settings.SetTraceStyle(m_settings.GetTraceStyle() == kTraceStyleLines ? kTraceStylePoints : kTraceStyleLines);
     return 1;
 }
 
@@ -463,7 +463,7 @@ int CXYControl::OnToggleDatum(CVxlAction*)
 
 int CXYControl::OnToggleGridLines(CVxlAction*)
 {
-    SetShowGridLines(!m_showGridLines);
+    m_settings.SetShowGridLines(!m_settings.GetShowGridLines());
     UpdateActionStates();
     return 1;
 }
@@ -482,7 +482,7 @@ int CXYControl::OnToggleVariance(CVxlAction*)
 
 int CXYControl::OnToggleMeasurements(CVxlAction*)
 {
-    SetShowKeyStats(!m_showKeyStats);
+    m_settings.SetShowKeyStats(!m_settings.GetShowKeyStats());
     UpdateActionStates();
     return 1;
 }

@@ -45,8 +45,8 @@ void CXYControl::CalcCaptionLayout()
     const int axisHeight = m_axis->GetLabelHeight();
     const int axisCount = 1 + m_navigator.GetOffsetBandCount();
     const int paneBottom = std::max(plot.top, static_cast<LONG>(plot.bottom - axisCount * axisHeight));
-    const int left = plot.left + (m_showYAxis ? kPlotLeftMargin : 0);
-    const int right = plot.right - (m_showYAxisScrollBar ? kPlotRightMargin : 0);
+    const int left = plot.left + (m_settings.GetShowYAxis() ? kPlotLeftMargin : 0);
+    const int right = plot.right - (m_settings.GetShowYAxisScrollBar() ? kPlotRightMargin : 0);
     int y = plot.top;
     if (m_axisSizer->GetVisible()) {
         m_axisSizer->SetRect(RECT{left - 1, y, right + 1, y + kScrollStripHeight});

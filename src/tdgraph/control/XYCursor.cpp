@@ -267,7 +267,7 @@ bool CXYCursor::ContainsPoint(POINT point)
 bool CXYCursor::OnLButtonDown(POINT point, UINT keys)
 {
     if (!(keys & MK_LBUTTON)) return true;
-    if (!m_control->GetOverlapMode()) {
+    if (!m_control->GetSettings().GetOverlapMode()) {
         if (CXYGraph* pane = m_control->GraphAt(point)) pane->Activate();
     }
     m_dragging = true;

@@ -136,7 +136,7 @@ CXYZoomTool::CXYZoomTool(CXYControl* control) : CXYTool(control, kZoomTool) {}
 bool CXYZoomTool::OnLButtonDown(POINT point, UINT)
 {
     CXYGraph* pane = nullptr;
-    if (m_control->GetOverlapMode()) {
+    if (m_control->GetSettings().GetOverlapMode()) {
         CXYGraph* active = m_control->GetActiveGraph();
         const RECT rect = active ? active->GetPaneRect() : RECT{};
         if (active && ::PtInRect(&rect, point)) pane = active;

@@ -275,7 +275,7 @@ void CXYGraphContainer::NormaliseExtents()
 
 bool CXYGraphContainer::SortGraphs(int arrangement)
 {
-    if (arrangement < 0) arrangement = m_control->GetOverlapMode() ? 1 : 0;
+    if (arrangement < 0) arrangement = m_control->GetSettings().GetOverlapMode() ? 1 : 0;
     std::vector<CXYGraph*> sorted = m_panes;
     std::stable_sort(sorted.begin(), sorted.end(), [arrangement](CXYGraph* a, CXYGraph* b) {
         return a->GetBoundStart(arrangement).GetPosition() < b->GetBoundStart(arrangement).GetPosition();
@@ -299,8 +299,8 @@ void CXYGraphContainer::SetLayout(CXYLayout* layout)
 RECT CXYGraphContainer::GetPlotRect() const
 {
     RECT r = m_rect;
-    if (m_control->GetShowYAxis()) r.left += kPlotLeftMargin;
-    if (m_control->GetShowYAxisScrollBar()) r.right -= kPlotRightMargin;
+    if (m_control->GetSettings().GetShowYAxis()) r.left += kPlotLeftMargin;
+    if (m_control->GetSettings().GetShowYAxisScrollBar()) r.right -= kPlotRightMargin;
     return r;
 }
 
@@ -339,7 +339,7 @@ void CXYGraphContainer::DrawBackground(HDC dc, bool print)
         ::RestoreDC(dc, saved);
     }
     if (CXYRangeAxis* axis = m_control->GetRangeAxis()) {
-        if (m_control->GetShowGridLines()) axis->DrawGridLines(dc, print, this);
+        if (m_control->GetSettings().GetShowGridLines()) axis->DrawGridLines(dc, print, this);
     }
     for (CXYGraph* pane : m_panes) pane->DrawGrid(dc, print);
 }

@@ -121,8 +121,8 @@ bool CXYGraphKey::IsShown() const
 
 void CXYGraphKey::UpdateVisibility()
 {
-    CXYControl* control = m_pane->GetControl();
-    const bool onlyActive = control->GetOverlapMode() && control->GetKeyMode() == kKeyModeActiveOnly;
+    const CXYSettings& settings = m_pane->GetControl()->GetSettings();
+    const bool onlyActive = settings.GetOverlapMode() && settings.GetKeyMode() == kKeyModeActiveOnly;
     const bool activePane = m_pane->IsActivePane();
     for (const auto& row : m_rows)
         row->visible = !onlyActive || (activePane && m_pane->GetActiveTrace() == row->GetTrace());
@@ -131,7 +131,7 @@ void CXYGraphKey::UpdateVisibility()
 bool CXYGraphKey::IsFirstKey() const
 {
     CXYControl* control = m_pane->GetControl();
-    if (!control->GetOverlapMode() || control->GetKeyMode() != kKeyModeAll) return true;
+    if (!control->GetSettings().GetOverlapMode() || control->GetSettings().GetKeyMode() != kKeyModeAll) return true;
     CXYGraphContainer* container = m_pane->GetContainer();
     return !container || container->GetFirstGraph() == m_pane;
 }
@@ -147,7 +147,7 @@ CXYKeyRow* CXYGraphKey::RowAt(POINT point) const
 bool CXYGraphKey::UpdateHover(CXYKeyRow& row, POINT point)
 {
     int hover = 0;
-    if (m_pane->GetControl()->GetShowKeyStats() && row.statsValid) {
+    if (m_pane->GetControl()->GetSettings().GetShowKeyStats() && row.statsValid) {
         if (::PtInRect(&row.minimumRect, point)) hover |= kHoverMinimum;
         if (::PtInRect(&row.maximumRect, point)) hover |= kHoverMaximum;
     }
@@ -185,7 +185,7 @@ void CXYGraphKey::ClearHover()
 bool CXYGraphKey::OnStatisticDoubleClick(POINT point)
 {
     CXYControl* control = m_pane->GetControl();
-    if (!control->GetShowKeyStats()) return false;
+    if (!control->GetSettings().GetShowKeyStats()) return false;
     for (const auto& row : m_rows) {
         if (!row->visible || !row->statsValid) continue;
         // The maximum wins where both areas take the point.
@@ -350,8 +350,8 @@ void CXYGraphKey::Draw(HDC dc, bool print)
     const int ownHeight = shownRows * (m_rowHeight + 1);
     const RECT place = layout->GetKeyRect(m_pane);
     const bool legend = control->GetShowDataLegend();
-    const bool showValues = control->GetShowKeyValues();
-    const bool showStats = control->GetShowKeyStats();
+    const bool showValues = control->GetSettings().GetShowKeyValues();
+    const bool showStats = control->GetSettings().GetShowKeyStats();
     const COLORREF background = control->GetKindColor(kChnlegBackground, print);
     if (legend) {
         const int width = showValues ? nameWidth + valuesWidth + 14 : nameWidth + 10;

@@ -35,7 +35,7 @@ RECT CXYLayout::GetKeyRect(CXYGraph* pane)
 
 DWORD CXYTiledLayout::GetLayoutFlags(CXYGraph*)
 {
-    return m_control->GetShowGridLines() ? 0xEE : 0xE6;
+    return m_control->GetSettings().GetShowGridLines() ? 0xEE : 0xE6;
 }
 
 void CXYTiledLayout::UpdateSplitters(CXYGraphContainer* container)
@@ -65,9 +65,9 @@ void CXYTiledLayout::UpdateSplitters(CXYGraphContainer* container)
 RECT CXYOverlappedLayout::GetKeyRect(CXYGraph* pane)
 {
     CXYGraphContainer* container = pane->GetContainer();
-    if (!container || m_control->GetKeyPos() != 1) return CXYLayout::GetKeyRect(pane);
+    if (!container || m_control->GetSettings().GetKeyPos() != 1) return CXYLayout::GetKeyRect(pane);
     RECT r = container->GetPlotRect();
-    if (m_control->GetKeyMode() == kKeyModeAll) {
+    if (m_control->GetSettings().GetKeyMode() == kKeyModeAll) {
         for (CXYGraph* other : container->GetGraphs()) {
             if (other == pane) break;
             r.top += other->GetKey().GetHeight();
@@ -80,9 +80,9 @@ RECT CXYOverlappedLayout::GetKeyRect(CXYGraph* pane)
 DWORD CXYOverlappedLayout::GetLayoutFlags(CXYGraph* pane)
 {
     // Every pane's key is drawn only in the key mode that stacks them.
-    const DWORD base = m_control->GetKeyMode() == kKeyModeAll ? 0xE0 : 0x60;
+    const DWORD base = m_control->GetSettings().GetKeyMode() == kKeyModeAll ? 0xE0 : 0x60;
     if (pane->IsActivePane() || pane == pane->GetContainer()->GetActiveGraph())
-        return base | (m_control->GetShowGridLines() ? 0x8F : 0x87);
+        return base | (m_control->GetSettings().GetShowGridLines() ? 0x8F : 0x87);
     return base;
 }
 

@@ -62,7 +62,7 @@ CXYGraph::CXYGraph(CXYControl* control) : CXYItemGroup(control, kLayerPane), m_k
     m_axis = std::make_unique<CXYVerticalAxis>(control, this);
     AddChild(m_axis.get());
     for (int pair = 0; pair < 2; ++pair) m_sizers[pair] = std::make_unique<CXYGraphSizer>(control, this, pair);
-    SwitchSizer(control->GetOverlapMode() ? 1 : 0);
+    SwitchSizer(control->GetSettings().GetOverlapMode() ? 1 : 0);
     m_lines[0].enabled = true;
     m_lines[1].color = RGB(0, 0, 248);
     m_lines[2].color = RGB(248, 0, 0);
@@ -263,8 +263,8 @@ void CXYGraph::CalcLayout()
 {
     const RECT pane = GetPaneRect();
     m_plotRect = pane;
-    if (m_control->GetShowYAxis()) m_plotRect.left += kPlotLeftMargin;
-    if (m_control->GetShowYAxisScrollBar()) m_plotRect.right -= kPlotRightMargin;
+    if (m_control->GetSettings().GetShowYAxis()) m_plotRect.left += kPlotLeftMargin;
+    if (m_control->GetSettings().GetShowYAxisScrollBar()) m_plotRect.right -= kPlotRightMargin;
     if (m_container && dynamic_cast<CXYTiledLayout*>(m_container->GetLayout())) {
         if (m_edges[0].top->GetSplitter()) m_plotRect.top += 2;
         if (m_edges[0].bottom->GetSplitter()) m_plotRect.bottom -= 1;
@@ -325,9 +325,9 @@ void CXYGraph::DrawTraces(int pass, HDC dc, bool print)
 
 void CXYGraph::Draw(int pass, HDC dc, bool print)
 {
-    if (pass == 0 && m_control->GetShowYAxis() && (GetDrawFlags() & kDrawAxis) && m_axis->GetVisible())
+    if (pass == 0 && m_control->GetSettings().GetShowYAxis() && (GetDrawFlags() & kDrawAxis) && m_axis->GetVisible())
         m_axis->DrawAxis(dc, 0, m_axisRect.bottom - m_axisRect.top, print);
-    if (m_control->GetShowYAxisScrollBar()) m_currentSizer->Draw(pass, dc, print);
+    if (m_control->GetSettings().GetShowYAxisScrollBar()) m_currentSizer->Draw(pass, dc, print);
     DrawTraces(pass, dc, print);
     if (pass == 1) m_key.Draw(dc, print);
 }

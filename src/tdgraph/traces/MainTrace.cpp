@@ -152,7 +152,7 @@ void CXYMainTrace::UpdateKeyStatistics()
 {
     CXYKeyRow* row = GetKeyRow();
     CXYRangeAxis* axis = GetTimeAxis();
-    if (!row || !m_pane->GetControl()->GetShowKeyStats()) return;
+    if (!row || !m_pane->GetControl()->GetSettings().GetShowKeyStats()) return;
     IFloatDataArray* data = GetFloatData();
     double from = 0.0, to = 0.0;
     if (!data || !axis || !axis->GetViewTimeExtent(from, to, false)) {

@@ -356,9 +356,9 @@ void CXYTrace::Draw(int pass, HDC dc, bool print)
     const int saved = ::SaveDC(dc);
     const RECT& plot = m_pane->GetPlotRect();
     ::IntersectClipRect(dc, plot.left, plot.top, plot.right, plot.bottom);
-    const int style = m_pane->GetControl()->GetTraceStyle();
-    const int width = style == kStyleSamplePoints ? m_pane->GetControl()->GetTracePointSize()
-                                                  : m_pane->GetControl()->GetTraceLineWidth();
+    const CXYSettings& settings = m_pane->GetControl()->GetSettings();
+    const int style = settings.GetTraceStyle();
+    const int width = style == kStyleSamplePoints ? settings.GetTracePointSize() : settings.GetTraceLineWidth();
     platform::Pen pen(::CreatePen(PS_SOLID, width, GetColor(print)));
     platform::ScopedSelectObject select(dc, pen);
     const int left = axis->GetRect().left, right = axis->GetRect().right;
@@ -465,7 +465,7 @@ void CXYTrace::DrawLines(HDC dc, CXYRangeAxis* axis, IFloatDataArray* data, int 
 
 void CXYTrace::DrawColumnPoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* data, int left, int right)
 {
-    const int s = m_pane->GetControl()->GetTraceLineWidth();
+    const int s = m_pane->GetControl()->GetSettings().GetTraceLineWidth();
     const double shift = GetTimeShift();
     const platform::Brush brush = platform::Brush::Solid(GetColor(false));
     bool havePrevious = false;
@@ -491,7 +491,7 @@ void CXYTrace::DrawColumnPoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* dat
 
 void CXYTrace::DrawSamplePoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* data, int left, int right)
 {
-    const int s = m_pane->GetControl()->GetTracePointSize();
+    const int s = m_pane->GetControl()->GetSettings().GetTracePointSize();
     const double shift = GetTimeShift();
     const uint32_t n = data->GetCount();
     double t = 0.0;

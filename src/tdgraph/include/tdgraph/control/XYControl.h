@@ -17,6 +17,7 @@
 #include "interfaces/window/AppMessages.h"
 #include "tdgraph/control/GraphControl.h"
 #include "tdgraph/control/XYNavigator.h"
+#include "tdgraph/control/XYSettings.h"
 #include "tdgraph/control/XYStrips.h"
 #include "tdgraph/control/XYTools.h"
 #include "tdgraph/items/XYItem.h"
@@ -269,41 +270,16 @@ public:
     void SetShowDatum(bool show);
     bool GetShowDatum() const { return m_showDatum; }
 
-    // Settings.
-    int GetTraceStyle() const { return m_traceStyle; }
-    void SetTraceStyle(int style) { SetInt(m_traceStyle, style); }
-    int GetTraceLineWidth() const { return m_lineWidth; }
-    void SetTraceLineWidth(int width) { SetInt(m_lineWidth, width); }
-    int GetTracePointSize() const { return m_pointSize; }
-    void SetTracePointSize(int size) { SetInt(m_pointSize, size); }
+    // The stored display settings; the link flags are the base's graph flags.
+    CXYSettings& GetSettings() { return m_settings; }
+    const CXYSettings& GetSettings() const { return m_settings; }
+    // Still asked of the graph by the navigator and the vertical axis.
+    bool GetShowKeyStats() const { return m_settings.GetShowKeyStats(); }
+    bool GetShowGridLines() const { return m_settings.GetShowGridLines(); }
     bool GetLinkCursor() const { return (GetGraphFlags() & tdgraph::kLinkCursor) != 0; }
     void SetLinkCursor(bool link) { SetGraphFlag(tdgraph::kLinkCursor, link); }
     bool GetLinkDatum() const { return (GetGraphFlags() & tdgraph::kLinkDatum) != 0; }
     void SetLinkDatum(bool link) { SetGraphFlag(tdgraph::kLinkDatum, link); }
-    bool GetShowKeyValues() const { return m_showKeyValues; }
-    void SetShowKeyValues(bool show) { SetBool(m_showKeyValues, show); }
-    bool GetShowKeyStats() const { return m_showKeyStats; }
-    // Switched on, the keys work their statistics out at once.
-    void SetShowKeyStats(bool show);
-    // "KeyMode" and "KeyPos" of the overlapped arrangement: every pane's key
-    // stacked (0) or only the active trace's (2); over the whole data area
-    // (1) or over the active pane's plot.
-    int GetKeyMode() const { return m_keyMode; }
-    void SetKeyMode(int mode);
-    int GetKeyPos() const { return m_keyPos; }
-    void SetKeyPos(int position) { SetInt(m_keyPos, position); }
-    bool GetShowGridLines() const { return m_showGridLines; }
-    void SetShowGridLines(bool show) { SetBool(m_showGridLines, show); }
-    bool GetShowXAxis() const;
-    void SetShowXAxis(bool show);
-    bool GetShowYAxis() const { return m_showYAxis; }
-    void SetShowYAxis(bool show);
-    bool GetShowYAxisScrollBar() const { return m_showYAxisScrollBar; }
-    void SetShowYAxisScrollBar(bool show);
-    bool GetShowXAxisScrollBar() const;
-    void SetShowXAxisScrollBar(bool show);
-    bool GetOverlapMode() const { return m_overlapMode; }
-    void SetOverlapMode(bool overlap);
     void SetPendingBits(DWORD bits) { AddUpdateFlags(bits); }
     // The colour of a component colour kind for the screen or the printer.
     COLORREF GetKindColor(int kind, bool print) const;
@@ -406,8 +382,7 @@ private:
     // pane's active one.
     void StepTrace(bool forward);
     int MoveCursor(void (ISnapper::*move)(int), int steps);
-    void SetInt(int& field, int value);
-    void SetBool(bool& field, bool value);
+    void OnSettingChanged(CXYSettings::Effect effect);
     void DrawStaticLayer(HDC dc, bool print);
     void DrawDynamicLayer(HDC dc, bool print);
     void DrawBackgrounds(HDC dc, bool print);
@@ -451,11 +426,7 @@ private:
     CXYItem* m_captured = nullptr;   // not owned
     CXYItem* m_hover = nullptr;      // not owned
     INotifier* m_notifier = nullptr;   // owned
-    int m_traceStyle = 0, m_lineWidth = 1, m_pointSize = 3;
-    bool m_showKeyValues = true, m_showGridLines = true, m_showYAxis = true, m_showYAxisScrollBar = true;
-    bool m_overlapMode = false;
-    bool m_showKeyStats = false;
-    int m_keyMode = 0, m_keyPos = 1;
+    CXYSettings m_settings{[this](CXYSettings::Effect effect) { OnSettingChanged(effect); }};
     bool m_showDatum = false;
     bool m_terminated = false;
     int m_staticRedraws = 0;
