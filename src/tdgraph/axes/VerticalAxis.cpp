@@ -134,7 +134,7 @@ void CXYVerticalAxis::DrawAxis(HDC dc, int from, int to, bool print)
 
 void CXYVerticalAxis::DrawGridLines(HDC dc, bool print)
 {
-    if (!m_control->GetShowGridLines() || !m_pane || !m_pane->GetContainer()) return;
+    if (!m_control->GetSettings().GetShowGridLines() || !m_pane || !m_pane->GetContainer()) return;
     LOGBRUSH brush{BS_SOLID, m_control->GetKindColor(kCptDataGrid, print), 0};
     platform::Pen pen(::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr));
     platform::ScopedSelectObject select(dc, pen);

@@ -77,7 +77,7 @@ void CXYNavigator::WriteViewRange(double min, double max)
     CXYRangeAxis* axis = m_control->GetRangeAxis();
     if (!axis) return;
     // Each trace measures a view once; the update after this finds it done.
-    if (m_control->GetShowKeyStats()) m_control->GetMainContainer()->UpdateKeyStatistics();
+    if (m_control->GetSettings().GetShowKeyStats()) m_control->GetMainContainer()->UpdateKeyStatistics();
     CDataPortRef* zoom = m_control->GetZoomPortRef();
     CDataPort* port = zoom ? zoom->GetPort() : nullptr;
     if (m_control->HasFocus() && (m_control->GetLinkZoom() || m_zoomDelegated) && port &&

@@ -273,9 +273,6 @@ public:
     // The stored display settings; the link flags are the base's graph flags.
     CXYSettings& GetSettings() { return m_settings; }
     const CXYSettings& GetSettings() const { return m_settings; }
-    // Still asked of the graph by the navigator and the vertical axis.
-    bool GetShowKeyStats() const { return m_settings.GetShowKeyStats(); }
-    bool GetShowGridLines() const { return m_settings.GetShowGridLines(); }
     bool GetLinkCursor() const { return (GetGraphFlags() & tdgraph::kLinkCursor) != 0; }
     void SetLinkCursor(bool link) { SetGraphFlag(tdgraph::kLinkCursor, link); }
     bool GetLinkDatum() const { return (GetGraphFlags() & tdgraph::kLinkDatum) != 0; }
