@@ -199,8 +199,13 @@ TEST_F(SampleSessionRoad, TheTrackEditorGeneratesTheCircuitAndItsCornersFromTheF
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog(L""));
+    // The log opens with its laps listed under its outing (its track's map is
+    // made as it opens, and its laps divided by it).
+    ASSERT_TRUE(OpenLogThroughDialog(L"Lap 3"));
     GenerateThroughTheEditor();
+    // Divided again by the edited track, the laps are still listed.
+    EXPECT_GE(FindItem(DataList(), L"Lap 8"), 0);
+    EXPECT_GE(FindItem(DataList(), L"In Lap"), 0);
     EXPECT_EQ(editorCaption.rfind(L"Track Editor", 0), 0u) << ToUtf8(editorCaption);
     for (const wchar_t* text : {L"Source Channels", L"&Distance Channel :", L"&Lateral G Channel :",
                                 L"&Inverse Lateral G Channel", L"Track Generation Settings", L"Track Type :",
