@@ -60,9 +60,14 @@ bool CDataSelectControl::CTrackWatcher::Generate(CTrack* track, CDataSource* sou
     ITrackGenerate* generate = TrackProfile()->CreateTrackGenerate(source);
     if (!generate) return false;
     generate->SetTrack(track);
+    // The generator reads the log's laps while it changes the track: they
+    // must not be divided again under it, only once it is done.
+    m_generating = true;
+    m_changedWhileGenerating = false;
     const bool made = generate->Generate() == 1;
+    m_generating = false;
     generate->Release();
-    return made;
+    return made || m_changedWhileGenerating;
 }
 
 void CDataSelectControl::CTrackWatcher::RemoveDataSource(CDataSource* source)
@@ -82,7 +87,11 @@ void CDataSelectControl::CTrackWatcher::OnNotify(ISubject* subject, DWORD events
         m_uses.erase(track);
         return;
     }
-    if (events & kTrackChanged) DivideLogsOn(track);
+    if (!(events & kTrackChanged)) return;
+    if (m_generating)
+        m_changedWhileGenerating = true;
+    else
+        DivideLogsOn(track);
 }
 
 void CDataSelectControl::CTrackWatcher::DivideLogsOn(ITrack* track)

@@ -40,11 +40,14 @@ private:
     // The log's track in the session's project; with create, an empty one
     // is made when the project has none of that name.
     ITrack* FindTrack(CDataSource* source, bool create) const;
-    // The track's map (and sections) from the log; true when made.
+    // The track's map (and sections) from the log; true when made, or when
+    // the track changed on the way.
     bool Generate(CTrack* track, CDataSource* source);
     void DivideLogsOn(ITrack* track);
 
     CDelvarSession* m_session;   // not owned
     const std::vector<CDataSource*>& m_sources;
     std::map<ITrack*, int> m_uses;   // the tracks subscribed to
+    bool m_generating = false;
+    bool m_changedWhileGenerating = false;
 };
