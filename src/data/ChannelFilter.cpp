@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/OwnedList.h"
 #include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
@@ -16,12 +17,7 @@ CChannelFilter* CCompoundChannelFilter::AddFilter(std::unique_ptr<CChannelFilter
 
 std::unique_ptr<CChannelFilter> CCompoundChannelFilter::RemoveFilter(CChannelFilter* filter)
 {
-    auto it = std::find_if(m_filters.begin(), m_filters.end(),
-                           [filter](const std::unique_ptr<CChannelFilter>& listed) { return listed.get() == filter; });
-    if (it == m_filters.end()) return nullptr;
-    std::unique_ptr<CChannelFilter> removed = std::move(*it);
-    m_filters.erase(it);
-    return removed;
+    return TakeOwned(m_filters, filter);
 }
 
 std::vector<std::unique_ptr<CChannelFilter>> CCompoundChannelFilter::ClearFilters()

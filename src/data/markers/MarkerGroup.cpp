@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/OwnedList.h"
 #include "core/notifier/ObserverEvents.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
@@ -66,12 +67,8 @@ void CMarkerGroup::DeleteAllMarkers()
 
 std::unique_ptr<CMarker> CMarkerGroup::RemoveMarker(CMarker* marker)
 {
-    if (!marker) return nullptr;
-    auto it = std::find_if(m_markers.begin(), m_markers.end(),
-                           [marker](const std::unique_ptr<CMarker>& listed) { return listed.get() == marker; });
-    if (it == m_markers.end()) return nullptr;
-    std::unique_ptr<CMarker> removed = std::move(*it);
-    m_markers.erase(it);
+    std::unique_ptr<CMarker> removed = TakeOwned(m_markers, marker);
+    if (!removed) return nullptr;
     marker->SetMarkerGroup(nullptr);
     NotifyMarkerChanged(marker, 0x100);
     return removed;

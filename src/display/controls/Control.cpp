@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/OwnedList.h"
 #include "display/ports/DataPort.h"
 
 CControl::CControl() = default;
@@ -186,10 +187,5 @@ CDataPortRef* CControl::AddDataPortRef(std::unique_ptr<CDataPortRef> reference)
 
 std::unique_ptr<CDataPortRef> CControl::RemoveDataPortRef(CDataPortRef* reference)
 {
-    auto it = std::find_if(m_refs.begin(), m_refs.end(),
-                           [reference](const std::unique_ptr<CDataPortRef>& listed) { return listed.get() == reference; });
-    if (it == m_refs.end()) return nullptr;
-    std::unique_ptr<CDataPortRef> removed = std::move(*it);
-    m_refs.erase(it);
-    return removed;
+    return TakeOwned(m_refs, reference);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/OwnedList.h"
 #include "core/notifier/Notifier.h"
 #include "tracks/Track.h"
 #include "tracks/TrackStrings.h"
@@ -266,11 +267,8 @@ void CTrackSectionCat::SetSections(CTrackSectionOwners sections)
 
 std::unique_ptr<CTrackSection> CTrackSectionCat::RemoveSection(CTrackSection* section, bool deleteOrphanedMarkers)
 {
-    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
-                                 [section](const auto& listed) { return listed.get() == section; });
-    if (it == m_sections.end()) return nullptr;
-    std::unique_ptr<CTrackSection> removed = std::move(*it);
-    m_sections.erase(it);
+    std::unique_ptr<CTrackSection> removed = TakeOwned(m_sections, section);
+    if (!removed) return nullptr;
     section->Unsubscribe(this, 0);
     CTrackMarker* start = section->GetStartMarker();
     CTrackMarker* end = section->GetEndMarker();
@@ -363,12 +361,8 @@ CTrackMarker* CTrackSectionCat::AddMarker(std::unique_ptr<CTrackMarker> added)
 
 std::unique_ptr<CTrackMarker> CTrackSectionCat::RemoveMarker(CTrackMarker* marker)
 {
-    const auto it = std::find_if(m_markers.begin(), m_markers.end(),
-                                 [marker](const auto& listed) { return listed.get() == marker; });
-    if (it == m_markers.end()) return nullptr;
-    std::unique_ptr<CTrackMarker> removed = std::move(*it);
-    m_markers.erase(it);
-    removed->SetSectionCategory(nullptr);
+    std::unique_ptr<CTrackMarker> removed = TakeOwned(m_markers, marker);
+    if (removed) removed->SetSectionCategory(nullptr);
     return removed;
 }
 

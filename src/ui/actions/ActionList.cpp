@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/OwnedList.h"
+
 CActionList::~CActionList()
 {
     std::list<std::unique_ptr<CVxlAction>> actions;
@@ -33,12 +35,7 @@ std::unique_ptr<CVxlAction> CActionList::Remove(CVxlAction* action)
 {
     if (!action) return nullptr;
     if (action->GetOwner() == this) action->SetOwner(nullptr);
-    const auto it = std::ranges::find_if(m_actions, [action](const auto& listed) { return listed.get() == action; });
-    std::unique_ptr<CVxlAction> removed;
-    if (it != m_actions.end()) {
-        removed = std::move(*it);
-        m_actions.erase(it);
-    }
+    std::unique_ptr<CVxlAction> removed = TakeOwned(m_actions, action);
     DestroyAcceleratorTable();
     return removed;
 }
