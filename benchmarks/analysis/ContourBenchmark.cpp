@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -274,16 +275,16 @@ int main()
             // made again and placed among each other and the track.
             CRange* sectioned = DivideIntoSections(layer, lap);
             report.SetReportGroup(kSectionGroup);
-            auto* gear = new CTrackRptNoteChan(&report);
+            auto gear = std::make_unique<CTrackRptNoteChan>(&report);
             gear->SetChannelName("Gear");
             gear->SelectFormula(1, "Delta");
             gear->SetRange(sectioned);
-            report.AddNoteChannel(gear);
-            auto* fastest = new CTrackRptNoteChan(&report);
+            report.AddNoteChannel(std::move(gear));
+            auto fastest = std::make_unique<CTrackRptNoteChan>(&report);
             fastest->SetChannelName(kNames[0]);
             fastest->SelectFormula(0, "rngmaths.float.max");
             fastest->SetRange(sectioned);
-            report.AddNoteChannel(fastest);
+            report.AddNoteChannel(std::move(fastest));
             HWND host = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
                                           nullptr, nullptr);
             notesMap->SetParentHwnd(host);

@@ -3,6 +3,7 @@
 // and by how far the throttle is open; and, as notes, the top speed of each
 // straight and the lowest of each corner with the engine speed there, and
 // every gear change.
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/TrackReport.h"
+#include "core/OwnedList.h"
 #include "display/bands/ColorBand.h"
 #include "display/bands/ManagedBandAxis.h"
 
@@ -51,7 +53,7 @@ constexpr wchar_t kCorners[] = L"Corners";
 // The top speed of each straight and the lowest of each corner with the engine
 // speed there, then every gear change; the speed notes on the sections of
 // those types when given.
-void AppendSpeedAndGearNotes(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels,
+void AppendSpeedAndGearNotes(CTrackReportCtrl* report, std::vector<std::unique_ptr<CTrackRptNoteChan>>& channels,
                              const tstring& straights, const tstring& corners)
 {
     const struct {
@@ -59,24 +61,24 @@ void AppendSpeedAndGearNotes(CTrackReportCtrl* report, std::vector<CTrackRptNote
         const tstring& sectionType;
     } speeds[] = {{kMaximum, straights}, {kMinimum, corners}};
     for (const auto& speed : speeds) {
-        auto* note = new CTrackRptNoteChan(report);
+        auto note = std::make_unique<CTrackRptNoteChan>(report);
         note->SetChannelName(kSpeed);
         note->SelectFormula(0, speed.formula);
         if (!speed.sectionType.empty()) note->SetSectionType(speed.sectionType);
         note->AddExtraChannel(kEngineSpeed);
-        channels.push_back(note);
+        channels.push_back(std::move(note));
     }
 
-    auto* gear = new CTrackRptNoteChan(report);
+    auto gear = std::make_unique<CTrackRptNoteChan>(report);
     gear->SetChannelName(kGear);
     gear->SelectFormula(1, kValueChange);
-    channels.push_back(gear);
+    channels.push_back(std::move(gear));
 }
 
 } // namespace
 
 void CDelvarTrackProfile::GetDefaultContourChannels(CTrackReportCtrl* report,
-                                                    std::vector<CTrackRptMainChan*>& channels) const
+                                                    std::vector<std::unique_ptr<CTrackRptMainChan>>& channels) const
 {
     for (const ContourDefault& contour : kContours) {
         auto* axis = new CArbitraryWidthBandAxis;
@@ -86,17 +88,20 @@ void CDelvarTrackProfile::GetDefaultContourChannels(CTrackReportCtrl* report,
         axis->SetBorders(std::vector<float>(contour.borders.begin(), contour.borders.end()));
         for (size_t i = 0; i < contour.colours.size(); ++i)
             if (CColorBand* band = axis->GetBand(static_cast<int>(i))) band->SetColor(contour.colours[i]);
-        auto* channel = new CTrackRptMainChan(report);
+        auto channel = std::make_unique<CTrackRptMainChan>(report);
         channel->SetChannelName(contour.channel);
         channel->SetBandAxis(axis);
-        channels.push_back(channel);
+        channels.push_back(std::move(channel));
     }
 }
 
-void CDelvarTrackProfile::GetDefaultNoteChannels(CTrackReportCtrl*, std::vector<CTrackRptNoteChan*>&) const {}
+void CDelvarTrackProfile::GetDefaultNoteChannels(CTrackReportCtrl*,
+                                                 std::vector<std::unique_ptr<CTrackRptNoteChan>>&) const
+{
+}
 
 void CDelvarCircuitProfile::GetDefaultNoteChannels(CTrackReportCtrl* report,
-                                                   std::vector<CTrackRptNoteChan*>& channels) const
+                                                   std::vector<std::unique_ptr<CTrackRptNoteChan>>& channels) const
 {
     AppendSpeedAndGearNotes(report, channels, kStraights, kCorners);
 }
@@ -104,7 +109,7 @@ void CDelvarCircuitProfile::GetDefaultNoteChannels(CTrackReportCtrl* report,
 // On a stage the speed notes stand on every section the report covers,
 // whatever its type.
 void CDelvarRallyProfile::GetDefaultNoteChannels(CTrackReportCtrl* report,
-                                                 std::vector<CTrackRptNoteChan*>& channels) const
+                                                 std::vector<std::unique_ptr<CTrackRptNoteChan>>& channels) const
 {
     AppendSpeedAndGearNotes(report, channels, {}, {});
 }
@@ -113,12 +118,10 @@ void CTrackReportCtrl::TakeDefaultChannels()
 {
     CDelvarTrackProfile* profile = GetTrackProfile();
     if (!profile) return;
-    std::vector<CTrackRptMainChan*> contours;
-    std::vector<CTrackRptNoteChan*> notes;
+    std::vector<std::unique_ptr<CTrackRptMainChan>> contours;
+    std::vector<std::unique_ptr<CTrackRptNoteChan>> notes;
     profile->GetDefaultContourChannels(this, contours);
     profile->GetDefaultNoteChannels(this, notes);
-    SetContourChannels(contours);
-    SetNoteChannels(notes);
-    for (CTrackRptMainChan* channel : contours) delete channel;
-    for (CTrackRptNoteChan* channel : notes) delete channel;
+    SetContourChannels(Borrowed(contours));
+    SetNoteChannels(Borrowed(notes));
 }

@@ -4,6 +4,7 @@
 #include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/TrackPosDisplayPP.h"
 #include "analysis/trackdisplays/TrackReportPages.h"
+#include "core/OwnedList.h"
 #include "data/markers/Range.h"
 #include "tracks/SizesScheme.h"
 #include "tracks/Track.h"
@@ -102,47 +103,39 @@ CTrackSectionCat* CTrackReportCtrl::GetSectionCategory() const
 
 void CTrackReportCtrl::ReleaseNoteChannels()
 {
-    for (CTrackRptNoteChan* channel : m_notes) {
-        channel->Unsubscribe(this, kChannelMask);
-        delete channel;
-    }
+    for (const auto& channel : m_notes) channel->Unsubscribe(this, kChannelMask);
     m_notes.clear();
 }
 
 void CTrackReportCtrl::ReleaseContourChannels()
 {
-    for (CTrackRptRefChan* channel : m_refs) {
-        channel->Unsubscribe(this, kChannelMask);
-        delete channel;
-    }
+    // The reference channels read the main ones: they go first.
+    for (const auto& channel : m_refs) channel->Unsubscribe(this, kChannelMask);
     m_refs.clear();
-    for (CTrackRptMainChan* channel : m_mains) {
-        channel->Unsubscribe(this, kChannelMask);
-        delete channel;
-    }
+    for (const auto& channel : m_mains) channel->Unsubscribe(this, kChannelMask);
     m_mains.clear();
 }
 
-void CTrackReportCtrl::AddNoteChannel(CTrackRptNoteChan* channel)
+CTrackRptNoteChan* CTrackReportCtrl::AddNoteChannel(std::unique_ptr<CTrackRptNoteChan> channel)
 {
-    m_notes.push_back(channel);
     channel->Subscribe(this, kChannelMask);
+    return m_notes.emplace_back(std::move(channel)).get();
 }
 
-void CTrackReportCtrl::AddContourChannel(CTrackRptMainChan* channel)
+CTrackRptMainChan* CTrackReportCtrl::AddContourChannel(std::unique_ptr<CTrackRptMainChan> channel)
 {
-    m_mains.push_back(channel);
     channel->Subscribe(this, kChannelMask);
+    return m_mains.emplace_back(std::move(channel)).get();
 }
 
 void CTrackReportCtrl::CreateReferenceChannels()
 {
     CRange* reference = ShowsOverlays() ? GetReferenceRange() : nullptr;
-    for (CTrackRptMainChan* main : m_mains) {
-        auto* channel = new CTrackRptRefChan(main);
+    for (const auto& main : m_mains) {
+        auto channel = std::make_unique<CTrackRptRefChan>(main.get());
         channel->SetRange(reference);
-        m_refs.push_back(channel);
         channel->Subscribe(this, kChannelMask);
+        m_refs.push_back(std::move(channel));
     }
 }
 
@@ -150,10 +143,10 @@ void CTrackReportCtrl::SetNoteChannels(const std::vector<CTrackRptNoteChan*>& ch
 {
     ReleaseNoteChannels();
     for (CTrackRptNoteChan* given : channels) {
-        auto* channel = new CTrackRptNoteChan(this);
+        auto channel = std::make_unique<CTrackRptNoteChan>(this);
         channel->CopyFrom(*given);
         channel->SetRange(GetMainRange());
-        AddNoteChannel(channel);
+        AddNoteChannel(std::move(channel));
     }
     RebuildMap();
 }
@@ -162,10 +155,10 @@ void CTrackReportCtrl::SetContourChannels(const std::vector<CTrackRptMainChan*>&
 {
     ReleaseContourChannels();
     for (CTrackRptMainChan* given : channels) {
-        auto* channel = new CTrackRptMainChan(this);
+        auto channel = std::make_unique<CTrackRptMainChan>(this);
         channel->CopyFrom(*given);
         channel->SetRange(GetMainRange());
-        AddContourChannel(channel);
+        AddContourChannel(std::move(channel));
     }
     CreateReferenceChannels();
     RebuildMap();
@@ -174,7 +167,7 @@ void CTrackReportCtrl::SetContourChannels(const std::vector<CTrackRptMainChan*>&
 bool CTrackReportCtrl::RebindReferenceChannels()
 {
     CRange* reference = ShowsOverlays() ? GetReferenceRange() : nullptr;
-    for (CTrackRptRefChan* channel : m_refs) BindQuietly(channel, reference);
+    for (const auto& channel : m_refs) BindQuietly(channel.get(), reference);
     return !m_refs.empty();
 }
 
@@ -186,7 +179,7 @@ void CTrackReportCtrl::OnOverlaysChanged()
 
 void CTrackReportCtrl::OnAutoScaleOptionsChanged()
 {
-    for (CTrackRptMainChan* channel : m_mains) channel->ResetScale();
+    for (const auto& channel : m_mains) channel->ResetScale();
     if (!m_mains.empty()) RebuildMap();
 }
 
@@ -194,8 +187,8 @@ void CTrackReportCtrl::OnMainRangeChanged()
 {
     CTrackPosRefGraph::OnMainRangeChanged();
     CRange* main = GetMainRange();
-    for (CTrackRptMainChan* channel : m_mains) BindQuietly(channel, main);
-    for (CTrackRptNoteChan* channel : m_notes) BindQuietly(channel, main);
+    for (const auto& channel : m_mains) BindQuietly(channel.get(), main);
+    for (const auto& channel : m_notes) BindQuietly(channel.get(), main);
     if (CVxlAction* placement = GetActions()->FindAction(kCmdAutoNotePlacement)) placement->SetEnabled(GetTrack() != nullptr);
     // One rebuild for all the channels.
     if (!m_mains.empty() || !m_notes.empty()) {
@@ -226,11 +219,11 @@ void CTrackReportCtrl::UpdateContours()
     const float length = track->GetLength();
     CRange* main = GetMainRange();
     CRange* reference = ShowsOverlays() ? GetReferenceRange() : nullptr;
-    const CContourChanList mains(m_mains.begin(), m_mains.end());
+    const CContourChanList mains = Borrowed<CTrackRptContourChanBase>(m_mains);
     if (!(IsModeValid() && main && BuildContours(mains, GetTrackProfile(), main, map, kMainContour, 0, true)))
         map->GetContour(kMainContour, 0)->AddRange({0.0f, length});
     if (!reference) return;
-    const CContourChanList refs(m_refs.begin(), m_refs.end());
+    const CContourChanList refs = Borrowed<CTrackRptContourChanBase>(m_refs);
     if (!(IsModeValid() && BuildContours(refs, GetTrackProfile(), reference, map, kRefContour, 1, false)))
         map->GetContour(kRefContour, 1)->AddRange({0.0f, length});
 }
@@ -244,7 +237,7 @@ void CTrackReportCtrl::UpdateSectionLabels()
     if (!key) return;
     key->SetTitle(LoadResourceString(kIdsNotes));
     key->SetEdge(kBottomEdge);
-    for (CTrackRptNoteChan* channel : m_notes) channel->CreateNotes(map, key);
+    for (const auto& channel : m_notes) channel->CreateNotes(map, key);
 }
 
 void CTrackReportCtrl::AddPropertyPages(CVxlPagedDialog* dialog)
@@ -302,15 +295,15 @@ bool CTrackReportCtrl::Load(IChunkReader* reader)
     CRange* main = GetMainRange();
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->IsNamed("ContourChannel")) {
-            auto* channel = new CTrackRptMainChan(this);
+            auto channel = std::make_unique<CTrackRptMainChan>(this);
             channel->Load(child);
             channel->SetRange(main);
-            AddContourChannel(channel);
+            AddContourChannel(std::move(channel));
         } else if (child->IsNamed("NoteChannel")) {
-            auto* channel = new CTrackRptNoteChan(this);
+            auto channel = std::make_unique<CTrackRptNoteChan>(this);
             channel->Load(child);
             channel->SetRange(main);
-            AddNoteChannel(channel);
+            AddNoteChannel(std::move(channel));
         } else if (child->IsNamed("Notes")) {
             tstring group;
             if (child->ReadTString("ReportGroup", group)) SetReportGroup(group);
@@ -324,7 +317,7 @@ bool CTrackReportCtrl::Load(IChunkReader* reader)
 void CTrackReportCtrl::Save(IChunkWriter* writer)
 {
     CTrackPosRefGraph::Save(writer);
-    for (CTrackRptMainChan* channel : m_mains) channel->Save(writer);
+    for (const auto& channel : m_mains) channel->Save(writer);
     if (IChunkWriter* notes = writer->CreateChild("Notes")) notes->WriteTString("ReportGroup", m_reportGroup);
-    for (CTrackRptNoteChan* channel : m_notes) channel->Save(writer);
+    for (const auto& channel : m_notes) channel->Save(writer);
 }

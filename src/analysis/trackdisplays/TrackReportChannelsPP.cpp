@@ -9,6 +9,7 @@
 #include "analysis/trackdisplays/NoteChanDialog.h"
 #include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/TrackReport.h"
+#include "core/OwnedList.h"
 #include "data/Channel.h"
 #include "data/DataLayer.h"
 #include "data/markers/Range.h"
@@ -48,16 +49,9 @@ tstring ChannelText(Channel& channel)
     return found ? found->GetTitle(false) : UnavailableName(channel.GetChannelName());
 }
 
-template <class Channel>
-void DeleteAll(std::vector<Channel*>& channels)
-{
-    for (Channel* channel : channels) delete channel;
-    channels.clear();
-}
-
 // The working copies take the rows' check boxes as their enabled state.
 template <class Channel>
-void ReadChecks(CVxlListView* list, std::vector<Channel*>& channels)
+void ReadChecks(CVxlListView* list, const std::vector<std::unique_ptr<Channel>>& channels)
 {
     CVxlListViewItems* items = list ? list->GetItems() : nullptr;
     if (!items) return;
@@ -122,15 +116,9 @@ CTrackReportChannelsPP::CTrackReportChannelsPP(CTrackReportCtrl* report)
 
 CTrackReportChannelsPP::~CTrackReportChannelsPP()
 {
+    // The rows point at the working copies.
     m_noteRows.Clear();
     m_contourRows.Clear();
-    DeleteWorkingCopies();
-}
-
-void CTrackReportChannelsPP::DeleteWorkingCopies()
-{
-    DeleteAll(m_notes);
-    DeleteAll(m_contours);
 }
 
 void CTrackReportChannelsPP::OnInitPage()
@@ -151,14 +139,14 @@ void CTrackReportChannelsPP::OnInitPage()
             MakeEventHandler(this, &CTrackReportChannelsPP::OnReportGroupChanged));
     }
     for (CTrackRptNoteChan* channel : m_report->GetNoteChannels()) {
-        auto* copy = new CTrackRptNoteChan(m_report);
+        auto copy = std::make_unique<CTrackRptNoteChan>(m_report);
         copy->CopyFrom(*channel);
-        m_notes.push_back(copy);
+        m_notes.push_back(std::move(copy));
     }
     for (CTrackRptMainChan* channel : m_report->GetContourChannels()) {
-        auto* copy = new CTrackRptMainChan(m_report);
+        auto copy = std::make_unique<CTrackRptMainChan>(m_report);
         copy->CopyFrom(*channel);
-        m_contours.push_back(copy);
+        m_contours.push_back(std::move(copy));
     }
     FillNoteList();
     FillContourList();
@@ -179,8 +167,8 @@ void CTrackReportChannelsPP::ApplyChanges()
     ReadNoteChecks();
     ReadContourChecks();
     if (m_reportOn) m_report->SetReportGroup(m_reportOn->GetSelection());
-    m_report->SetNoteChannels(m_notes);
-    m_report->SetContourChannels(m_contours);
+    m_report->SetNoteChannels(Borrowed(m_notes));
+    m_report->SetContourChannels(Borrowed(m_contours));
 }
 
 void CTrackReportChannelsPP::ResetChanges()
@@ -192,14 +180,15 @@ void CTrackReportChannelsPP::ResetChanges()
     }
     m_noteRows.Clear();
     m_contourRows.Clear();
-    DeleteWorkingCopies();
+    m_notes.clear();
+    m_contours.clear();
     if (CDelvarTrackProfile* profile = m_report->GetTrackProfile()) {
         profile->GetDefaultContourChannels(m_report, m_contours);
         profile->GetDefaultNoteChannels(m_report, m_notes);
     }
     CRange* main = m_report->GetMainRange();
-    for (CTrackRptMainChan* channel : m_contours) channel->SetRange(main);
-    for (CTrackRptNoteChan* channel : m_notes) channel->SetRange(main);
+    for (const auto& channel : m_contours) channel->SetRange(main);
+    for (const auto& channel : m_notes) channel->SetRange(main);
     FillNoteList();
     FillContourList();
     UpdateButtons();
@@ -227,8 +216,8 @@ void CTrackReportChannelsPP::FillNoteList()
     const int selected = m_noteRows.GetSelectedIndex();
     m_noteRows.Clear();
     const tstring notAvailable = L" " + LoadResourceString(kIdsNotAvailable);
-    for (CTrackRptNoteChan* channel : m_notes) {
-        auto* row = new CVxlListViewItem(ChannelText(*channel), 0, channel, channel->IsEnabled());
+    for (const auto& channel : m_notes) {
+        auto* row = new CVxlListViewItem(ChannelText(*channel), 0, channel.get(), channel->IsEnabled());
         if (const CNoteFormulaInfo* formula = channel->GetFormula()) row->SetText(NoteFormulaText(*formula), 1);
         const tstring& type = channel->GetSectionType();
         row->SetText(type.empty() ? LoadResourceString(kIdsAllSections)
@@ -246,8 +235,8 @@ void CTrackReportChannelsPP::FillContourList()
     if (!m_contourList) return;
     const int selected = m_contourRows.GetSelectedIndex();
     m_contourRows.Clear();
-    for (CTrackRptMainChan* channel : m_contours)
-        m_contourRows.Add(new CVxlListViewItem(ChannelText(*channel), 0, channel, channel->IsEnabled()));
+    for (const auto& channel : m_contours)
+        m_contourRows.Add(new CVxlListViewItem(ChannelText(*channel), 0, channel.get(), channel->IsEnabled()));
     m_contourRows.Show();
     m_contourList->GetColumns()->FitColumns();
     m_contourRows.Select(std::min(selected, m_contourRows.GetCount() - 1));
@@ -281,14 +270,11 @@ void CTrackReportChannelsPP::UpdateButtons()
 void CTrackReportChannelsPP::AddNote()
 {
     ReadNoteChecks();
-    auto* channel = new CTrackRptNoteChan(m_report);
+    auto channel = std::make_unique<CTrackRptNoteChan>(m_report);
     channel->SetRange(m_report->GetMainRange());
-    CNoteChanDialog dialog(channel, GetReportSectionCategory());
+    CNoteChanDialog dialog(channel.get(), GetReportSectionCategory());
     const bool added = dialog.DoModalFor(this) == IDOK;
-    if (added)
-        m_notes.push_back(channel);
-    else
-        delete channel;
+    if (added) m_notes.push_back(std::move(channel));
     FillNoteList();
     FillContourList();
     if (!added) return;
@@ -301,7 +287,6 @@ void CTrackReportChannelsPP::RemoveNote()
     ReadNoteChecks();
     const int selected = m_noteRows.GetSelectedIndex();
     if (selected < 0 || selected >= static_cast<int>(m_notes.size())) return;
-    delete m_notes[static_cast<size_t>(selected)];
     m_notes.erase(m_notes.begin() + selected);
     FillNoteList();
     UpdateButtons();
@@ -312,7 +297,7 @@ void CTrackReportChannelsPP::EditNote()
     const int selected = m_noteRows.GetSelectedIndex();
     if (selected < 0 || selected >= static_cast<int>(m_notes.size())) return;
     ReadNoteChecks();
-    CNoteChanDialog dialog(m_notes[static_cast<size_t>(selected)], GetReportSectionCategory());
+    CNoteChanDialog dialog(m_notes[static_cast<size_t>(selected)].get(), GetReportSectionCategory());
     dialog.DoModalFor(this);
     FillNoteList();
     FillContourList();
@@ -321,15 +306,12 @@ void CTrackReportChannelsPP::EditNote()
 void CTrackReportChannelsPP::AddContour()
 {
     ReadContourChecks();
-    auto* channel = new CTrackRptMainChan(m_report);
+    auto channel = std::make_unique<CTrackRptMainChan>(m_report);
     channel->SetRange(m_report->GetMainRange());
-    CContourChanDialog dialog(channel);
+    CContourChanDialog dialog(channel.get());
     // A channel without a name colours nothing: it is not kept.
     const bool added = dialog.DoModalFor(this) == IDOK && !channel->GetChannelName().empty();
-    if (added)
-        m_contours.push_back(channel);
-    else
-        delete channel;
+    if (added) m_contours.push_back(std::move(channel));
     FillNoteList();
     FillContourList();
     if (!added) return;
@@ -342,7 +324,6 @@ void CTrackReportChannelsPP::RemoveContour()
     ReadContourChecks();
     const int selected = m_contourRows.GetSelectedIndex();
     if (selected < 0 || selected >= static_cast<int>(m_contours.size())) return;
-    delete m_contours[static_cast<size_t>(selected)];
     m_contours.erase(m_contours.begin() + selected);
     FillContourList();
     UpdateButtons();
@@ -352,7 +333,7 @@ void CTrackReportChannelsPP::EditContour()
 {
     const int selected = m_contourRows.GetSelectedIndex();
     if (selected < 0 || selected >= static_cast<int>(m_contours.size())) return;
-    CContourChanDialog dialog(m_contours[static_cast<size_t>(selected)]);
+    CContourChanDialog dialog(m_contours[static_cast<size_t>(selected)].get());
     dialog.DoModalFor(this);
     FillNoteList();
     FillContourList();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 // Takes the member out of the list (a vector or list of unique_ptr) and
 // hands it over; null when the list does not hold it.
@@ -15,4 +17,16 @@ typename List::value_type TakeOwned(List& list, const typename List::value_type:
     typename List::value_type taken = std::move(*it);
     list.erase(it);
     return taken;
+}
+
+// The members as plain pointers (to Member, a base of theirs, when given) for
+// a reader that takes a list of them; the list keeps them.
+template <class Member = void, class List>
+auto Borrowed(const List& list)
+{
+    using Pointer = std::conditional_t<std::is_void_v<Member>, typename List::value_type::element_type, Member>*;
+    std::vector<Pointer> borrowed;
+    borrowed.reserve(list.size());
+    for (const auto& member : list) borrowed.push_back(member.get());
+    return borrowed;
 }

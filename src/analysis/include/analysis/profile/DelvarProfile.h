@@ -393,11 +393,12 @@ public:
     void LoadSettings(IChunkReader* reader) override;
     void SaveSettings(IChunkWriter* writer) override;
 
-    // The channels a new track report starts with (owned by the caller,
-    // the report their owner), appended to the lists; the notes are each
-    // kind's own.
-    void GetDefaultContourChannels(CTrackReportCtrl* report, std::vector<CTrackRptMainChan*>& channels) const;
-    virtual void GetDefaultNoteChannels(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels) const;
+    // The channels a new track report starts with (made for the report),
+    // appended to the lists; the notes are each kind's own.
+    void GetDefaultContourChannels(CTrackReportCtrl* report,
+                                   std::vector<std::unique_ptr<CTrackRptMainChan>>& channels) const;
+    virtual void GetDefaultNoteChannels(CTrackReportCtrl* report,
+                                        std::vector<std::unique_ptr<CTrackRptNoteChan>>& channels) const;
 
     // Tools > Track Editor: the track of the first Main range's log in the
     // track manager's editor, with a generator for the log.
@@ -427,7 +428,8 @@ public:
     bool GetTrackName(CDataSource* source, tstring& name) const override;
     // From the fastest trusted lap.
     ITrackGenerate* CreateTrackGenerate(CDataSource* source) override;
-    void GetDefaultNoteChannels(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels) const override;
+    void GetDefaultNoteChannels(CTrackReportCtrl* report,
+                                std::vector<std::unique_ptr<CTrackRptNoteChan>>& channels) const override;
 
     // A manual beacon at the cursor; the laps are built again.
     int OnInsertBeacon(CVxlAction* action);
@@ -445,7 +447,8 @@ public:
     void AddDetailsPages(CDetailsEditorDlg* editor) override;
     // From the first stage; none without the stage group.
     ITrackGenerate* CreateTrackGenerate(CDataSource* source) override;
-    void GetDefaultNoteChannels(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels) const override;
+    void GetDefaultNoteChannels(CTrackReportCtrl* report,
+                                std::vector<std::unique_ptr<CTrackRptNoteChan>>& channels) const override;
 
     // A stage from the cursor, through the stage insertion dialog.
     int OnCreateStage(CVxlAction* action);

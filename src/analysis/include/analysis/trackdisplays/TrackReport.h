@@ -4,6 +4,8 @@
 // labelled with channel values ("Notes", note channels), with a key at the
 // bottom that explains the notes.
 
+#include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -49,14 +51,19 @@ public:
 
     const tstring& GetReportGroup() const { return m_reportGroup; }
     void SetReportGroup(const tstring& group);
-    const std::vector<CTrackRptNoteChan*>& GetNoteChannels() const { return m_notes; }
-    const std::vector<CTrackRptMainChan*>& GetContourChannels() const { return m_mains; }
+    auto GetNoteChannels() const
+    {
+        return m_notes | std::views::transform([](const std::unique_ptr<CTrackRptNoteChan>& note) { return note.get(); });
+    }
+    auto GetContourChannels() const
+    {
+        return m_mains | std::views::transform([](const std::unique_ptr<CTrackRptMainChan>& main) { return main.get(); });
+    }
     // Copies of the given channels (which stay the caller's).
     void SetNoteChannels(const std::vector<CTrackRptNoteChan*>& channels);
     void SetContourChannels(const std::vector<CTrackRptMainChan*>& channels);
-    // The list takes ownership.
-    void AddNoteChannel(CTrackRptNoteChan* channel);
-    void AddContourChannel(CTrackRptMainChan* channel);
+    CTrackRptNoteChan* AddNoteChannel(std::unique_ptr<CTrackRptNoteChan> channel);
+    CTrackRptMainChan* AddContourChannel(std::unique_ptr<CTrackRptMainChan> channel);
     void CreateReferenceChannels();
     // A new report's channels: the track profile's defaults.
     void TakeDefaultChannels();
@@ -72,8 +79,8 @@ private:
     int UpdateNotePlacementAction(INT_PTR, INT_PTR, INT_PTR);
 
     tstring m_reportGroup;
-    std::vector<CTrackRptMainChan*> m_mains;   // owned, observed
-    std::vector<CTrackRptRefChan*> m_refs;     // owned, observed
-    std::vector<CTrackRptNoteChan*> m_notes;   // owned, observed
+    std::vector<std::unique_ptr<CTrackRptMainChan>> m_mains;   // observed
+    std::vector<std::unique_ptr<CTrackRptRefChan>> m_refs;     // observed
+    std::vector<std::unique_ptr<CTrackRptNoteChan>> m_notes;   // observed
     int m_rebindRebuilds = 0;
 };

@@ -5,6 +5,8 @@
 // Apply, so Cancel leaves the report as it was. The contour channels are
 // edited in their own dialog around the contour channel page.
 
+#include <memory>
+#include <ranges>
 #include <vector>
 
 #include "reports/pages/PageControls.h"
@@ -37,8 +39,15 @@ public:
 
     // The category the chosen report group names in the report's track.
     CTrackSectionCat* GetReportSectionCategory() const;
-    const std::vector<CTrackRptNoteChan*>& GetNoteChannels() const { return m_notes; }
-    const std::vector<CTrackRptMainChan*>& GetContourChannels() const { return m_contours; }
+    auto GetNoteChannels() const
+    {
+        return m_notes | std::views::transform([](const std::unique_ptr<CTrackRptNoteChan>& note) { return note.get(); });
+    }
+    auto GetContourChannels() const
+    {
+        return m_contours |
+               std::views::transform([](const std::unique_ptr<CTrackRptMainChan>& contour) { return contour.get(); });
+    }
     CVxlListView* GetNoteList() const { return m_noteList; }
     CVxlListView* GetContourList() const { return m_contourList; }
 
@@ -52,7 +61,6 @@ public:
     void MoveContour(int step);
 
 private:
-    void DeleteWorkingCopies();
     void FillNoteList();
     void FillContourList();
     void ReadNoteChecks();
@@ -67,8 +75,8 @@ private:
     int OnReportGroupChanged(INT_PTR, INT_PTR, INT_PTR);
 
     CTrackReportCtrl* m_report;   // not owned
-    std::vector<CTrackRptNoteChan*> m_notes;       // owned working copies
-    std::vector<CTrackRptMainChan*> m_contours;    // owned working copies
+    std::vector<std::unique_ptr<CTrackRptNoteChan>> m_notes;      // working copies
+    std::vector<std::unique_ptr<CTrackRptMainChan>> m_contours;   // working copies
     CRangeGroupSelectCtrl* m_reportOn;   // the windows belong to the layout
     CVxlListView* m_noteList;
     CVxlListView* m_contourList;
