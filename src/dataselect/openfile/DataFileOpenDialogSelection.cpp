@@ -4,6 +4,7 @@
 #include "dataselect/openfile/DataFileOpenDialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "../res/OpenFileStrings.h"
 #include "OpenFileText.h"
@@ -53,7 +54,7 @@ bool CDataFileOpenDialog::CanAddFile(CLogFileEntry* entry)
 bool CDataFileOpenDialog::AddToSelection(CLogFileEntry* entry)
 {
     if (!entry || !m_selected || !CanAddFile(entry) || m_selected->HasPath(entry->GetPath().GetString())) return false;
-    m_selected->AddEntry(new CLogFileEntry(*entry));
+    m_selected->AddEntry(std::make_unique<CLogFileEntry>(*entry));
     return true;
 }
 

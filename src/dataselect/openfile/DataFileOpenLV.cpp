@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "../res/OpenFileStrings.h"
+#include "core/OwnedList.h"
 #include "core/ResourceModules.h"
 #include "dataselect/openfile/DataFileOpenDialog.h"
 #include "dataselect/openfile/LogFileEntry.h"
@@ -232,11 +233,6 @@ void CDataFileOpenLV::SelectNewest()
     m_updatingSelection = false;
 }
 
-void CDataFileOpenLV::Fill()
-{
-    FillInOrder(m_entries);
-}
-
 void CDataFileOpenLV::FillInOrder(const std::vector<CLogFileEntry*>& order)
 {
     CancelDrag();
@@ -332,6 +328,11 @@ void CDataFileOpenLV::BuildHeader(CLogFileColumns& columns, bool withSortArrows)
     m_syncingColumns = false;
 }
 
+void CDataFileOpenLogFilesLV::Fill()
+{
+    FillInOrder(m_entries);
+}
+
 void CDataFileOpenLogFilesLV::BuildColumns(CLogFileColumns& columns)
 {
     CaptureColumns(columns);
@@ -412,9 +413,11 @@ void CDataFileOpenLogFilesLV::OnColumnClick(int headerIndex, CLogFileColumns& co
     Sort(columns);
 }
 
-CDataFileOpenSelectedLV::~CDataFileOpenSelectedLV()
+CDataFileOpenSelectedLV::~CDataFileOpenSelectedLV() = default;
+
+void CDataFileOpenSelectedLV::Fill()
 {
-    for (CLogFileEntry* entry : m_entries) delete entry;
+    FillInOrder(Borrowed(m_entries));
 }
 
 void CDataFileOpenSelectedLV::BuildColumns(CLogFileColumns& columns)
@@ -422,36 +425,29 @@ void CDataFileOpenSelectedLV::BuildColumns(CLogFileColumns& columns)
     BuildHeader(columns, false);
 }
 
-void CDataFileOpenSelectedLV::AddEntry(CLogFileEntry* copy)
+void CDataFileOpenSelectedLV::AddEntry(std::unique_ptr<CLogFileEntry> copy)
 {
-    if (copy) m_entries.push_back(copy);
+    if (copy) m_entries.push_back(std::move(copy));
 }
 
 bool CDataFileOpenSelectedLV::HasPath(const tstring& path) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](CLogFileEntry* entry) { return entry->GetPath().GetString() == path; });
+                       [&](const auto& entry) { return entry->GetPath().GetString() == path; });
 }
 
 int CDataFileOpenSelectedLV::RemovePaths(const std::vector<tstring>& paths)
 {
-    int removed = 0;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (std::find(paths.begin(), paths.end(), (*it)->GetPath().GetString()) == paths.end()) {
-            ++it;
-            continue;
-        }
-        delete *it;
-        it = m_entries.erase(it);
-        ++removed;
-    }
+    const auto removed = std::erase_if(m_entries, [&](const std::unique_ptr<CLogFileEntry>& entry) {
+        return std::find(paths.begin(), paths.end(), entry->GetPath().GetString()) != paths.end();
+    });
     if (removed) {
         CancelDrag();
         m_updatingSelection = true;
         DeleteAllItems();   // the items pointed at the deleted copies
         m_updatingSelection = false;
     }
-    return removed;
+    return static_cast<int>(removed);
 }
 
 bool CDataFileOpenSelectedLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -486,10 +482,7 @@ int CDataFileOpenSelectedLV::RemoveSelected(int* firstIndex)
     std::vector<CLogFileEntry*> selected;
     GetSelectedEntries(selected);
     if (firstIndex) *firstIndex = m_hWnd ? GetNextItem(-1, LVNI_SELECTED) : -1;
-    for (CLogFileEntry* entry : selected) {
-        m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), entry), m_entries.end());
-        delete entry;
-    }
+    for (CLogFileEntry* entry : selected) TakeOwned(m_entries, entry);
     if (!selected.empty()) {
         CancelDrag();
         m_updatingSelection = true;

@@ -5,6 +5,7 @@
 // widths in step. The log-file list sorts by a clicked column.
 
 #include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/tstring.h"
@@ -23,7 +24,6 @@ public:
     CDataFileOpenLV();
 
     void SetOwner(CDataFileOpenDialog* owner) { m_owner = owner; }
-    std::vector<CLogFileEntry*>& GetEntries() { return m_entries; }
 
     // In list order; empty without a window.
     void GetSelectedPaths(std::vector<tstring>& paths);
@@ -35,8 +35,6 @@ public:
     // Only the item of the newest log (by its log date and time) becomes
     // selected and focused; none when no log tells when it was made.
     void SelectNewest();
-    // The items again from the entries, in entry order.
-    void Fill();
     void RefreshIcons();
     void CopyColumnWidths(CDataFileOpenLV* other);
     CLogFileEntry* GetEntry(int item);
@@ -66,7 +64,6 @@ protected:
     void SetSelected(int item, bool selected);
 
     CDataFileOpenDialog* m_owner = nullptr;   // not owned
-    std::vector<CLogFileEntry*> m_entries;
     bool m_syncingColumns = false;
     bool m_updatingSelection = false;
     CDragCursor m_drag;
@@ -75,6 +72,10 @@ protected:
 
 class CDataFileOpenLogFilesLV : public CDataFileOpenLV {
 public:
+    // The dialog's entries the filters pass.
+    std::vector<CLogFileEntry*>& GetEntries() { return m_entries; }
+    // The items again from the entries, in entry order.
+    void Fill();
     void BuildColumns(CLogFileColumns& columns);
     // Sorts the items by the sorted column (nothing when it is not shown).
     void Sort(CLogFileColumns& columns);
@@ -85,6 +86,9 @@ public:
     void CaptureColumns(CLogFileColumns& columns);
     // The entries in the order sorting by that column gives.
     static std::vector<CLogFileEntry*> SortedEntries(const std::vector<CLogFileEntry*>& entries, const CLogFileColumn& column);
+
+private:
+    std::vector<CLogFileEntry*> m_entries;   // not owned: the dialog's
 };
 
 // Owns copies of the entries it lists.
@@ -92,8 +96,13 @@ class CDataFileOpenSelectedLV : public CDataFileOpenLV {
 public:
     ~CDataFileOpenSelectedLV() override;
     void BuildColumns(CLogFileColumns& columns);
-    // Takes the copy.
-    void AddEntry(CLogFileEntry* copy);
+    auto GetEntries() const
+    {
+        return m_entries | std::views::transform([](const std::unique_ptr<CLogFileEntry>& entry) { return entry.get(); });
+    }
+    // The items again from the entries, in entry order.
+    void Fill();
+    void AddEntry(std::unique_ptr<CLogFileEntry> copy);
     bool HasPath(const tstring& path) const;
     // Removes and deletes the selected entries; how many went.
     int RemoveSelected(int* firstIndex = nullptr);
@@ -105,4 +114,6 @@ public:
 
 private:
     void OnDragReleased(const std::vector<CLogFileEntry*>& entries) override;
+
+    std::vector<std::unique_ptr<CLogFileEntry>> m_entries;
 };
