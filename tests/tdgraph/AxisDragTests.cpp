@@ -773,7 +773,8 @@ TEST_F(AxisDrags, ASplitterBetweenTwoThinPanesKeepsTheirEdgesTogether)
     CXYControl* graph = PanesFor({"Speed", "Gear", "Rpm", "Lambda"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
-    const std::vector<CXYGraph*> panes = graph->GetMainContainer()->GetGraphs();
+    const auto listed = graph->GetMainContainer()->GetGraphs();
+    const std::vector<CXYGraph*> panes(listed.begin(), listed.end());
     ASSERT_EQ(4u, panes.size());
     const int edges[] = {0, 400, 420, 440, 1000};
     for (int i = 0; i < 4; ++i) {

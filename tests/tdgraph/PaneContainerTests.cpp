@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/chunks/MemBlobChunkReader.h"
@@ -23,9 +24,9 @@ protected:
     }
     ~PaneContainer() override { control->Release(); }
     CXYGraphContainer& Panes() { return *control->GetMainContainer(); }
-    CXYGraph* NewPane(const wchar_t* name)
+    std::unique_ptr<CXYGraph> NewPane(const wchar_t* name)
     {
-        auto* pane = new CXYGraph(control);
+        auto pane = std::make_unique<CXYGraph>(control);
         pane->SetName(name);
         return pane;
     }
@@ -92,11 +93,74 @@ TEST_F(PaneContainer, RemovingAPaneClosesTheGapAndFillsTheScale)
         for (const wchar_t* name : {L"A", L"B", L"C"}) Panes().AddGraph(NewPane(name), false, false);
         Panes().SetEqualExtents();
         ASSERT_EQ(std::vector<int>({0, 333, 333, 666, 666, 1000}), Extents());
-        CXYGraph* pane = Panes().GetGraphs()[c.remove];
-        Panes().RemoveGraph(pane, true);
-        delete pane;
+        Panes().RemoveGraph(Panes().GetGraphs()[c.remove], true);
         EXPECT_EQ(c.extents, Extents());
     }
+}
+
+TEST_F(PaneContainer, ARemovedPaneIsHandedBackWithItsTracesAndCanBeListedAgain)
+{
+    Panes().AddGraph(NewPane(L"A"), false, false);
+    CXYGraph* pane = Panes().AddGraph(NewPane(L"B"), false, false);
+    ASSERT_NE(nullptr, pane);
+    CXYTrace* speed = pane->AddChannel(CQualifiedName("Speed"));
+    CXYTrace* gear = pane->AddChannel(CQualifiedName("Gear"));
+    Panes().SetActiveGraph(pane);
+
+    std::unique_ptr<CXYGraph> taken = Panes().RemoveGraph(pane, false);
+    ASSERT_EQ(pane, taken.get());
+    EXPECT_EQ(std::vector<tstring>({L"A"}), Names());
+    EXPECT_EQ(nullptr, Panes().GetActiveGraph());
+    EXPECT_EQ(nullptr, taken->GetContainer());
+    EXPECT_FALSE(control->GetRoot().HasChild(pane));
+    ASSERT_EQ(2, taken->GetTraceCount());
+    EXPECT_EQ(speed, taken->GetTraces()[0]);
+    EXPECT_EQ(gear, taken->GetTraces()[1]);
+    EXPECT_EQ(gear, taken->GetActiveTrace());
+    // Once out, there is nothing to hand back.
+    EXPECT_EQ(nullptr, Panes().RemoveGraph(pane, false));
+
+    EXPECT_EQ(pane, Panes().AddGraph(std::move(taken), false, true));
+    EXPECT_EQ(std::vector<tstring>({L"B", L"A"}), Names());
+    EXPECT_EQ(&Panes(), pane->GetContainer());
+    EXPECT_TRUE(control->GetRoot().HasChild(pane));
+    // A pane whose traces would pass the limit is refused, and nothing of it
+    // stays listed.
+    Panes().SetTraceLimit(3);
+    std::unique_ptr<CXYGraph> third = NewPane(L"C");
+    third->AddChannel(CQualifiedName("Rpm"));
+    third->AddChannel(CQualifiedName("Lambda"));
+    CXYGraph* refused = third.get();
+    EXPECT_EQ(nullptr, Panes().AddGraph(std::move(third), false, false));
+    EXPECT_EQ(std::vector<tstring>({L"B", L"A"}), Names());
+    EXPECT_FALSE(control->GetRoot().HasChild(refused));
+}
+
+TEST_F(PaneContainer, ARemovedTraceIsHandedBackWithoutItsKeyRow)
+{
+    CXYGraph* pane = Panes().AddGraph(NewPane(L"A"), false, false);
+    ASSERT_NE(nullptr, pane);
+    CXYTrace* speed = pane->AddChannel(CQualifiedName("Speed"));
+    CXYTrace* gear = pane->AddChannel(CQualifiedName("Gear"));
+    CXYTrace* rpm = pane->AddChannel(CQualifiedName("Rpm"));
+    pane->SetActiveTrace(gear);
+
+    // The active trace's successor takes over; for the last, its predecessor.
+    std::unique_ptr<CXYTrace> taken = pane->RemoveTrace(gear);
+    ASSERT_EQ(gear, taken.get());
+    EXPECT_EQ(nullptr, taken->GetKeyRow());
+    EXPECT_EQ(rpm, pane->GetActiveTrace());
+    EXPECT_EQ(2u, pane->GetKey().GetRows().size());
+    EXPECT_EQ(nullptr, pane->RemoveTrace(gear));
+    EXPECT_EQ(rpm, pane->RemoveTrace(rpm).get());
+    EXPECT_EQ(speed, pane->GetActiveTrace());
+
+    // Handed back, it can be added again, up to the container's limit.
+    EXPECT_EQ(gear, pane->AddTrace(std::move(taken)));
+    EXPECT_EQ(gear, pane->GetKey().GetRows().back()->GetTrace());
+    Panes().SetTraceLimit(2);
+    EXPECT_EQ(nullptr, pane->AddChannel(CQualifiedName("Lambda")));
+    EXPECT_EQ(2, pane->GetTraceCount());
 }
 
 TEST_F(PaneContainer, ControlPanesComeAndGoWithTheirExtentsAndTheActivePane)
@@ -237,7 +301,7 @@ std::vector<std::string> TraceNames(CXYGraph* pane)
 
 TEST_F(PaneContainer, APaneRoundTripsThroughItsChunk)
 {
-    CXYGraph* pane = NewPane(L"Engine");
+    std::unique_ptr<CXYGraph> pane = NewPane(L"Engine");
     pane->SetScaleMode(tdgraph::kScaleManual);
     pane->SetScaleRange(-2.5f, 7.5f);
     pane->GetBoundStart(0).SetPosition(120);
@@ -257,9 +321,9 @@ TEST_F(PaneContainer, APaneRoundTripsThroughItsChunk)
     pane->SetActiveTrace(oil);
     CMemBlobStream stream;
     WriteChunk(stream, "Graph", [&](IChunkWriter* w) { pane->Save(w); });
-    delete pane;
+    pane.reset();
 
-    CXYGraph* loaded = NewPane(L"");
+    std::unique_ptr<CXYGraph> loaded = NewPane(L"");
     auto* reader = new CMemBlobChunkReaderRoot(stream);
     EXPECT_TRUE(loaded->Load(reader));
     reader->Release();
@@ -282,11 +346,10 @@ TEST_F(PaneContainer, APaneRoundTripsThroughItsChunk)
     EXPECT_EQ(RGB(1, 2, 3), loaded->GetScaleLine(2).color);
     // Each trace comes back with its qualifier, and the active one is the
     // logged channel, not the maths copy of the same name.
-    EXPECT_EQ(std::vector<std::string>({"Engine Speed", "Maths:Oil Temp", "Oil Temp", "Gear"}), TraceNames(loaded));
+    EXPECT_EQ(std::vector<std::string>({"Engine Speed", "Maths:Oil Temp", "Oil Temp", "Gear"}), TraceNames(loaded.get()));
     ASSERT_EQ(4, loaded->GetTraceCount());
     EXPECT_EQ(loaded->GetTraces()[2], loaded->GetActiveTrace());
     EXPECT_FALSE(loaded->GetActiveTrace()->IsVisible());
-    delete loaded;
 }
 
 TEST_F(PaneContainer, LoadingAPaneSkipsWhatItDoesNotKnow)
@@ -312,7 +375,7 @@ TEST_F(PaneContainer, LoadingAPaneSkipsWhatItDoesNotKnow)
         }
         traces->WriteTString("ActiveTrace", L"Brake");
     });
-    CXYGraph* pane = NewPane(L"Kept");
+    std::unique_ptr<CXYGraph> pane = NewPane(L"Kept");
     pane->SetScaleMode(tdgraph::kScaleManual);
     auto* reader = new CMemBlobChunkReaderRoot(stream);
     pane->Load(reader);
@@ -326,5 +389,4 @@ TEST_F(PaneContainer, LoadingAPaneSkipsWhatItDoesNotKnow)
     // "ActiveTrace" names no trace: the first one is active.
     ASSERT_NE(nullptr, pane->GetActiveTrace());
     EXPECT_EQ(std::string("Speed"), pane->GetActiveTrace()->GetChannelName().GetNameA());
-    delete pane;
 }

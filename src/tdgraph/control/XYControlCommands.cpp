@@ -402,7 +402,7 @@ void CXYControl::StepTrace(bool forward)
 {
     CXYGraph* pane = GetActiveGraph();
     if (!pane) return;
-    const std::vector<CXYTrace*>& traces = pane->GetTraces();
+    const auto traces = pane->GetTraces();
     const auto at = std::find(traces.begin(), traces.end(), pane->GetActiveTrace());
     const int index = at == traces.end() ? -1 : static_cast<int>(at - traces.begin());
     const int next = index + (forward ? 1 : -1);

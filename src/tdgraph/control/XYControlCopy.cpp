@@ -65,12 +65,8 @@ void CXYControl::CopyGraphsFrom(CXYControl* other)
     RemoveAllSplitters();
     m_main->Clear();
     for (CXYGraph* pane : other->m_main->GetGraphs()) {
-        CXYGraph* copy = pane->Clone(this);
-        if (!m_main->AddGraph(copy, false, false)) {
-            delete copy;
-            continue;
-        }
-        if (pane == other->m_main->GetActiveGraph()) m_main->SetActiveGraph(copy);
+        CXYGraph* copy = m_main->AddGraph(pane->Clone(this), false, false);
+        if (copy && pane == other->m_main->GetActiveGraph()) m_main->SetActiveGraph(copy);
     }
     // Each pane takes the handles of the arrangement this graph shows.
     CXYLayout* layout = m_main->GetLayout();

@@ -28,12 +28,10 @@ CXYTrace* CXYControl::GetActiveTrace() const
 
 CXYGraph* CXYControl::AddGraph()
 {
-    auto* pane = new CXYGraph(this);
-    pane->SetName(m_main->MakeUniqueGraphName());
-    if (!m_main->AddGraph(pane, true, false)) {
-        delete pane;
-        return GetActiveGraph();
-    }
+    auto made = std::make_unique<CXYGraph>(this);
+    made->SetName(m_main->MakeUniqueGraphName());
+    CXYGraph* pane = m_main->AddGraph(std::move(made), true, false);
+    if (!pane) return GetActiveGraph();
     m_main->SetActiveGraph(pane);
     AddUpdateFlags(kUpdatePaneList | kUpdateStatic);
     return GetActiveGraph();
@@ -49,7 +47,6 @@ CXYGraph* CXYControl::RemoveGraph(CXYGraph* pane)
     // Splitters hold the pane's edges.
     RemoveAllSplitters();
     m_main->RemoveGraph(pane, true);
-    delete pane;
     AddUpdateFlags(kUpdatePaneList | kUpdateStatic);
     Invalidate();
     return GetActiveGraph();

@@ -190,12 +190,9 @@ void CXYStrips::SetShowBitChannels(bool show)
     m_showBitChannels = show;
     m_status->Clear();
     if (show) {
-        auto* pane = new CXYBitChannelGraph(m_control);
-        if (m_status->AddGraph(pane, false, false)) {
+        if (CXYGraph* pane = m_status->AddGraph(std::make_unique<CXYBitChannelGraph>(m_control), false, false)) {
             m_status->SetActiveGraph(pane);
             m_status->PopulateBitChannelGraphs();
-        } else {
-            delete pane;
         }
     }
     m_control->AddUpdateFlags(kUpdateStrips | kUpdateStatic);
@@ -260,13 +257,11 @@ void CXYStrips::RebuildVariancePane()
 {
     m_variance->Clear();
     if (!m_varianceMode) return;
-    auto* pane = new CXYVarianceGraph(m_control);
-    pane->SetScaleMode(m_varianceAutoScale ? kScaleAuto : kScaleManual);
-    pane->SetScaleRange(m_varianceMin, m_varianceMax);
-    if (!m_variance->AddGraph(pane, false, false)) {
-        delete pane;
-        return;
-    }
+    auto made = std::make_unique<CXYVarianceGraph>(m_control);
+    made->SetScaleMode(m_varianceAutoScale ? kScaleAuto : kScaleManual);
+    made->SetScaleRange(m_varianceMin, m_varianceMax);
+    CXYGraph* pane = m_variance->AddGraph(std::move(made), false, false);
+    if (!pane) return;
     m_variance->SetActiveGraph(pane);
     m_variance->AddGraphFlags(kPaneRectsStale);
 }

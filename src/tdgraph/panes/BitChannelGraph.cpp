@@ -38,12 +38,10 @@ void CXYBitChannelGraph::Populate(int firstTooltipId)
         auto* bit = dynamic_cast<CBitChannel*>(channel);
         if (!bit || !bit->IsActive()) continue;
         const int row = GetTraceCount();
-        auto* trace = new CXYMainBitChannelTrace(this, row);
-        trace->SetChannelName(channel->GetId());
-        if (!AddTrace(trace)) {
-            delete trace;
-            continue;
-        }
+        auto made = std::make_unique<CXYMainBitChannelTrace>(this, row);
+        made->SetChannelName(channel->GetId());
+        CXYMainBitChannelTrace* trace = made.get();
+        if (!AddTrace(std::move(made))) continue;
         trace->SetTooltipId(row + firstTooltipId);
         control->AddToolTip(static_cast<UINT>(row + firstTooltipId));
     }

@@ -7,6 +7,7 @@
 #include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/OwnedList.h"
 #include "data/ChannelDescriptor.h"
 #include "display/colors/ColorScheme.h"
 #include "platform/gdi/ScopedSelectObject.h"
@@ -28,9 +29,9 @@ namespace {
 // is named in one pass instead of a search of every pane for every n.
 class CGroupNames {
 public:
-    explicit CGroupNames(const std::vector<CXYGraph*>& panes)
+    explicit CGroupNames(const std::vector<std::unique_ptr<CXYGraph>>& panes)
     {
-        for (CXYGraph* pane : panes) Take(pane->GetName());
+        for (const auto& pane : panes) Take(pane->GetName());
     }
     void Take(const tstring& name) { m_taken.insert(name); }
     tstring Next()
@@ -49,49 +50,48 @@ private:
 
 } // namespace
 
-CXYGraphContainer::~CXYGraphContainer()
+CXYGraphContainer::CXYGraphContainer(CXYControl* control, int traceLimit)
+    : m_control(control), m_traceLimit(traceLimit)
 {
-    for (CXYGraph* pane : m_panes) delete pane;
 }
+
+CXYGraphContainer::~CXYGraphContainer() = default;
 
 void CXYGraphContainer::Clear()
 {
-    for (CXYGraph* pane : m_panes) {
-        m_control->GetRoot().RemoveChild(pane);
-        delete pane;
-    }
+    for (CXYGraph* pane : GetGraphs()) m_control->GetRoot().RemoveChild(pane);
     m_panes.clear();
     m_active = nullptr;
 }
 
 int CXYGraphContainer::IndexOfGraph(const CXYGraph* pane) const
 {
-    auto it = std::find(m_panes.begin(), m_panes.end(), pane);
+    const auto it = std::ranges::find_if(m_panes, [pane](const auto& listed) { return listed.get() == pane; });
     return it == m_panes.end() ? -1 : static_cast<int>(it - m_panes.begin());
 }
 
 CXYGraph* CXYGraphContainer::GetNextGraph(const CXYGraph* pane) const
 {
     const int i = IndexOfGraph(pane);
-    return i >= 0 && i + 1 < GetGraphCount() ? m_panes[i + 1] : nullptr;
+    return i >= 0 && i + 1 < GetGraphCount() ? m_panes[i + 1].get() : nullptr;
 }
 
 CXYGraph* CXYGraphContainer::GetPreviousGraph(const CXYGraph* pane) const
 {
     const int i = IndexOfGraph(pane);
-    return i > 0 ? m_panes[i - 1] : nullptr;
+    return i > 0 ? m_panes[i - 1].get() : nullptr;
 }
 
 int CXYGraphContainer::GetTotalTraceCount() const
 {
     int count = 0;
-    for (CXYGraph* pane : m_panes) count += pane->GetTraceCount();
+    for (CXYGraph* pane : GetGraphs()) count += pane->GetTraceCount();
     return count;
 }
 
 CXYGraph* CXYGraphContainer::FindGraphByName(const tstring& name) const
 {
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         if (pane->GetName() == name) return pane;
     }
     return nullptr;
@@ -100,7 +100,7 @@ CXYGraph* CXYGraphContainer::FindGraphByName(const tstring& name) const
 CXYGraph* CXYGraphContainer::FindGraphByTraceName(const tstring& channelName) const
 {
     const CQualifiedName name(channelName.c_str());
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         if (pane->FindTraceByName(name)) return pane;
     }
     return nullptr;
@@ -109,7 +109,7 @@ CXYGraph* CXYGraphContainer::FindGraphByTraceName(const tstring& channelName) co
 CXYTrace* CXYGraphContainer::FindTraceByName(const tstring& channelName) const
 {
     const CQualifiedName name(channelName.c_str());
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         if (CXYTrace* trace = pane->FindTraceByName(name)) return trace;
     }
     return nullptr;
@@ -119,10 +119,10 @@ CXYGraph* CXYGraphContainer::FindGraphForUnit(const tstring& unit) const
 {
     auto qualifies = [](CXYGraph* pane) { return pane && (pane->GetDrawFlags() & kDrawAcceptsChannels); };
     if (qualifies(m_active) && (m_active->GetTraceCount() == 0 || m_active->FindTraceByUnit(unit))) return m_active;
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         if (qualifies(pane) && pane->FindTraceByUnit(unit)) return pane;
     }
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         if (qualifies(pane) && pane->GetTraceCount() == 0) return pane;
     }
     return nullptr;
@@ -131,7 +131,7 @@ CXYGraph* CXYGraphContainer::FindGraphForUnit(const tstring& unit) const
 CXYGraph* CXYGraphContainer::GraphAt(POINT point) const
 {
     if (!m_layout) return nullptr;
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         RECT r = m_layout->GetPaneRect(pane);
         if (::PtInRect(&r, point)) return pane;
     }
@@ -143,21 +143,22 @@ tstring CXYGraphContainer::MakeUniqueGraphName() const
     return CGroupNames(m_panes).Next();
 }
 
-bool CXYGraphContainer::AddGraph(CXYGraph* pane, bool resize, bool atFront)
+CXYGraph* CXYGraphContainer::AddGraph(std::unique_ptr<CXYGraph> owned, bool resize, bool atFront)
 {
-    if (!pane) return false;
-    if (m_traceLimit >= 0 && GetTotalTraceCount() + pane->GetTraceCount() > m_traceLimit) return false;
+    if (!owned) return nullptr;
+    if (m_traceLimit >= 0 && GetTotalTraceCount() + owned->GetTraceCount() > m_traceLimit) return nullptr;
+    CXYGraph* pane = owned.get();
     if (resize) {
         const int n = GetGraphCount();
         int largest = 0;
-        for (CXYGraph* p : m_panes) {
+        for (CXYGraph* p : GetGraphs()) {
             p->GetBoundStart(0).Scale(n, n + 1);
             p->GetBoundEnd(0).Scale(n, n + 1);
             largest = std::max(largest, p->GetBoundEnd(0).GetPosition());
         }
         if (atFront) {
             const int shift = kFullScale - largest;
-            for (CXYGraph* p : m_panes) {
+            for (CXYGraph* p : GetGraphs()) {
                 p->GetBoundStart(0).Move(shift);
                 p->GetBoundEnd(0).Move(shift);
             }
@@ -168,30 +169,26 @@ bool CXYGraphContainer::AddGraph(CXYGraph* pane, bool resize, bool atFront)
             pane->GetBoundEnd(0).SetPosition(kFullScale);
         }
     }
-    if (atFront)
-        m_panes.insert(m_panes.begin(), pane);
-    else
-        m_panes.push_back(pane);
+    m_panes.insert(atFront ? m_panes.begin() : m_panes.end(), std::move(owned));
     pane->SetContainer(this);
     pane->AddFlags(kPaneRectsStale);
     m_control->GetRoot().AddChild(pane);
     m_control->NotifyObservers(kEventChannels);
-    return true;
+    return pane;
 }
 
-void CXYGraphContainer::RemoveGraph(CXYGraph* pane, bool resize)
+std::unique_ptr<CXYGraph> CXYGraphContainer::RemoveGraph(CXYGraph* pane, bool resize)
 {
-    const int index = IndexOfGraph(pane);
-    if (index < 0) return;
+    if (IndexOfGraph(pane) < 0) return nullptr;
     pane->SetContainer(nullptr);
     m_control->GetRoot().RemoveChild(pane);
-    m_panes.erase(m_panes.begin() + index);
+    std::unique_ptr<CXYGraph> taken = TakeOwned(m_panes, pane);
     if (m_active == pane) m_active = nullptr;
     if (resize && !m_panes.empty()) {
         const int t = pane->GetBoundStart(0).GetPosition();
         const int b = pane->GetBoundEnd(0).GetPosition();
         int e = b, s = t;
-        for (CXYGraph* p : m_panes) {
+        for (CXYGraph* p : GetGraphs()) {
             const int top = p->GetBoundStart(0).GetPosition();
             const int bottom = p->GetBoundEnd(0).GetPosition();
             if (top > t && top < e) e = top;
@@ -199,20 +196,21 @@ void CXYGraphContainer::RemoveGraph(CXYGraph* pane, bool resize)
         }
         const int gapStart = std::min(s, e);
         const int gap = std::abs(e - s);
-        for (CXYGraph* p : m_panes) {
+        for (CXYGraph* p : GetGraphs()) {
             if (p->GetBoundStart(0).GetPosition() > gapStart) {
                 p->GetBoundStart(0).Move(-gap);
                 p->GetBoundEnd(0).Move(-gap);
             }
         }
         int largest = 1;
-        for (CXYGraph* p : m_panes) largest = std::max(largest, p->GetBoundEnd(0).GetPosition());
-        for (CXYGraph* p : m_panes) {
+        for (CXYGraph* p : GetGraphs()) largest = std::max(largest, p->GetBoundEnd(0).GetPosition());
+        for (CXYGraph* p : GetGraphs()) {
             p->GetBoundStart(0).Scale(kFullScale, largest);
             p->GetBoundEnd(0).Scale(kFullScale, largest);
         }
     }
     m_control->NotifyObservers(kEventChannels);
+    return taken;
 }
 
 void CXYGraphContainer::MoveGraphUp(CXYGraph* pane)
@@ -261,11 +259,11 @@ void CXYGraphContainer::SetEqualExtents()
 void CXYGraphContainer::NormaliseExtents()
 {
     int sum = 0;
-    for (CXYGraph* p : m_panes) sum += p->GetBoundEnd(0).GetPosition() - p->GetBoundStart(0).GetPosition();
+    for (CXYGraph* p : GetGraphs()) sum += p->GetBoundEnd(0).GetPosition() - p->GetBoundStart(0).GetPosition();
     if (sum == 0) sum = kFullScale;
     int top = 0;
     for (size_t i = 0; i < m_panes.size(); ++i) {
-        CXYGraph* p = m_panes[i];
+        CXYGraph* p = m_panes[i].get();
         const int height = p->GetBoundEnd(0).GetPosition() - p->GetBoundStart(0).GetPosition();
         p->GetBoundStart(0).SetPosition(top);
         top = i + 1 == m_panes.size() ? kFullScale : top + height * kFullScale / sum;
@@ -276,12 +274,12 @@ void CXYGraphContainer::NormaliseExtents()
 bool CXYGraphContainer::SortGraphs(int arrangement)
 {
     if (arrangement < 0) arrangement = m_control->GetSettings().GetOverlapMode() ? 1 : 0;
-    std::vector<CXYGraph*> sorted = m_panes;
-    std::stable_sort(sorted.begin(), sorted.end(), [arrangement](CXYGraph* a, CXYGraph* b) {
+    const auto byTop = [arrangement](const std::unique_ptr<CXYGraph>& a, const std::unique_ptr<CXYGraph>& b) {
         return a->GetBoundStart(arrangement).GetPosition() < b->GetBoundStart(arrangement).GetPosition();
-    });
-    if (sorted == m_panes) return false;
-    m_panes = sorted;
+    };
+    // A stable sort leaves a sorted list as it is.
+    if (std::ranges::is_sorted(m_panes, byTop)) return false;
+    std::ranges::stable_sort(m_panes, byTop);
     m_control->SetPendingBits(kUpdatePaneList);
     return true;
 }
@@ -290,7 +288,7 @@ void CXYGraphContainer::SetLayout(CXYLayout* layout)
 {
     if (layout == m_layout) return;
     m_layout = layout;
-    for (CXYGraph* pane : m_panes) pane->SwitchSizer(layout ? layout->GetEdgePair() : 0);
+    for (CXYGraph* pane : GetGraphs()) pane->SwitchSizer(layout ? layout->GetEdgePair() : 0);
     AddGraphFlags(kPaneRectsStale);
     m_control->SetPendingBits(kUpdateStatic | kUpdateArrangement);
     m_control->Invalidate();
@@ -341,19 +339,19 @@ void CXYGraphContainer::DrawBackground(HDC dc, bool print)
     if (CXYRangeAxis* axis = m_control->GetRangeAxis()) {
         if (m_control->GetSettings().GetShowGridLines()) axis->DrawGridLines(dc, print, this);
     }
-    for (CXYGraph* pane : m_panes) pane->DrawGrid(dc, print);
+    for (CXYGraph* pane : GetGraphs()) pane->DrawGrid(dc, print);
 }
 
 void CXYGraphContainer::DrawMarker(HDC dc, CXYMarker* marker, bool print)
 {
     if (!m_shown) return;
-    for (CXYGraph* pane : m_panes) marker->DrawMarker(dc, pane->GetPlotRect(), kMarkerLine, print, nullptr);
+    for (CXYGraph* pane : GetGraphs()) marker->DrawMarker(dc, pane->GetPlotRect(), kMarkerLine, print, nullptr);
 }
 
 void CXYGraphContainer::DrawMarkerSpan(HDC dc, CXYMarker* marker, bool print)
 {
     if (!m_shown) return;
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         RECT r = pane->GetPlotRect();
         r.top = m_rect.top;
         r.bottom = m_rect.bottom;
@@ -363,17 +361,17 @@ void CXYGraphContainer::DrawMarkerSpan(HDC dc, CXYMarker* marker, bool print)
 
 void CXYGraphContainer::AddGraphFlags(DWORD flags, DWORD)
 {
-    for (CXYGraph* pane : m_panes) pane->AddFlags(flags);
+    for (CXYGraph* pane : GetGraphs()) pane->AddFlags(flags);
 }
 
 void CXYGraphContainer::UpdateGraphs()
 {
-    for (CXYGraph* pane : m_panes) pane->Update();
+    for (CXYGraph* pane : GetGraphs()) pane->Update();
 }
 
 void CXYGraphContainer::DrawGraphs(int pass, HDC dc, bool print)
 {
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         if (pane != m_active) pane->Draw(pass, dc, print);
     }
     if (m_active) m_active->Draw(pass, dc, print);
@@ -381,17 +379,17 @@ void CXYGraphContainer::DrawGraphs(int pass, HDC dc, bool print)
 
 void CXYGraphContainer::ShowDatumInKeys(bool shown)
 {
-    for (CXYGraph* pane : m_panes) pane->GetKey().SetDatumShown(shown);
+    for (CXYGraph* pane : GetGraphs()) pane->GetKey().SetDatumShown(shown);
 }
 
 void CXYGraphContainer::InvalidateKeys()
 {
-    for (CXYGraph* pane : m_panes) pane->AddFlags(kPaneTracesChanged);
+    for (CXYGraph* pane : GetGraphs()) pane->AddFlags(kPaneTracesChanged);
 }
 
 void CXYGraphContainer::UpdateKeyStatistics()
 {
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         for (CXYTrace* trace : pane->GetTraces()) {
             if (auto* main = dynamic_cast<CXYMainTrace*>(trace)) main->UpdateKeyStatistics();
         }
@@ -400,7 +398,7 @@ void CXYGraphContainer::UpdateKeyStatistics()
 
 void CXYGraphContainer::Save(IChunkWriter* writer)
 {
-    for (CXYGraph* pane : m_panes) {
+    for (CXYGraph* pane : GetGraphs()) {
         if (!(pane->GetDrawFlags() & kDrawSaved)) continue;
         IChunkWriter* child = writer->CreateChildById(kChunkGraph);
         if (!child) continue;
@@ -414,16 +412,11 @@ bool CXYGraphContainer::Load(IChunkReader* reader)
     CGroupNames names(m_panes);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkGraph) continue;
-        auto* pane = new CXYGraph(m_control);
-        if (!pane->Load(child)) {
-            delete pane;
-            continue;
-        }
-        if (pane->GetName().empty()) pane->SetName(names.Next());
-        if (!AddGraph(pane, false, false)) {
-            delete pane;
-            continue;
-        }
+        auto loaded = std::make_unique<CXYGraph>(m_control);
+        if (!loaded->Load(child)) continue;
+        if (loaded->GetName().empty()) loaded->SetName(names.Next());
+        CXYGraph* pane = AddGraph(std::move(loaded), false, false);
+        if (!pane) continue;
         names.Take(pane->GetName());
         if (pane->GetBoundStart(0).GetPosition() == 0 && pane->GetBoundEnd(0).GetPosition() == 0)
             m_control->SetPendingBits(kUpdateResetSpacing);
@@ -435,6 +428,6 @@ bool CXYGraphContainer::Load(IChunkReader* reader)
     if (reader->ReadTString("ActivateChild", active, true)) {
         if (CXYGraph* pane = FindGraphByName(active)) SetActiveGraph(pane);
     }
-    if (!m_active && !m_panes.empty()) SetActiveGraph(m_panes.front());
+    if (!m_active && !m_panes.empty()) SetActiveGraph(m_panes.front().get());
     return true;
 }

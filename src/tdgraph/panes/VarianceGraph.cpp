@@ -5,7 +5,7 @@
 
 using namespace tdgraph;
 
-CXYVarianceGraph::CXYVarianceGraph(CXYControl* control) : CXYGraph(control), m_trace(new CXYMainVarianceTrace(this))
+CXYVarianceGraph::CXYVarianceGraph(CXYControl* control) : CXYGraph(control)
 {
     SetName(L"Variance");
     SetScaleMode(kScaleAuto);
@@ -13,5 +13,8 @@ CXYVarianceGraph::CXYVarianceGraph(CXYControl* control) : CXYGraph(control), m_t
         GetBoundStart(pair).SetPosition(0);
         GetBoundEnd(pair).SetPosition(kFullScale);
     }
-    AddTrace(m_trace);
+    // Not yet in a container, so no trace limit refuses it.
+    auto trace = std::make_unique<CXYMainVarianceTrace>(this);
+    m_trace = trace.get();
+    AddTrace(std::move(trace));
 }

@@ -6,6 +6,7 @@
 
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/OwnedList.h"
 #include "data/Channel.h"
 #include "display/colors/ColorScheme.h"
 #include "platform/gdi/ScopedSelectObject.h"
@@ -73,7 +74,6 @@ CXYGraph::CXYGraph(CXYControl* control) : CXYItemGroup(control, kLayerPane), m_k
 CXYGraph::~CXYGraph()
 {
     m_key.RemoveAllRows();
-    for (CXYTrace* trace : m_traces) delete trace;
     m_traces.clear();
     for (auto& edges : m_edges) {
         edges.top->Detach();
@@ -124,22 +124,19 @@ void CXYGraph::InvalidateControl()
 
 CXYMainTrace* CXYGraph::AddChannel(const CQualifiedName& name)
 {
-    auto* trace = new CXYMainTrace(this);
+    auto trace = std::make_unique<CXYMainTrace>(this);
     trace->SetChannelName(name);
-    if (!AddTrace(trace)) {
-        delete trace;
-        return nullptr;
-    }
-    return trace;
+    CXYMainTrace* added = trace.get();
+    return AddTrace(std::move(trace)) ? added : nullptr;
 }
 
-CXYTrace* CXYGraph::AddTrace(CXYTrace* trace)
+CXYTrace* CXYGraph::AddTrace(std::unique_ptr<CXYTrace> owned)
 {
-    if (!trace) return nullptr;
+    if (!owned) return nullptr;
     if (m_container && m_container->GetTraceLimit() >= 0 &&
         m_container->GetTotalTraceCount() >= m_container->GetTraceLimit())
         return nullptr;
-    m_traces.push_back(trace);
+    CXYTrace* trace = m_traces.emplace_back(std::move(owned)).get();
     trace->SetKeyRow(m_key.AddRow(trace));
     m_flags |= kPaneTracesChanged;
     if (m_scaleMode != kScaleManual) m_flags |= kPaneRescale;
@@ -148,27 +145,25 @@ CXYTrace* CXYGraph::AddTrace(CXYTrace* trace)
     return trace;
 }
 
-void CXYGraph::RemoveTrace(CXYTrace* trace)
+std::unique_ptr<CXYTrace> CXYGraph::RemoveTrace(CXYTrace* trace)
 {
-    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
-    if (it == m_traces.end()) return;
+    if (IndexOfTrace(trace) < 0) return nullptr;
     if (m_activeTrace == trace) {
-        CXYTrace* next = it + 1 != m_traces.end() ? *(it + 1) : (it != m_traces.begin() ? *(it - 1) : nullptr);
-        SetActiveTrace(next);
+        CXYTrace* next = GetNextTrace(trace);
+        SetActiveTrace(next ? next : GetPreviousTrace(trace));
     }
+    std::unique_ptr<CXYTrace> taken = TakeOwned(m_traces, trace);
     m_key.RemoveRow(trace);
     trace->SetKeyRow(nullptr);
-    m_traces.erase(it);
-    delete trace;
     m_flags |= kPaneTracesChanged;
     if (m_scaleMode != kScaleManual) m_flags |= kPaneRescale;
     InvalidateControl();
+    return taken;
 }
 
 void CXYGraph::RemoveAllTraces()
 {
     m_key.RemoveAllRows();
-    for (CXYTrace* trace : m_traces) delete trace;
     m_traces.clear();
     SetActiveTrace(nullptr);
     m_flags |= kPaneTracesChanged;
@@ -194,7 +189,7 @@ void CXYGraph::SetActiveTrace(CXYTrace* trace)
 
 CXYTrace* CXYGraph::FindTraceByName(const CQualifiedName& name) const
 {
-    for (CXYTrace* trace : m_traces) {
+    for (CXYTrace* trace : GetTraces()) {
         if (IsSameName(trace->GetChannelName().GetNameA(), name.GetNameA())) return trace;
     }
     return nullptr;
@@ -202,7 +197,7 @@ CXYTrace* CXYGraph::FindTraceByName(const CQualifiedName& name) const
 
 CXYTrace* CXYGraph::FindTraceByIdentity(const CQualifiedName& name) const
 {
-    for (CXYTrace* trace : m_traces) {
+    for (CXYTrace* trace : GetTraces()) {
         const CQualifiedName& own = trace->GetChannelName();
         if (IsSameName(own.GetNameA(), name.GetNameA()) && IsSameName(own.GetQualifier(), name.GetQualifier()))
             return trace;
@@ -212,7 +207,7 @@ CXYTrace* CXYGraph::FindTraceByIdentity(const CQualifiedName& name) const
 
 CXYTrace* CXYGraph::FindTraceByUnit(const tstring& unit) const
 {
-    for (CXYTrace* trace : m_traces) {
+    for (CXYTrace* trace : GetTraces()) {
         CChannel* channel = trace->GetChannel();
         if (channel && channel->GetUnitDisplay() == unit) return trace;
     }
@@ -242,7 +237,7 @@ bool CXYGraph::GetValueRange(double& min, double& max)
         return true;
     }
     bool any = false;
-    for (CXYTrace* trace : m_traces) {
+    for (CXYTrace* trace : GetTraces()) {
         double lo = FLT_MAX, hi = -FLT_MAX;
         int flags = 0;
         if (!trace->CalcValueRange(lo, hi, flags)) continue;
@@ -293,8 +288,8 @@ void CXYGraph::Update()
         m_flags &= ~(kPaneRectsStale | kPanePositionChanged);
     }
     const DWORD handed = m_flags & kPaneToTraceMask;
-    for (CXYTrace* trace : m_traces) trace->AddFlags(handed);
-    for (CXYTrace* trace : m_traces) trace->Update();
+    for (CXYTrace* trace : GetTraces()) trace->AddFlags(handed);
+    for (CXYTrace* trace : GetTraces()) trace->Update();
     if (m_flags & kPaneRescale) {
         double min = FLT_MAX, max = -FLT_MAX;
         if (GetValueRange(min, max)) {
@@ -317,7 +312,7 @@ void CXYGraph::DrawGrid(HDC dc, bool print)
 
 void CXYGraph::DrawTraces(int pass, HDC dc, bool print)
 {
-    for (CXYTrace* trace : m_traces) {
+    for (CXYTrace* trace : GetTraces()) {
         if (trace != m_activeTrace) trace->Draw(pass, dc, print);
     }
     if (m_activeTrace) m_activeTrace->Draw(pass, dc, print);
@@ -460,7 +455,7 @@ void CXYGraph::Save(IChunkWriter* writer)
         m_lines[i].Save(line);
     }
     IChunkWriter* traces = writer->CreateChild("Traces");
-    for (CXYTrace* trace : m_traces) {
+    for (CXYTrace* trace : GetTraces()) {
         IChunkWriter* child = traces->CreateChild("Trace");
         trace->Save(child);
     }
@@ -494,12 +489,9 @@ bool CXYGraph::Load(IChunkReader* reader)
                 if (m_container && m_container->GetTraceLimit() >= 0 &&
                     m_container->GetTotalTraceCount() >= m_container->GetTraceLimit())
                     break;
-                auto* trace = new CXYMainTrace(this);
-                if (!trace->Load(item)) {
-                    delete trace;
-                    continue;
-                }
-                m_traces.push_back(trace);
+                auto loaded = std::make_unique<CXYMainTrace>(this);
+                if (!loaded->Load(item)) continue;
+                CXYTrace* trace = m_traces.emplace_back(std::move(loaded)).get();
                 trace->SetKeyRow(m_key.AddRow(trace));
                 m_flags |= kPaneTracesChanged;
             }
@@ -513,7 +505,7 @@ bool CXYGraph::Load(IChunkReader* reader)
             }
         }
     }
-    if (!m_activeTrace && !m_traces.empty()) m_activeTrace = m_traces.front();
+    if (!m_activeTrace && !m_traces.empty()) m_activeTrace = m_traces.front().get();
     m_flags |= kPaneRescale | kPaneRectsStale;
     return true;
 }

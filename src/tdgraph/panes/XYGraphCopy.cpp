@@ -8,9 +8,9 @@
 
 using namespace tdgraph;
 
-CXYGraph* CXYGraph::Clone(CXYControl* control) const
+std::unique_ptr<CXYGraph> CXYGraph::Clone(CXYControl* control) const
 {
-    auto* copy = new CXYGraph(control);
+    auto copy = std::make_unique<CXYGraph>(control);
     copy->CopySettingsFrom(*this);
     copy->CopyTracesFrom(*this);
     return copy;
@@ -40,44 +40,41 @@ void CXYGraph::CopyTracesFrom(const CXYGraph& other)
 {
     RemoveAllTraces();
     CXYTrace* active = nullptr;
-    for (CXYTrace* trace : other.m_traces) {
-        CXYTrace* copy = trace->Clone(this);
-        if (!copy) continue;
-        if (!AddTrace(copy)) {
-            delete copy;
-            continue;
-        }
-        if (trace == other.m_activeTrace) active = copy;
+    for (CXYTrace* trace : other.GetTraces()) {
+        CXYTrace* copy = AddTrace(trace->Clone(this));
+        if (copy && trace == other.m_activeTrace) active = copy;
     }
     SetActiveTrace(active);
 }
 
+int CXYGraph::IndexOfTrace(const CXYTrace* trace) const
+{
+    const auto it = std::ranges::find_if(m_traces, [trace](const auto& listed) { return listed.get() == trace; });
+    return it == m_traces.end() ? -1 : static_cast<int>(it - m_traces.begin());
+}
+
 CXYTrace* CXYGraph::GetPreviousTrace(const CXYTrace* trace) const
 {
-    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
-    return it == m_traces.end() || it == m_traces.begin() ? nullptr : *(it - 1);
+    const int index = IndexOfTrace(trace);
+    return index > 0 ? m_traces[index - 1].get() : nullptr;
 }
 
 CXYTrace* CXYGraph::GetNextTrace(const CXYTrace* trace) const
 {
-    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
-    return it == m_traces.end() || it + 1 == m_traces.end() ? nullptr : *(it + 1);
+    const int index = IndexOfTrace(trace);
+    return index >= 0 && index + 1 < GetTraceCount() ? m_traces[index + 1].get() : nullptr;
 }
 
 bool CXYGraph::MoveTraceUp(CXYTrace* trace)
 {
-    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
-    if (it == m_traces.end() || it == m_traces.begin()) return false;
-    const size_t index = static_cast<size_t>(it - m_traces.begin());
-    return SwapTraces(index - 1, index);
+    const int index = IndexOfTrace(trace);
+    return index > 0 && SwapTraces(index - 1, index);
 }
 
 bool CXYGraph::MoveTraceDown(CXYTrace* trace)
 {
-    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
-    if (it == m_traces.end() || it + 1 == m_traces.end()) return false;
-    const size_t index = static_cast<size_t>(it - m_traces.begin());
-    return SwapTraces(index, index + 1);
+    const int index = IndexOfTrace(trace);
+    return index >= 0 && index + 1 < GetTraceCount() && SwapTraces(index, index + 1);
 }
 
 bool CXYGraph::SwapTraces(size_t first, size_t second)
@@ -85,7 +82,7 @@ bool CXYGraph::SwapTraces(size_t first, size_t second)
     std::swap(m_traces[first], m_traces[second]);
     // The key lists its rows in the traces' order.
     m_key.RemoveAllRows();
-    for (CXYTrace* trace : m_traces) trace->SetKeyRow(m_key.AddRow(trace));
+    for (CXYTrace* trace : GetTraces()) trace->SetKeyRow(m_key.AddRow(trace));
     m_flags |= kPaneTracesChanged;
     InvalidateControl();
     return true;
@@ -94,6 +91,6 @@ bool CXYGraph::SwapTraces(size_t first, size_t second)
 int CXYGraph::GetMaxDecimals()
 {
     int decimals = 0;
-    for (CXYTrace* trace : m_traces) decimals = std::max(decimals, trace->GetDisplayDPS());
+    for (CXYTrace* trace : GetTraces()) decimals = std::max(decimals, trace->GetDisplayDPS());
     return decimals;
 }

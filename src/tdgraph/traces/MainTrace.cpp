@@ -91,9 +91,9 @@ void CXYMainTrace::Update()
     CXYTrace::Update();
 }
 
-CXYTrace* CXYMainTrace::Clone(CXYGraph* pane)
+std::unique_ptr<CXYTrace> CXYMainTrace::Clone(CXYGraph* pane)
 {
-    auto* copy = new CXYMainTrace(pane);
+    auto copy = std::make_unique<CXYMainTrace>(pane);
     copy->SetChannelName(GetChannelName());
     copy->m_visible = IsVisible();
     copy->m_title = GetTitle();

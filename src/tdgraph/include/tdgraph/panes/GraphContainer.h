@@ -4,6 +4,8 @@
 // storage in the graph's chunk.
 #include <windows.h>
 
+#include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/tstring.h"
@@ -23,7 +25,7 @@ constexpr int kPlotRightMargin = 16;   // the vertical scroll-bar column
 
 class CXYGraphContainer {
 public:
-    CXYGraphContainer(CXYControl* control, int traceLimit) : m_control(control), m_traceLimit(traceLimit) {}
+    CXYGraphContainer(CXYControl* control, int traceLimit);
     virtual ~CXYGraphContainer();
     CXYGraphContainer(const CXYGraphContainer&) = delete;
     CXYGraphContainer& operator=(const CXYGraphContainer&) = delete;
@@ -40,10 +42,14 @@ public:
     virtual void UpdateGraphs();
 
     int GetGraphCount() const { return static_cast<int>(m_panes.size()); }
-    const std::vector<CXYGraph*>& GetGraphs() const { return m_panes; }
+    // The panes in display order, as plain pointers.
+    auto GetGraphs() const
+    {
+        return m_panes | std::views::transform([](const std::unique_ptr<CXYGraph>& pane) { return pane.get(); });
+    }
     int IndexOfGraph(const CXYGraph* pane) const;
-    CXYGraph* GetFirstGraph() const { return m_panes.empty() ? nullptr : m_panes.front(); }
-    CXYGraph* GetLastGraph() const { return m_panes.empty() ? nullptr : m_panes.back(); }
+    CXYGraph* GetFirstGraph() const { return m_panes.empty() ? nullptr : m_panes.front().get(); }
+    CXYGraph* GetLastGraph() const { return m_panes.empty() ? nullptr : m_panes.back().get(); }
     CXYGraph* GetNextGraph(const CXYGraph* pane) const;
     CXYGraph* GetPreviousGraph(const CXYGraph* pane) const;
     int GetTraceLimit() const { return m_traceLimit; }
@@ -57,8 +63,11 @@ public:
     CXYGraph* GraphAt(POINT point) const;
     tstring MakeUniqueGraphName() const;
 
-    bool AddGraph(CXYGraph* pane, bool resize, bool atFront);
-    void RemoveGraph(CXYGraph* pane, bool resize);
+    // Takes the pane over and answers it; null (the pane gone) when its
+    // traces would pass the trace limit.
+    CXYGraph* AddGraph(std::unique_ptr<CXYGraph> pane, bool resize, bool atFront);
+    // Unlists the pane and hands it back; null when it is not listed here.
+    std::unique_ptr<CXYGraph> RemoveGraph(CXYGraph* pane, bool resize);
     void MoveGraphUp(CXYGraph* pane);
     void MoveGraphDown(CXYGraph* pane);
     void SetActiveGraph(CXYGraph* pane);
@@ -91,7 +100,7 @@ protected:
     CXYControl* m_control;   // not owned
 
 private:
-    std::vector<CXYGraph*> m_panes;   // owned
+    std::vector<std::unique_ptr<CXYGraph>> m_panes;
     CXYGraph* m_active = nullptr;
     CXYLayout* m_layout = nullptr;    // not owned
     RECT m_rect{0, 0, 0, 0};

@@ -12,5 +12,5 @@ public:
     CXYMainVarianceTrace* GetVarianceTrace() const { return m_trace; }
 
 private:
-    CXYMainVarianceTrace* m_trace;   // the pane's
+    CXYMainVarianceTrace* m_trace = nullptr;   // the pane's
 };

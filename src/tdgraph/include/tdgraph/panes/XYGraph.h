@@ -2,6 +2,7 @@
 // One pane of the time/distance graph: its traces, its value axis, its key
 // and scale lines, and its edges as shares of the container's height.
 #include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/TextConversion.h"
@@ -65,11 +66,18 @@ public:
     void Activate();
 
     CXYMainTrace* AddChannel(const CQualifiedName& name);
-    CXYTrace* AddTrace(CXYTrace* trace);
-    void RemoveTrace(CXYTrace* trace);
+    // Takes the trace over and answers it; null (the trace gone) when the
+    // container's trace limit is reached.
+    CXYTrace* AddTrace(std::unique_ptr<CXYTrace> trace);
+    // Unlists the trace and hands it back; null when it is not this pane's.
+    std::unique_ptr<CXYTrace> RemoveTrace(CXYTrace* trace);
     void RemoveAllTraces();
     int GetTraceCount() const { return static_cast<int>(m_traces.size()); }
-    const std::vector<CXYTrace*>& GetTraces() const { return m_traces; }
+    // The traces in key order, as plain pointers.
+    auto GetTraces() const
+    {
+        return m_traces | std::views::transform([](const std::unique_ptr<CXYTrace>& trace) { return trace.get(); });
+    }
     CXYTrace* GetActiveTrace() const { return m_activeTrace; }
     void SetActiveTrace(CXYTrace* trace);
     CXYTrace* FindTraceByName(const CQualifiedName& name) const;
@@ -86,7 +94,7 @@ public:
 
     // A pane of the same settings, edges and traces for another control
     // (the properties pages edit such copies and copy them back).
-    virtual CXYGraph* Clone(CXYControl* control) const;
+    virtual std::unique_ptr<CXYGraph> Clone(CXYControl* control) const;
     // This pane's traces replaced by clones of the other pane's.
     void CopyTracesFrom(const CXYGraph& other);
 
@@ -144,6 +152,8 @@ private:
         std::unique_ptr<CXYSizerPosition> top, bottom;
     };
     void InvalidateControl();
+    // The trace's place in the list; -1 when it is not this pane's.
+    int IndexOfTrace(const CXYTrace* trace) const;
     bool SwapTraces(size_t first, size_t second);
 
     tstring m_name;
@@ -151,7 +161,7 @@ private:
     CXYGraphContainer* m_container = nullptr;   // not owned
     Edges m_edges[2];
     CXYGraphKey m_key;
-    std::vector<CXYTrace*> m_traces;   // owned
+    std::vector<std::unique_ptr<CXYTrace>> m_traces;
     CXYTrace* m_activeTrace = nullptr;
     RECT m_plotRect{0, 0, 0, 0};
     RECT m_axisRect{0, 0, 0, 0};

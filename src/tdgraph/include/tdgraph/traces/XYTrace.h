@@ -65,7 +65,7 @@ public:
     virtual double GetTimeShift() { return 0.0; }
     // A trace of the same channel for another pane; none for a trace that
     // is not copied on its own.
-    virtual CXYTrace* Clone(CXYGraph*) { return nullptr; }
+    virtual std::unique_ptr<CXYTrace> Clone(CXYGraph*) { return nullptr; }
     // The bound channel's settings edited by the user; true when changed.
     virtual bool EditChannel(HWND) { return false; }
 
@@ -139,7 +139,7 @@ public:
     bool CalcValueRange(double& min, double& max, int& flags) override;
     void Update() override;
     // Channel name, visibility and title; the copy builds its own overlays.
-    CXYTrace* Clone(CXYGraph* pane) override;
+    std::unique_ptr<CXYTrace> Clone(CXYGraph* pane) override;
     bool EditChannel(HWND owner) override;
 
     const std::vector<std::unique_ptr<CXYOverlayTrace>>& GetOverlays() const { return m_overlays; }
