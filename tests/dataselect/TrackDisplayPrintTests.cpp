@@ -102,7 +102,7 @@ TEST_F(TrackDisplayPrint, OverAColourKeyTheMouseShowsTheHandAndAltPageKeysHideAn
     CManagedBandAxis* axis = rainbow->GetMainContourChannel()->GetBandAxis();
     auto visibleBands = [&] {
         int visible = 0;
-        for (CColorBand* band : axis->GetBands()) visible += band->GetVisible() ? 1 : 0;
+        for (const auto& band : axis->GetBands()) visible += band->GetVisible() ? 1 : 0;
         return visible;
     };
     const int bands = static_cast<int>(axis->GetBands().size());

@@ -338,8 +338,8 @@ TEST(ColorBandGroupTest, AddMakesABandAndTheListChecksWithoutNotice)
     EXPECT_EQ(RGB(0, 0, 0), added->GetColor());
 
     // Two more bands, kept highest first: the top row shows the lowest.
-    group.AddBand(0, new CColorBand(&group, 7, 1, 2, true, RGB(0, 200, 0)));
-    group.AddBand(0, new CColorBand(&group, 7, 2, 3, true, RGB(0, 0, 200)));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 1, 2, true, RGB(0, 200, 0)));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 2, 3, true, RGB(0, 0, 200)));
     editor->Refresh();
     HWND list = editor->GetBandList()->GetListView()->GetHwnd();
     EXPECT_EQ(L"0.0...<1.0", modal::ListText(list, 0, 0));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/chunks/MemBlobChunkReader.h"
@@ -62,8 +63,8 @@ TEST(ColorBandTest, MembershipFollowsTheBorderFlags)
 TEST(ColorBandTest, LookupTakesTheFirstContainingBand)
 {
     CColorBandGroup group;
-    group.AddBand(0, new CColorBand(&group, 7, 1, 2, true, RGB(0, 0, 255)));
-    group.AddBand(0, new CColorBand(&group, 15, 0, 1, true, RGB(255, 0, 0)));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 1, 2, true, RGB(0, 0, 255)));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 15, 0, 1, true, RGB(255, 0, 0)));
     // [1,2) above [0,1]: the shared border 1 is found in the upper band.
     EXPECT_EQ(0, group.FindBandIndex(1.0f));
     COLORREF color = 0;
@@ -80,8 +81,8 @@ TEST(ColorBandTest, LookupTakesTheFirstContainingBand)
 TEST(ColorBandTest, SortIsHighestFirstAndAStrictOrder)
 {
     CColorBandGroup group;
-    group.AddBand(0, new CColorBand(&group, 7, 1, 2, true, 0));
-    group.AddBand(0, new CColorBand(&group, 7, 0, 1, true, 0));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 1, 2, true, 0));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 0, 1, true, 0));
     ExpectBands(group, {{7, 1, 2}, {7, 0, 1}});
 
     // Bands the plain rules call equal in one pair and ordered in another
@@ -91,16 +92,17 @@ TEST(ColorBandTest, SortIsHighestFirstAndAStrictOrder)
     for (const auto& order : orders) {
         CColorBandGroup tied;
         const Expected bands[] = {{5, 2, 0}, {7, 2, 5}, {7, 2, 3}};
-        for (int i : order) tied.AddBand(0, new CColorBand(&tied, bands[i].flags, bands[i].min, bands[i].max, true, 0));
+        for (int i : order)
+            tied.AddBand(0, std::make_unique<CColorBand>(&tied, bands[i].flags, bands[i].min, bands[i].max, true, 0));
         ExpectBands(tied, {{5, 2, 0}, {7, 2, 5}, {7, 2, 3}});
     }
 
     // Open bands: above-only highest, below-only lowest, unbounded last.
     CColorBandGroup open;
-    open.AddBand(0, new CColorBand(&open, 0, 0, 0, true, 0));
-    open.AddBand(0, new CColorBand(&open, 2, 0, 0, true, 0));
-    open.AddBand(0, new CColorBand(&open, 1, 10, 10, true, 0));
-    open.AddBand(0, new CColorBand(&open, 7, 0, 10, true, 0));
+    open.AddBand(0, std::make_unique<CColorBand>(&open, 0, 0, 0, true, 0));
+    open.AddBand(0, std::make_unique<CColorBand>(&open, 2, 0, 0, true, 0));
+    open.AddBand(0, std::make_unique<CColorBand>(&open, 1, 10, 10, true, 0));
+    open.AddBand(0, std::make_unique<CColorBand>(&open, 7, 0, 10, true, 0));
     ExpectBands(open, {{1, 10, 10}, {7, 0, 10}, {2, 0, 0}, {0, 0, 0}});
 }
 
@@ -139,12 +141,37 @@ TEST(ColorBandTest, RangeTexts)
 TEST(ColorBandTest, RemoveOutOfRangeOnlyResorts)
 {
     CColorBandGroup group;
-    group.AddBand(0, new CColorBand(&group, 7, 0, 1, true, 0));
-    group.RemoveBand(-1);
-    group.RemoveBand(1);
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 0, 1, true, 0));
+    EXPECT_EQ(nullptr, group.RemoveBand(-1));
+    EXPECT_EQ(nullptr, group.RemoveBand(1));
     EXPECT_EQ(1, group.GetBandCount());
-    group.RemoveBand(0);
+    EXPECT_NE(nullptr, group.RemoveBand(0));
     EXPECT_EQ(0, group.GetBandCount());
+}
+
+TEST(ColorBandTest, RemovedBandOutlivesItsGroup)
+{
+    auto group = std::make_unique<CColorBandGroup>();
+    group->AddBand(0, std::make_unique<CColorBand>(group.get(), 7, 0, 1, true, 0));
+    const CColorBand* added = group->GetBand(0);
+    std::unique_ptr<CColorBand> removed = group->RemoveBand(0);
+    ASSERT_EQ(added, removed.get());
+    EXPECT_EQ(nullptr, removed->GetOwner());
+    group.reset();
+    removed->SetColor(RGB(1, 2, 3));
+    EXPECT_EQ(RGB(1, 2, 3), removed->GetColor());
+}
+
+TEST(ColorBandTest, SetBandsCopiesEvenItsOwnList)
+{
+    CColorBandGroup group;
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 0, 1, true, RGB(1, 2, 3)));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 15, 1, 2, false, RGB(4, 5, 6)));
+    group.SetBands(group.GetBands());
+    ExpectBands(group, {{15, 1, 2}, {7, 0, 1}});
+    EXPECT_EQ(RGB(4, 5, 6), group.GetBand(0)->GetColor());
+    EXPECT_FALSE(group.GetBand(0)->GetVisible());
+    EXPECT_EQ(&group, group.GetBand(1)->GetOwner());
 }
 
 TEST(ColorBandTest, GroupsRoundTripAndReadTheOlderBorderKeys)
@@ -152,7 +179,7 @@ TEST(ColorBandTest, GroupsRoundTripAndReadTheOlderBorderKeys)
     CMemBlobStream stream;
     {
         CColorBandGroup group;
-        group.AddBand(0, new CColorBand(&group, 15, -1.5f, 2.25f, false, RGB(1, 2, 3)));
+        group.AddBand(0, std::make_unique<CColorBand>(&group, 15, -1.5f, 2.25f, false, RGB(1, 2, 3)));
         auto* writer = new CMemBlobChunkWriter("Owner", stream);
         group.Save(writer);
         IChunkWriter* legacy = writer->CreateChildById(63);
@@ -456,8 +483,8 @@ TEST(BandAxisTest, WholeAxisEditsRegenerateOnce)
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(axis.GetBand(i)->GetVisible()) << i;
 
     CColorBandGroup group;
-    group.AddBand(0, new CColorBand(&group, 7, 0, 1, true, 0));
-    group.AddBand(0, new CColorBand(&group, 7, 1, 2, true, 0));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 0, 1, true, 0));
+    group.AddBand(0, std::make_unique<CColorBand>(&group, 7, 1, 2, true, 0));
     const CColorBand* first = group.GetBand(0);
     group.SetBandVisibilities({false});
     EXPECT_EQ(first, group.GetBand(0));

@@ -114,12 +114,31 @@ TEST(ColorSchemeTest, DifferencesCompareRawSettings)
 TEST(ColorSchemeTest, RemovingEntriesNeverGoesBelowTheFixedCount)
 {
     DefaultSchemes schemes;
+    const std::unique_ptr<CColorSchemeEntry> last = schemes.rangeKeys.RemoveLastEntry();
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ(8, last->GetIndex());
+    EXPECT_EQ(nullptr, last->GetScheme());
+    EXPECT_EQ(8, schemes.rangeKeys.GetEntryCount());
     schemes.rangeKeys.RemoveExtraEntries();
     EXPECT_EQ(3, schemes.rangeKeys.GetEntryCount());
-    schemes.rangeKeys.RemoveLastEntry();
+    EXPECT_EQ(nullptr, schemes.rangeKeys.RemoveLastEntry());
     EXPECT_EQ(3, schemes.rangeKeys.GetEntryCount());
     CColorSchemeEntry* appended = schemes.rangeKeys.SetEntryColor(40, RGB(9, 9, 9));
     EXPECT_EQ(3, appended->GetIndex());
+}
+
+// An override scheme keeps one slot per kind: an entry for a kind beyond
+// them is dropped, and nothing answers it.
+TEST(ColorSchemeTest, OverrideSchemeTakesEntriesOnlyIntoItsSlots)
+{
+    CComponentOverrideColorScheme overrides(nullptr, 2);
+    CColorSchemeEntry* frame = overrides.SetRGBEntry(kCptFrame, "CptFrame", 0, RGB(1, 2, 3), RGB(1, 2, 3));
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(frame, overrides.GetEntry(kCptFrame));
+    EXPECT_EQ(&overrides, frame->GetScheme());
+    EXPECT_EQ(nullptr, overrides.SetRGBEntry(kCursorMain, "CursorMain", 0, RGB(4, 5, 6), RGB(4, 5, 6)));
+    EXPECT_EQ(nullptr, overrides.FindEntry("CursorMain"));
+    EXPECT_EQ(2, overrides.GetEntryCount());
 }
 
 TEST(ColorSchemeTest, SchemesRoundTripThroughChunks)

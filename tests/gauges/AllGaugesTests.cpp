@@ -35,8 +35,9 @@ public:
 void AddBand(CGauge* gauge, float min, float max, COLORREF color)
 {
     CColorBandGroup* bands = gauge->GetColorBands();
-    bands->AddBand(0, new CColorBand(bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, min,
-                                     max, true, color));
+    bands->AddBand(0, std::make_unique<CColorBand>(
+                          bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, min, max, true,
+                          color));
 }
 
 // A wave between -100 and 100 over ten seconds at 100 samples a second.

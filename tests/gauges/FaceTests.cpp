@@ -126,10 +126,9 @@ TEST_F(Faces, TheNumericBoxTakesTheBandColourWithContrastingText)
     CNumericGauge* numeric = ShowGauge<CNumericGauge>("Vexlo.NumericGauge", Steps({50.0f, 150.0f, 250.0f}));
     ASSERT_NE(nullptr, numeric);
     CColorBandGroup* bands = numeric->GetColorBands();
-    bands->AddBand(0, new CColorBand(bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, 0, 100,
-                                     true, 0x00FFFF));
-    bands->AddBand(0, new CColorBand(bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, 100,
-                                     200, true, 0x800000));
+    constexpr int kClosed = CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive;
+    bands->AddBand(0, std::make_unique<CColorBand>(bands, kClosed, 0, 100, true, 0x00FFFF));
+    bands->AddBand(0, std::make_unique<CColorBand>(bands, kClosed, 100, 200, true, 0x800000));
     struct Row {
         double second;
         COLORREF box, text, absent;

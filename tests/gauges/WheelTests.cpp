@@ -50,8 +50,9 @@ protected:
     void BandFrom80To100()
     {
         CColorBandGroup* bands = wheel->GetColorBands();
-        bands->AddBand(0, new CColorBand(bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, 80,
-                                         100, true, kBand));
+        bands->AddBand(0, std::make_unique<CColorBand>(
+                              bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, 80, 100,
+                              true, kBand));
         wheel->SetBandsEnabled(true);
     }
 

@@ -140,7 +140,7 @@ void CTrackPosGraph::ApplyColorKey()
         const COLORREF grey = RGB(i, i, i);
         const auto& refs = m_map->GetColorRefs();
         const bool used = std::any_of(refs.begin(), refs.end(),
-                                      [&](const CColorSchemeEntryRef* ref) { return ref && ref->GetColor(0) == grey; });
+                                      [&](const auto& ref) { return ref && ref->GetColor(0) == grey; });
         if (used) continue;
         m_map->GetBackgroundColorRef()->SetCachedColor(0, grey);
         break;

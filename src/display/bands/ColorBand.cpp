@@ -5,6 +5,7 @@
 #include <limits>
 #include <tuple>
 
+#include "core/OwnedList.h"
 #include "core/chunks/ChunkNameTable.h"
 
 namespace {
@@ -148,36 +149,28 @@ INotifier* CColorBandGroup::GetNotifier()
     return m_notifier;
 }
 
-void CColorBandGroup::AppendBand(CColorBand* band)
+void CColorBandGroup::AppendBand(std::unique_ptr<CColorBand> band)
 {
     band->SetOwner(this);
-    m_bands.push_back(band);
+    m_bands.push_back(std::move(band));
 }
 
-void CColorBandGroup::SetBands(const std::vector<CColorBand*>& bands)
+void CColorBandGroup::SetBands(const std::vector<std::unique_ptr<CColorBand>>& bands)
 {
-    // The list may hold this group's own bands: copy before deleting.
-    std::vector<CColorBand*> copies;
-    for (const CColorBand* band : bands) {
-        auto* copy = new CColorBand(nullptr);
-        copy->CopyFrom(*band);
-        copies.push_back(copy);
-    }
-    DeleteBands();
-    for (CColorBand* copy : copies) AppendBand(copy);
+    CopyBandsFrom(bands);
     Changed();
 }
 
 CColorBand* CColorBandGroup::FindBand(float value) const
 {
     const int index = FindBandIndex(value);
-    return index >= 0 ? m_bands[index] : nullptr;
+    return index >= 0 ? m_bands[index].get() : nullptr;
 }
 
 CColorBand* CColorBandGroup::GetBand(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_bands.size())) return nullptr;
-    return m_bands[index];
+    return m_bands[index].get();
 }
 
 int CColorBandGroup::FindBandIndex(float value) const
@@ -196,22 +189,23 @@ bool CColorBandGroup::GetColorForValue(float value, COLORREF& color) const
     return true;
 }
 
-void CColorBandGroup::AddBand(int, CColorBand* band)
+void CColorBandGroup::AddBand(int, std::unique_ptr<CColorBand> band)
 {
     if (!band) return;
-    AppendBand(band);
+    AppendBand(std::move(band));
     SortBands();
     Changed();
 }
 
-void CColorBandGroup::RemoveBand(int index)
+std::unique_ptr<CColorBand> CColorBandGroup::RemoveBand(int index)
 {
-    if (index >= 0 && index < static_cast<int>(m_bands.size())) {
-        delete m_bands[index];
-        m_bands.erase(m_bands.begin() + index);
+    std::unique_ptr<CColorBand> removed = TakeOwned(m_bands, GetBand(index));
+    if (removed) {
+        removed->SetOwner(nullptr);
         Changed();
     }
     SortBands();
+    return removed;
 }
 
 void CColorBandGroup::CopyBandColors(const CColorBandGroup& other)
@@ -226,7 +220,7 @@ void CColorBandGroup::SetBandVisibilities(const std::vector<bool>& visible)
 {
     const size_t count = std::min(visible.size(), m_bands.size());
     for (size_t i = 0; i < count; ++i) {
-        CColorBand* band = m_bands[i];
+        CColorBand* band = m_bands[i].get();
         band->SetOwner(nullptr);
         band->SetVisible(visible[i]);
         band->SetOwner(this);
@@ -253,36 +247,41 @@ void CColorBandGroup::Load(IChunkReader* reader)
     DeleteBands();
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkColorBand) continue;
-        auto* band = new CColorBand(nullptr);
+        auto band = std::make_unique<CColorBand>(nullptr);
         band->Load(child);
-        AppendBand(band);
+        AppendBand(std::move(band));
     }
 }
 
 void CColorBandGroup::Save(IChunkWriter* writer) const
 {
-    for (const CColorBand* band : m_bands) band->Save(writer);
+    for (const auto& band : m_bands) band->Save(writer);
 }
 
 void CColorBandGroup::CopyFrom(const CColorBandGroup& other)
 {
-    std::vector<CColorBand*> copies;
-    for (const CColorBand* band : other.GetBands()) {
-        auto* copy = new CColorBand(nullptr);
-        copy->CopyFrom(*band);
-        copies.push_back(copy);
+    CopyBandsFrom(other.GetBands());
+}
+
+void CColorBandGroup::CopyBandsFrom(const std::vector<std::unique_ptr<CColorBand>>& bands)
+{
+    // The list may hold this group's own bands: copy before deleting.
+    std::vector<std::unique_ptr<CColorBand>> copies;
+    for (const auto& band : bands) {
+        copies.push_back(std::make_unique<CColorBand>(nullptr));
+        copies.back()->CopyFrom(*band);
     }
     DeleteBands();
-    for (CColorBand* copy : copies) AppendBand(copy);
+    for (auto& copy : copies) AppendBand(std::move(copy));
 }
 
 void CColorBandGroup::SortBands()
 {
-    std::sort(m_bands.begin(), m_bands.end(), CompareColorBands);
+    std::sort(m_bands.begin(), m_bands.end(),
+              [](const auto& a, const auto& b) { return CompareColorBands(a.get(), b.get()); });
 }
 
 void CColorBandGroup::DeleteBands()
 {
-    for (CColorBand* band : m_bands) delete band;
     m_bands.clear();
 }

@@ -44,11 +44,6 @@ CManagedBandAxis::~CManagedBandAxis()
     DeleteSavedBands();
 }
 
-void CManagedBandAxis::AddBand(int, CColorBand* band)
-{
-    delete band;   // the bands of an axis come from its settings only
-}
-
 void CManagedBandAxis::DeleteSavedBands()
 {
     m_saved.clear();
@@ -57,7 +52,7 @@ void CManagedBandAxis::DeleteSavedBands()
 void CManagedBandAxis::SaveBandSettings()
 {
     DeleteSavedBands();
-    for (const CColorBand* band : m_bands) {
+    for (const auto& band : m_bands) {
         m_saved.push_back(std::make_unique<CColorBand>(nullptr));
         m_saved.back()->CopyFrom(*band);
     }
@@ -87,7 +82,7 @@ void CManagedBandAxis::ApplyPalette()
                 const int step = RoundEven(i * 160.0 / (n - 1));
                 lightness = m_reverseGradient ? 60 + step : 220 - step;
             }
-            CColorBand* band = m_bands[i];
+            CColorBand* band = m_bands[i].get();
             band->SetOwner(nullptr);
             band->SetColor(FromHls(hls.h, lightness, hls.s));
             band->SetOwner(this);
@@ -98,7 +93,7 @@ void CManagedBandAxis::ApplyPalette()
         const Hls b = ToHls(m_color2);
         for (int i = 0; i < n; ++i) {
             const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-            CColorBand* band = m_bands[i];
+            CColorBand* band = m_bands[i].get();
             band->SetOwner(nullptr);
             band->SetColor(FromHls(a.h + RoundEven((b.h - a.h) * static_cast<double>(t)),
                                    a.l + RoundEven((b.l - a.l) * static_cast<double>(t)),
@@ -137,7 +132,7 @@ void CManagedBandAxis::RestoreBandSettings(bool restoreColors, bool restoreVisib
         } else {
             continue;
         }
-        CColorBand* band = m_bands[i];
+        CColorBand* band = m_bands[i].get();
         band->SetOwner(nullptr);
         if (restoreVisibility) band->SetVisible(look.visible);
         if (restoreColors) band->SetColor(look.color);
@@ -161,8 +156,8 @@ void CManagedBandAxis::ReverseBandColors()
 {
     const size_t n = m_bands.size();
     for (size_t i = 0; i < n / 2; ++i) {
-        CColorBand* low = m_bands[i];
-        CColorBand* high = m_bands[n - 1 - i];
+        CColorBand* low = m_bands[i].get();
+        CColorBand* high = m_bands[n - 1 - i].get();
         const COLORREF color = low->GetColor();
         low->SetOwner(nullptr);
         high->SetOwner(nullptr);
@@ -234,14 +229,14 @@ void CManagedBandAxis::SetGreaterMaxBand(bool on)
 float CManagedBandAxis::GetBandsMin() const
 {
     if (m_bands.empty()) return 0;
-    const CColorBand* first = m_bands.front();
+    const CColorBand* first = m_bands.front().get();
     return first->GetUseMin() ? first->GetMin() : first->GetMax();
 }
 
 float CManagedBandAxis::GetBandsMax() const
 {
     if (m_bands.empty()) return 0;
-    const CColorBand* last = m_bands.back();
+    const CColorBand* last = m_bands.back().get();
     return last->GetUseMax() ? last->GetMax() : last->GetMin();
 }
 
@@ -328,12 +323,13 @@ void CArbitraryWidthBandAxis::RebuildBands()
     DeleteBands();
     const size_t m = m_borders.size();
     if (m == 0) return;
-    if (GetLessMinBand()) AppendBand(new CColorBand(this, 2, m_borders[0], m_borders[0], true, 0));
+    if (GetLessMinBand()) AppendBand(std::make_unique<CColorBand>(this, 2, m_borders[0], m_borders[0], true, 0));
     for (size_t i = 1; i < m; ++i) {
         const int flags = i == m - 1 ? 15 : 7;
-        AppendBand(new CColorBand(this, flags, m_borders[i - 1], m_borders[i], true, 0));
+        AppendBand(std::make_unique<CColorBand>(this, flags, m_borders[i - 1], m_borders[i], true, 0));
     }
-    if (GetGreaterMaxBand()) AppendBand(new CColorBand(this, 1, m_borders[m - 1], m_borders[m - 1], true, 0));
+    if (GetGreaterMaxBand())
+        AppendBand(std::make_unique<CColorBand>(this, 1, m_borders[m - 1], m_borders[m - 1], true, 0));
 }
 
 void CArbitraryWidthBandAxis::Load(IChunkReader* reader)
@@ -450,17 +446,17 @@ void CEvenWidthBandAxis::RebuildBands()
     if (GetCentredBands() && count > 1) border = m_dataMin - m_bandWidth / 2.0;
     if (GetLessMinBand()) {
         const float start = static_cast<float>(border);
-        AppendBand(new CColorBand(this, 2, start, start, true, 0));
+        AppendBand(std::make_unique<CColorBand>(this, 2, start, start, true, 0));
     }
     for (int i = 0; i < count; ++i) {
         const double previous = border;
         border += m_bandWidth;
-        AppendBand(new CColorBand(this, i == count - 1 ? 15 : 7, static_cast<float>(previous),
-                                  static_cast<float>(border), true, 0));
+        AppendBand(std::make_unique<CColorBand>(this, i == count - 1 ? 15 : 7, static_cast<float>(previous),
+                                                static_cast<float>(border), true, 0));
     }
     if (GetGreaterMaxBand()) {
         const float end = static_cast<float>(border);
-        AppendBand(new CColorBand(this, 1, end, end, true, 0));
+        AppendBand(std::make_unique<CColorBand>(this, 1, end, end, true, 0));
     }
 }
 

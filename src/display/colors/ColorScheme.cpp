@@ -75,6 +75,14 @@ bool ReadSetting(IChunkReader* reader, bool allowScreen, int& mode, int& value)
     return false;
 }
 
+template <class TEntry>
+std::unique_ptr<CColorSchemeEntry> CopyOf(const TEntry& entry)
+{
+    auto copy = std::make_unique<TEntry>();
+    copy->CopyFrom(entry);
+    return copy;
+}
+
 void WriteSetting(IChunkWriter* writer, int mode, int value)
 {
     if (mode & kColorModeUseScreen) {
@@ -216,18 +224,14 @@ CIndexedColorSchemeEntry::CIndexedColorSchemeEntry(int index, COLORREF rgb)
 {
 }
 
-CColorSchemeEntry* CChannelColorSchemeEntry::Clone() const
+std::unique_ptr<CColorSchemeEntry> CChannelColorSchemeEntry::Clone() const
 {
-    auto* copy = new CChannelColorSchemeEntry();
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
-CColorSchemeEntry* CRangeKeyColorSchemeEntry::Clone() const
+std::unique_ptr<CColorSchemeEntry> CRangeKeyColorSchemeEntry::Clone() const
 {
-    auto* copy = new CRangeKeyColorSchemeEntry();
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 CComponentColorSchemeEntry::CComponentColorSchemeEntry(int kind, const char* name, int captionId, int screenMode,
@@ -246,11 +250,9 @@ void CComponentColorSchemeEntry::CopyFrom(const CColorSchemeEntry& other)
     }
 }
 
-CColorSchemeEntry* CComponentColorSchemeEntry::Clone() const
+std::unique_ptr<CColorSchemeEntry> CComponentColorSchemeEntry::Clone() const
 {
-    auto* copy = new CComponentColorSchemeEntry();
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 // ---- schemes ----
@@ -277,26 +279,27 @@ bool CColorScheme::IsDifferent(const CColorScheme& other) const
 {
     if (m_entries.size() != other.m_entries.size()) return true;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        const CColorSchemeEntry* mine = m_entries[i];
-        const CColorSchemeEntry* theirs = other.m_entries[i];
+        const CColorSchemeEntry* mine = m_entries[i].get();
+        const CColorSchemeEntry* theirs = other.m_entries[i].get();
         if (!mine != !theirs) return true;
         if (mine && (mine->ScreenColorDiffers(*theirs) || mine->PrintColorDiffers(*theirs))) return true;
     }
     return false;
 }
 
-void CColorScheme::AddEntry(CColorSchemeEntry* entry)
+CColorSchemeEntry* CColorScheme::AddEntry(std::unique_ptr<CColorSchemeEntry> entry)
 {
-    if (!entry) return;
-    m_entries.push_back(entry);
+    if (!entry) return nullptr;
     entry->SetScheme(this);
+    m_entries.push_back(std::move(entry));
     Announce();
+    return m_entries.back().get();
 }
 
 CColorSchemeEntry* CColorScheme::GetEntry(int index) const
 {
     if (index < 0 || index >= GetEntryCount()) return nullptr;
-    return m_entries[index];
+    return m_entries[index].get();
 }
 
 void CColorScheme::OnEntryChanged(CColorSchemeEntry*)
@@ -306,14 +309,13 @@ void CColorScheme::OnEntryChanged(CColorSchemeEntry*)
 
 void CColorScheme::AddCopiesOf(const CColorScheme& other)
 {
-    for (const CColorSchemeEntry* entry : other.m_entries) {
+    for (const auto& entry : other.m_entries) {
         if (entry) AddEntry(entry->Clone());
     }
 }
 
 void CColorScheme::DeleteEntries()
 {
-    for (CColorSchemeEntry* entry : m_entries) delete entry;
     m_entries.clear();
 }
 
@@ -366,8 +368,8 @@ void CComponentColorScheme::LoadEntries(IChunkReader* scheme)
 
 void CComponentColorScheme::SaveEntries(IChunkWriter* scheme) const
 {
-    for (const CColorSchemeEntry* entry : m_entries) {
-        auto* component = dynamic_cast<const CComponentColorSchemeEntry*>(entry);
+    for (const auto& entry : m_entries) {
+        auto* component = dynamic_cast<const CComponentColorSchemeEntry*>(entry.get());
         if (!component) continue;
         IChunkWriter* child = scheme->CreateChild("Entry");
         child->WriteStringA("Name", component->GetName().c_str());
@@ -377,8 +379,8 @@ void CComponentColorScheme::SaveEntries(IChunkWriter* scheme) const
 
 CComponentColorSchemeEntry* CComponentColorScheme::FindEntry(const char* name) const
 {
-    for (CColorSchemeEntry* entry : m_entries) {
-        auto* component = dynamic_cast<CComponentColorSchemeEntry*>(entry);
+    for (const auto& entry : m_entries) {
+        auto* component = dynamic_cast<CComponentColorSchemeEntry*>(entry.get());
         if (component && component->GetName() == name) return component;
     }
     return nullptr;
@@ -392,10 +394,8 @@ CColorSchemeEntry* CComponentColorScheme::SetSysColorEntry(int kind, const char*
         entry->SetPrintRGB(printRgb);
         return entry;
     }
-    auto* entry = new CComponentColorSchemeEntry(kind, name, captionId, kColorModeSystem, sysColor, kColorModeRGB,
-                                                 static_cast<int>(printRgb));
-    AddEntry(entry);
-    return entry;
+    return AddEntry(std::make_unique<CComponentColorSchemeEntry>(kind, name, captionId, kColorModeSystem, sysColor,
+                                                                 kColorModeRGB, static_cast<int>(printRgb)));
 }
 
 CColorSchemeEntry* CComponentColorScheme::SetRGBEntry(int kind, const char* name, int captionId, COLORREF screenRgb,
@@ -406,16 +406,14 @@ CColorSchemeEntry* CComponentColorScheme::SetRGBEntry(int kind, const char* name
         entry->SetPrintRGB(printRgb);
         return entry;
     }
-    auto* entry = new CComponentColorSchemeEntry(kind, name, captionId, kColorModeRGB, static_cast<int>(screenRgb),
-                                                 kColorModeRGB, static_cast<int>(printRgb));
-    AddEntry(entry);
-    return entry;
+    return AddEntry(std::make_unique<CComponentColorSchemeEntry>(
+        kind, name, captionId, kColorModeRGB, static_cast<int>(screenRgb), kColorModeRGB, static_cast<int>(printRgb)));
 }
 
 CComponentOverrideColorScheme::CComponentOverrideColorScheme(IControlSession* session, int slotCount)
     : CComponentColorScheme(session)
 {
-    m_entries.assign(slotCount > 0 ? slotCount : 0, nullptr);
+    m_entries.resize(slotCount > 0 ? slotCount : 0);
 }
 
 void CComponentOverrideColorScheme::CopyFrom(const CColorScheme& other)
@@ -429,24 +427,21 @@ void CComponentOverrideColorScheme::CopyFrom(const CColorScheme& other)
 CColorScheme* CComponentOverrideColorScheme::Clone() const
 {
     auto* copy = new CComponentOverrideColorScheme(GetSession(), GetEntryCount());
-    for (const CColorSchemeEntry* entry : m_entries) {
+    for (const auto& entry : m_entries) {
         if (entry) copy->AddEntry(entry->Clone());
     }
     return copy;
 }
 
-void CComponentOverrideColorScheme::AddEntry(CColorSchemeEntry* entry)
+CColorSchemeEntry* CComponentOverrideColorScheme::AddEntry(std::unique_ptr<CColorSchemeEntry> entry)
 {
-    if (!entry) return;
+    if (!entry) return nullptr;
     const int index = entry->GetIndex();
-    if (index < 0 || index >= GetEntryCount()) {
-        delete entry;   // no slot for it
-        return;
-    }
-    delete m_entries[index];
-    m_entries[index] = entry;
+    if (index < 0 || index >= GetEntryCount()) return nullptr;
     entry->SetScheme(this);
+    m_entries[index] = std::move(entry);
     Announce();
+    return m_entries[index].get();
 }
 
 CColorSchemeEntry* CComponentOverrideColorScheme::GetEntry(int index) const
@@ -487,44 +482,37 @@ void CIndexedColorScheme::CopyFrom(const CColorScheme& other)
 CColorSchemeEntry* CIndexedColorScheme::GetEntry(int index) const
 {
     if (m_entries.empty()) return nullptr;
-    return m_entries[static_cast<unsigned int>(index) % m_entries.size()];
+    return m_entries[static_cast<unsigned int>(index) % m_entries.size()].get();
 }
 
 CColorSchemeEntry* CIndexedColorScheme::SetEntryColor(int index, COLORREF rgb)
 {
     if (index >= 0 && index < GetEntryCount()) {
-        CColorSchemeEntry* entry = m_entries[index];
+        CColorSchemeEntry* entry = m_entries[index].get();
         entry->SetScreenRGB(rgb);
         entry->SetPrintRGB(rgb);
         return entry;
     }
-    CColorSchemeEntry* entry = CreateEntry(GetEntryCount(), rgb);
-    AddEntry(entry);
-    return entry;
+    return AddEntry(CreateEntry(GetEntryCount(), rgb));
 }
 
-void CIndexedColorScheme::RemoveLastEntry()
+std::unique_ptr<CColorSchemeEntry> CIndexedColorScheme::RemoveLastEntry()
 {
     const int count = GetEntryCount();
-    if (count <= 0 || count <= m_fixedCount) return;
-    CColorSchemeEntry* last = m_entries.back();
+    if (count <= 0 || count <= m_fixedCount) return nullptr;
+    std::unique_ptr<CColorSchemeEntry> last = std::move(m_entries.back());
     m_entries.pop_back();
     last->SetScheme(nullptr);
-    delete last;
     Announce();
+    return last;
 }
 
 void CIndexedColorScheme::RemoveExtraEntries()
 {
-    bool removed = false;
-    while (GetEntryCount() > m_fixedCount && m_fixedCount >= 0) {
-        CColorSchemeEntry* entry = m_entries[m_fixedCount];
-        m_entries.erase(m_entries.begin() + m_fixedCount);
-        entry->SetScheme(nullptr);
-        delete entry;
-        removed = true;
+    if (m_fixedCount >= 0 && GetEntryCount() > m_fixedCount) {
+        m_entries.erase(m_entries.begin() + m_fixedCount, m_entries.end());
+        Announce();
     }
-    if (removed) Announce();
 }
 
 void CIndexedColorScheme::LoadEntries(IChunkReader* scheme)
@@ -545,7 +533,7 @@ void CIndexedColorScheme::LoadEntries(IChunkReader* scheme)
 
 void CIndexedColorScheme::SaveEntries(IChunkWriter* scheme) const
 {
-    for (const CColorSchemeEntry* entry : m_entries) {
+    for (const auto& entry : m_entries) {
         IChunkWriter* child = scheme->CreateChild("Entry");
         child->WriteInt("Idx", entry->GetIndex());
         entry->SaveRenderModes(child);

@@ -129,7 +129,7 @@ void CChannelColorSelectCtrl::DrawItem(const DRAWITEMSTRUCT& item)
     ::FillRect(item.hDC, &item.rcItem,
                ::GetSysColorBrush((item.itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const CColorSchemeEntry* entry =
-        m_scheme && position < m_scheme->GetEntries().size() ? m_scheme->GetEntries()[position] : nullptr;
+        m_scheme && position < m_scheme->GetEntries().size() ? m_scheme->GetEntries()[position].get() : nullptr;
     RECT bar = item.rcItem;
     ::InflateRect(&bar, -kBarInsetX, -kBarInsetY);
     platform::Brush fill(::CreateSolidBrush(entry ? entry->GetScreenColor() : ::GetSysColor(COLOR_WINDOW)));

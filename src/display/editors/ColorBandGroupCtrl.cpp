@@ -127,7 +127,7 @@ void CColorBandGroupCtrl::OnAdd()
     if (row < 0 || row >= n) row = n - 1;
     auto band = std::make_unique<CColorBand>(m_group, 7, 0.0f, 1.0f, true, RGB(0, 0, 0));
     if (!RunBandDialog(*band)) return;
-    m_group->AddBand(n - row - 1, band.release());
+    m_group->AddBand(n - row - 1, std::move(band));
     Refresh();
 }
 

@@ -131,7 +131,7 @@ CColorSchemeEntry* CColorSchemePanel::EntryOfRow(int row) const
     if (!m_edited || row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
     const auto position = reinterpret_cast<size_t>(m_rows[row]->GetData());
     const auto& entries = m_edited->GetEntries();
-    return position < entries.size() ? entries[position] : nullptr;
+    return position < entries.size() ? entries[position].get() : nullptr;
 }
 
 CColorSchemeEntry* CColorSchemePanel::ReferenceEntryOfRow(int row) const
@@ -139,7 +139,7 @@ CColorSchemeEntry* CColorSchemePanel::ReferenceEntryOfRow(int row) const
     if (!m_reference || row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
     const auto position = reinterpret_cast<size_t>(m_rows[row]->GetData());
     const auto& entries = m_reference->GetEntries();
-    return position < entries.size() ? entries[position] : nullptr;
+    return position < entries.size() ? entries[position].get() : nullptr;
 }
 
 void CColorSchemePanel::Refill()

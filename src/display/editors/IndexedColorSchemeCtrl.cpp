@@ -55,12 +55,9 @@ void CIndexedColorSchemeCtrl::Add()
     if (!edited) return;
     const int count = edited->GetEntryCount();
     if (GetMaxEntries() >= 0 && count >= GetMaxEntries()) return;
-    CColorSchemeEntry* entry = edited->CreateEntry(count, RGB(0, 0, 0));
-    if (!RunEntryDialog(entry, nullptr, IDS_SCHEME_ADD_ENTRY, false)) {
-        delete entry;
-        return;
-    }
-    edited->AddEntry(entry);
+    std::unique_ptr<CColorSchemeEntry> entry = edited->CreateEntry(count, RGB(0, 0, 0));
+    if (!RunEntryDialog(entry.get(), nullptr, IDS_SCHEME_ADD_ENTRY, false)) return;
+    edited->AddEntry(std::move(entry));
     Refill();
     SelectRow(count);
     UpdateButtons();

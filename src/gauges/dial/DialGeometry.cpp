@@ -164,7 +164,7 @@ void CDialGeometry::AddBandSegments()
 {
     if (!m_dialColorBands || m_colorBandStyle == 0 || m_lo == m_hi) return;
     CColorBandGroup* group = m_dial->GetColorBands();
-    for (CColorBand* band : group->GetBands()) {
+    for (const auto& band : group->GetBands()) {
         if (!band->GetVisible()) continue;
         float lo = band->GetUseMin() ? band->GetMin() : m_lo;
         float hi = band->GetUseMax() ? band->GetMax() : m_hi;

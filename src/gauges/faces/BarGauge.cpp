@@ -93,7 +93,7 @@ void CBar::Draw(HDC dc, bool printing)
     }
     DrawBar(dc, value, color);
     if (!m_gauge->GetColorBandLines()) return;
-    for (const CColorBand* band : m_gauge->GetColorBands()->GetBands()) {
+    for (const auto& band : m_gauge->GetColorBands()->GetBands()) {
         if (band->GetVisible()) DrawBand(dc, *band);
     }
 }

@@ -71,11 +71,11 @@ private:
 CTrackMap::CTrackMap()
 {
     for (int kind : {kCptDataBackground, kCptDataForeground, kCptDataRangeBackground, kRangeMark})
-        m_colorRefs.push_back(new CColorSchemeEntryRef(kind));
+        m_colorRefs.push_back(std::make_unique<CColorSchemeEntryRef>(kind));
     // The default colours until an owner hands its schemes.
     CComponentColorScheme defaults(nullptr);
     AddDefaultComponentColors(defaults);
-    BindColorSchemeEntryRefs(m_colorRefs, &defaults);
+    for (const auto& ref : m_colorRefs) ref->Bind(&defaults);
     m_defaultCX.SetFromInt(100);
     m_defaultCY.SetFromInt(100);
     BuildSkeleton();
@@ -124,7 +124,6 @@ CTrackMap::~CTrackMap()
     if (m_sizes) m_sizes->Unsubscribe(this, kWatchSizes);
     if (m_track) m_track->Unsubscribe(this, kWatchTrack);
     delete m_sizes;
-    for (CColorSchemeEntryRef* ref : m_colorRefs) delete ref;
 }
 
 void CTrackMap::CreateHwnd()
@@ -197,7 +196,7 @@ COLORREF CTrackMap::GetMarkColor(int printing) const
 
 void CTrackMap::OnColorSchemesChanged(const CColorScheme* scheme)
 {
-    BindColorSchemeEntryRefs(m_colorRefs, scheme);
+    for (const auto& ref : m_colorRefs) ref->Bind(scheme);
     m_dirty |= kTMDirtyRedraw;
     InvalidateMap();
 }

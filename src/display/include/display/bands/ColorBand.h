@@ -2,6 +2,7 @@
 // Colour bands: a range of values with a colour, and observable ordered
 // groups of them that answer which band and colour a value belongs to.
 #include <windows.h>
+#include <memory>
 #include <vector>
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
@@ -83,15 +84,18 @@ public:
     virtual int GetBandCount() const { return static_cast<int>(m_bands.size()); }
     // The pointers in it change whenever bands are added, removed or
     // regenerated: holders fetch bands again by index after every edit.
-    virtual const std::vector<CColorBand*>& GetBands() const { return m_bands; }
-    virtual void SetBands(const std::vector<CColorBand*>& bands);
+    virtual const std::vector<std::unique_ptr<CColorBand>>& GetBands() const { return m_bands; }
+    // Copies the bands: the list may be this group's own.
+    virtual void SetBands(const std::vector<std::unique_ptr<CColorBand>>& bands);
     virtual CColorBand* FindBand(float value) const;
     virtual CColorBand* GetBand(int index) const;
     virtual int FindBandIndex(float value) const;
     virtual bool GetColorForValue(float value, COLORREF& color) const;
     // Takes the band, which the caller made with this group as owner.
-    virtual void AddBand(int position, CColorBand* band);
-    virtual void RemoveBand(int index);
+    virtual void AddBand(int position, std::unique_ptr<CColorBand> band);
+    // Hands the band back, no longer reporting its changes to this group;
+    // null for an index out of range.
+    virtual std::unique_ptr<CColorBand> RemoveBand(int index);
     virtual void CopyBandColors(const CColorBandGroup& other);
     // The visibility of the first bands, by index, set without a notice.
     virtual void SetBandVisibilities(const std::vector<bool>& visible);
@@ -106,9 +110,11 @@ public:
     void DeleteBands();
 
 protected:
-    void AppendBand(CColorBand* band);
-    std::vector<CColorBand*> m_bands;   // owned
+    void AppendBand(std::unique_ptr<CColorBand> band);
+    std::vector<std::unique_ptr<CColorBand>> m_bands;
 
 private:
+    void CopyBandsFrom(const std::vector<std::unique_ptr<CColorBand>>& bands);
+
     INotifier* m_notifier = nullptr;   // owned
 };

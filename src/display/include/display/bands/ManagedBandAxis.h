@@ -19,9 +19,10 @@ public:
     CManagedBandAxis() = default;
     ~CManagedBandAxis() override;
 
-    void SetBands(const std::vector<CColorBand*>&) override {}
-    void AddBand(int, CColorBand* band) override;
-    void RemoveBand(int) override {}
+    // The bands of an axis come from its settings only.
+    void SetBands(const std::vector<std::unique_ptr<CColorBand>>&) override {}
+    void AddBand(int, std::unique_ptr<CColorBand>) override {}
+    std::unique_ptr<CColorBand> RemoveBand(int) override { return nullptr; }
     int GetChunkType() const override { return 0; }
     void Changed() override;
     void Load(IChunkReader* reader) override;

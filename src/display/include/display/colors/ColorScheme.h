@@ -4,6 +4,7 @@
 // screen". Components hold references to entries by index and cache the
 // resolved colours.
 #include <windows.h>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     virtual void CopyFrom(const CColorSchemeEntry& other);
     virtual void CopyScreenColorFrom(const CColorSchemeEntry& other);
     virtual void CopyPrintColorFrom(const CColorSchemeEntry& other);
-    virtual CColorSchemeEntry* Clone() const = 0;
+    virtual std::unique_ptr<CColorSchemeEntry> Clone() const = 0;
     virtual bool ScreenColorDiffers(const CColorSchemeEntry& other) const;
     virtual bool PrintColorDiffers(const CColorSchemeEntry& other) const;
 
@@ -78,14 +79,14 @@ class CChannelColorSchemeEntry : public CIndexedColorSchemeEntry {
 public:
     CChannelColorSchemeEntry() : CIndexedColorSchemeEntry(-1, 0) {}
     CChannelColorSchemeEntry(int index, COLORREF rgb) : CIndexedColorSchemeEntry(index, rgb) {}
-    CColorSchemeEntry* Clone() const override;
+    std::unique_ptr<CColorSchemeEntry> Clone() const override;
 };
 
 class CRangeKeyColorSchemeEntry : public CIndexedColorSchemeEntry {
 public:
     CRangeKeyColorSchemeEntry() : CIndexedColorSchemeEntry(-1, 0) {}
     CRangeKeyColorSchemeEntry(int index, COLORREF rgb) : CIndexedColorSchemeEntry(index, rgb) {}
-    CColorSchemeEntry* Clone() const override;
+    std::unique_ptr<CColorSchemeEntry> Clone() const override;
 };
 
 class CComponentColorSchemeEntry : public CColorSchemeEntry {
@@ -94,7 +95,7 @@ public:
     CComponentColorSchemeEntry(int kind, const char* name, int captionId, int screenMode, int screenValue,
                                int printMode, int printValue);
     void CopyFrom(const CColorSchemeEntry& other) override;
-    CColorSchemeEntry* Clone() const override;
+    std::unique_ptr<CColorSchemeEntry> Clone() const override;
     const std::string& GetName() const { return m_name; }
     const tstring& GetCaption() const { return m_caption; }
 
@@ -116,7 +117,9 @@ public:
     virtual void CopyFrom(const CColorScheme& other) = 0;
     virtual CColorScheme* Clone() const = 0;
     virtual bool IsDifferent(const CColorScheme& other) const;
-    virtual void AddEntry(CColorSchemeEntry* entry);
+    // Takes the entry; answers it, or null when the scheme had no place for
+    // it and dropped it.
+    virtual CColorSchemeEntry* AddEntry(std::unique_ptr<CColorSchemeEntry> entry);
     // The entry of that index, or null when there is none.
     virtual CColorSchemeEntry* GetEntry(int index) const;
     virtual const char* GetChunkName() const = 0;
@@ -127,7 +130,7 @@ public:
 
     IControlSession* GetSession() const { return m_session; }
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
-    const std::vector<CColorSchemeEntry*>& GetEntries() const { return m_entries; }
+    const std::vector<std::unique_ptr<CColorSchemeEntry>>& GetEntries() const { return m_entries; }
     void OnEntryChanged(CColorSchemeEntry* entry);
     void AddCopiesOf(const CColorScheme& other);
     void DeleteEntries();
@@ -138,7 +141,7 @@ public:
 
 protected:
     void SetSessionPointer(IControlSession* session) { m_session = session; }
-    std::vector<CColorSchemeEntry*> m_entries;   // owned; may hold null slots
+    std::vector<std::unique_ptr<CColorSchemeEntry>> m_entries;   // may hold null slots
 
 private:
     INotifier* m_notifier = nullptr;   // owned
@@ -163,7 +166,8 @@ public:
     CComponentOverrideColorScheme(IControlSession* session, int slotCount);
     void CopyFrom(const CColorScheme& other) override;
     CColorScheme* Clone() const override;
-    void AddEntry(CColorSchemeEntry* entry) override;
+    // Takes the entry into the slot of its index; drops an entry with none.
+    CColorSchemeEntry* AddEntry(std::unique_ptr<CColorSchemeEntry> entry) override;
     CColorSchemeEntry* GetEntry(int index) const override;
     CComponentColorSchemeEntry* FindEntry(const char* name) const override;
     void SetBaseScheme(CColorScheme* base) { m_base = base; }
@@ -187,12 +191,14 @@ public:
     CColorSchemeEntry* GetEntry(int index) const override;
     void LoadEntries(IChunkReader* scheme) override;
     void SaveEntries(IChunkWriter* scheme) const override;
-    virtual CColorSchemeEntry* CreateEntry(int index, COLORREF rgb) const = 0;
+    virtual std::unique_ptr<CColorSchemeEntry> CreateEntry(int index, COLORREF rgb) const = 0;
 
     void SetFixedCount(int count) { m_fixedCount = count; }
     int GetFixedCount() const { return m_fixedCount; }
     CColorSchemeEntry* SetEntryColor(int index, COLORREF rgb);
-    void RemoveLastEntry();
+    // Hands the last entry back, out of the scheme; null when only fixed
+    // entries are left.
+    std::unique_ptr<CColorSchemeEntry> RemoveLastEntry();
     void RemoveExtraEntries();
 
 protected:
@@ -214,9 +220,9 @@ public:
     using CIndexedColorScheme::CIndexedColorScheme;
     CColorScheme* Clone() const override { return CloneAs<CChannelColorScheme>(); }
     const char* GetChunkName() const override { return "ChannelColorScheme"; }
-    CColorSchemeEntry* CreateEntry(int index, COLORREF rgb) const override
+    std::unique_ptr<CColorSchemeEntry> CreateEntry(int index, COLORREF rgb) const override
     {
-        return new CChannelColorSchemeEntry(index, rgb);
+        return std::make_unique<CChannelColorSchemeEntry>(index, rgb);
     }
 };
 
@@ -225,9 +231,9 @@ public:
     using CIndexedColorScheme::CIndexedColorScheme;
     CColorScheme* Clone() const override { return CloneAs<CRangeKeyColorScheme>(); }
     const char* GetChunkName() const override { return "RangeKeyColorScheme"; }
-    CColorSchemeEntry* CreateEntry(int index, COLORREF rgb) const override
+    std::unique_ptr<CColorSchemeEntry> CreateEntry(int index, COLORREF rgb) const override
     {
-        return new CRangeKeyColorSchemeEntry(index, rgb);
+        return std::make_unique<CRangeKeyColorSchemeEntry>(index, rgb);
     }
 };
 

@@ -94,10 +94,10 @@ public:
     DWORD GetDirtyFlags() const { return m_dirty; }
     void InvalidateMap();
 
-    const std::vector<CColorSchemeEntryRef*>& GetColorRefs() const { return m_colorRefs; }
-    CColorSchemeEntryRef* GetBackgroundColorRef() const { return m_colorRefs[0]; }
-    CColorSchemeEntryRef* GetForegroundColorRef() const { return m_colorRefs[1]; }
-    CColorSchemeEntryRef* GetMarkColorRef() const { return m_colorRefs[3]; }
+    const std::vector<std::unique_ptr<CColorSchemeEntryRef>>& GetColorRefs() const { return m_colorRefs; }
+    CColorSchemeEntryRef* GetBackgroundColorRef() const { return m_colorRefs[0].get(); }
+    CColorSchemeEntryRef* GetForegroundColorRef() const { return m_colorRefs[1].get(); }
+    CColorSchemeEntryRef* GetMarkColorRef() const { return m_colorRefs[3].get(); }
     COLORREF GetBackgroundColor(int printing) const;
     COLORREF GetForegroundColor(int printing) const;
     COLORREF GetMarkColor(int printing) const;
@@ -182,9 +182,9 @@ private:
     void ForgetCapture();
     void Prune();
 
-    std::vector<CColorSchemeEntryRef*> m_colorRefs;   // owned: background, foreground, range, mark
-    CSizesScheme* m_sizes = nullptr;                  // owned, observed
-    CTrack* m_track = nullptr;                        // not owned, observed
+    std::vector<std::unique_ptr<CColorSchemeEntryRef>> m_colorRefs;   // background, foreground, range, mark
+    CSizesScheme* m_sizes = nullptr;                                  // owned, observed
+    CTrack* m_track = nullptr;                                        // not owned, observed
     CBackBuffer m_static;
     CBackBuffer m_composite;
     std::unique_ptr<CTMRenderTreeRoot> m_root;
