@@ -52,8 +52,8 @@ struct ChannelList : ::testing::Test {
         list->m_style.Assign(CVxlCustomListView::kReportView);
         list->m_checkBoxes.Assign(checkBoxes);
         list->m_showSelectionAlways.Assign(true);
-        list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Channel", CVxlListViewColumn::kFixed, 200));
-        list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Delay", CVxlListViewColumn::kFixed, 80));
+        list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Channel", CVxlListViewColumn::kFixed, 200));
+        list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Delay", CVxlListViewColumn::kFixed, 80));
         top.AddChild(list);
         top.Create();
         ::ShowWindow(top.m_hWnd, SW_SHOWNOACTIVATE);

@@ -152,9 +152,9 @@ void CLapStretchDialog::BuildColumns(const tstring& suffix)
     CVxlListViewColumns* columns = list->GetColumns();
     columns->BeginUpdate();
     columns->RemoveAllColumns();
-    columns->AddColumn(new CVxlListViewColumn(L"Lap Name", CVxlListViewColumn::kFitHeader, 0));
-    columns->AddColumn(new CVxlListViewColumn(L"Actual Length" + suffix, CVxlListViewColumn::kFitHeader, 0));
-    columns->AddColumn(new CVxlListViewColumn(L"% Stretch", CVxlListViewColumn::kFitHeader, 0));
+    columns->AddColumn(std::make_unique<CVxlListViewColumn>(L"Lap Name", CVxlListViewColumn::kFitHeader, 0));
+    columns->AddColumn(std::make_unique<CVxlListViewColumn>(L"Actual Length" + suffix, CVxlListViewColumn::kFitHeader, 0));
+    columns->AddColumn(std::make_unique<CVxlListViewColumn>(L"% Stretch", CVxlListViewColumn::kFitHeader, 0));
     columns->EndUpdate();
 }
 
@@ -198,8 +198,8 @@ void CSplitStretchDialog::BuildColumns(const tstring& suffix)
     columns->BeginUpdate();
     columns->RemoveAllColumns();
     for (const wchar_t* title : {L"Split Start", L"Split End", L"Split Len", L"Calc Len"})
-        columns->AddColumn(new CVxlListViewColumn(title + suffix, CVxlListViewColumn::kFitHeader, 0));
-    columns->AddColumn(new CVxlListViewColumn(L"% Stretch", CVxlListViewColumn::kFitHeader, 0));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(title + suffix, CVxlListViewColumn::kFitHeader, 0));
+    columns->AddColumn(std::make_unique<CVxlListViewColumn>(L"% Stretch", CVxlListViewColumn::kFitHeader, 0));
     columns->EndUpdate();
 }
 

@@ -220,14 +220,14 @@ void CDetailsDialog::RebuildColumns()
     CVxlListViewColumns* columns = m_list->GetColumns();
     columns->BeginUpdate();
     columns->RemoveAllColumns();
-    auto* name = new CVxlListViewColumn(LoadResourceString(IDS_DETAILS_NAME_COLUMN), 0, kNameColumnWidth);
+    auto name = std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_DETAILS_NAME_COLUMN), 0, kNameColumnWidth);
     name->SetStretch(0);
-    columns->AddColumn(name);
+    columns->AddColumn(std::move(name));
     auto addLog = [&](CDataSource* source, const tstring& title, CRangeKeyItem* key) {
-        auto* column = new CListViewODColumn(title, kLogColumnWidth);
+        auto column = std::make_unique<CListViewODColumn>(title, kLogColumnWidth);
         column->SetUserData(source);
         column->SetKeyItem(key);
-        columns->AddColumn(column);
+        columns->AddColumn(std::move(column));
     };
     if (m_source) {
         addLog(m_source, m_source->GetName(), nullptr);

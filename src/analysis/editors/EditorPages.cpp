@@ -118,11 +118,11 @@ bool CLapEditorPage::BeginFill(const std::vector<std::pair<int, int>>& columns)
     if (list->GetCount() == 0) {
         list->BeginUpdate();
         for (const auto& [titleId, width] : columns) {
-            auto* column = new CVxlListViewColumn(LoadResourceString(titleId),
-                                                  width > 0 ? CVxlListViewColumn::kFixed : CVxlListViewColumn::kFitHeader,
-                                                  width);
+            auto column = std::make_unique<CVxlListViewColumn>(LoadResourceString(titleId),
+                                                               width > 0 ? CVxlListViewColumn::kFixed : CVxlListViewColumn::kFitHeader,
+                                                               width);
             column->SetStretch(1);
-            list->AddColumn(column);
+            list->AddColumn(std::move(column));
         }
         list->EndUpdate();
         m_list->UpdateColumns();

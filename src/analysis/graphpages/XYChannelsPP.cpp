@@ -253,12 +253,12 @@ void CXYChannelsPP::Refill()
     CVxlListViewColumns* columns = m_list->GetColumns();
     if (columns->GetCount() == 0) {
         auto add = [columns](const wchar_t* title, int width, bool stretch) {
-            auto* column = new CVxlListViewColumn(title, CVxlListViewColumn::kFixed, width);
+            auto column = std::make_unique<CVxlListViewColumn>(title, CVxlListViewColumn::kFixed, width);
             if (stretch)
                 column->SetStretch(1);
             else
                 column->SetFormat(HDF_CENTER);
-            columns->AddColumn(column);
+            columns->AddColumn(std::move(column));
         };
         add(L"", 100, true);
         add(L"Scale Mode", 90, false);

@@ -36,7 +36,7 @@ void CFuncListView::FillFunctions()
     SetRedraw(false);
     if (GetColumns()->GetCount() == 0) {
         GetColumns()->AddColumn(
-            new CVxlListViewColumn(LoadResourceString(IDS_MATHS_COLUMN_FUNCTIONS), CVxlListViewColumn::kFitContents, 0));
+            std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_MATHS_COLUMN_FUNCTIONS), CVxlListViewColumn::kFitContents, 0));
         UpdateColumns();
     }
     DeleteAllItems();

@@ -215,8 +215,8 @@ void CMathExprDialog::FillConstants()
     CVxlListViewColumns* columns = m_constants->GetColumns();
     if (columns->GetCount() == 0) {
         columns->BeginUpdate();
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_MATHS_COLUMN_NAME), CVxlListViewColumn::kFitHeader, 0));
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_MATHS_COLUMN_VALUE), CVxlListViewColumn::kFitHeader, 0));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_MATHS_COLUMN_NAME), CVxlListViewColumn::kFitHeader, 0));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_MATHS_COLUMN_VALUE), CVxlListViewColumn::kFitHeader, 0));
         columns->EndUpdate();
     }
     {

@@ -39,7 +39,7 @@ bool CMathPluginDialog::OnInitDialog()
     CVxlLayoutDialog::OnInitDialog();
     if (m_list && m_list->GetColumns()->GetCount() == 0) {
         m_list->GetColumns()->AddColumn(
-            new CVxlListViewColumn(LoadResourceString(IDS_MATHS_PLUGIN_NAME_COLUMN), CVxlListViewColumn::kFitContents, 0));
+            std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_MATHS_PLUGIN_NAME_COLUMN), CVxlListViewColumn::kFitContents, 0));
         m_list->UpdateColumns();
     }
     FillList();

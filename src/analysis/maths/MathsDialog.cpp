@@ -276,13 +276,13 @@ bool CMathsDialog::OnInitDialog()
         CVxlListViewColumns* columns = m_list->GetColumns();
         if (columns->GetCount() == 0) {
             columns->BeginUpdate();
-            auto* name = new CVxlListViewColumn(LoadResourceString(IDS_MATHS_COLUMN_NAME), CVxlListViewColumn::kFitHeader, 0);
+            auto name = std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_MATHS_COLUMN_NAME), CVxlListViewColumn::kFitHeader, 0);
             name->SetStretch(1);
-            auto* summary =
-                new CVxlListViewColumn(LoadResourceString(IDS_MATHS_COLUMN_SUMMARY), CVxlListViewColumn::kFitHeader, 0);
+            auto summary =
+                std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_MATHS_COLUMN_SUMMARY), CVxlListViewColumn::kFitHeader, 0);
             summary->SetStretch(3);
-            columns->AddColumn(name);
-            columns->AddColumn(summary);
+            columns->AddColumn(std::move(name));
+            columns->AddColumn(std::move(summary));
             columns->EndUpdate();
         }
     }

@@ -104,10 +104,10 @@ bool CRefLapExportDialog::OnInitDialog()
         columns->BeginUpdate();
         // The one column fills the list, as a last column sized to its
         // header does, so that long names show whole.
-        auto* column = new CVxlListViewColumn(LoadResourceString(IDS_REFLAP_CHANNEL_COLUMN),
-                                              CVxlListViewColumn::kFixed, 64);
+        auto column = std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_REFLAP_CHANNEL_COLUMN),
+                                                           CVxlListViewColumn::kFixed, 64);
         column->SetStretch(1);
-        columns->AddColumn(column);
+        columns->AddColumn(std::move(column));
         columns->EndUpdate();
         for (const tstring& name : settings.channels) AppendRow(name);
         if (m_list->GetItemCount() > 0) m_list->SelectItem(0);

@@ -16,9 +16,9 @@ constexpr int kLocationColumnWidth = 70;
 
 void CDelvarSelectSchemeDialog::CSchemeLVBuilder::AddRow(SchemeRecord record, unsigned locationId)
 {
-    auto* row = new CVxlListViewItem(record.name, -1, reinterpret_cast<void*>(m_records.size()), false);
+    auto row = std::make_unique<CVxlListViewItem>(record.name, -1, reinterpret_cast<void*>(m_records.size()), false);
     row->SetText(LoadResourceString(locationId), 1);
-    m_rows.push_back(row);
+    m_rows.push_back(std::move(row));
     m_records.push_back(std::move(record));
 }
 
@@ -66,7 +66,6 @@ CDelvarSelectSchemeDialog::~CDelvarSelectSchemeDialog()
 void CDelvarSelectSchemeDialog::ClearRows()
 {
     m_list->SetItems(nullptr);
-    for (CVxlListViewItem* row : m_rows) delete row;
     m_rows.clear();
 }
 
@@ -81,10 +80,10 @@ bool CDelvarSelectSchemeDialog::OnInitDialog()
     CVxlOkCancelDialog::OnInitDialog();
     CVxlListViewColumns* columns = m_list->GetColumns();
     if (columns->GetCount() == 0) {
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_SCHEME_COLUMN), CVxlListViewColumn::kFixed,
-                                                  kSchemeColumnWidth));
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_LOCATION_COLUMN), CVxlListViewColumn::kFitHeader,
-                                                  kLocationColumnWidth));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_SCHEME_COLUMN), CVxlListViewColumn::kFixed,
+                                                                kSchemeColumnWidth));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_LOCATION_COLUMN), CVxlListViewColumn::kFitHeader,
+                                                                kLocationColumnWidth));
     }
     ClearRows();
     CSchemeLVBuilder builder(m_records, m_rows);

@@ -71,9 +71,9 @@ bool CSetupSheetDialog::OnInitDialog()
         CVxlListViewColumns* columns = m_list->GetColumns();
         columns->BeginUpdate();
         for (unsigned title : {IDS_SETUP_SHEET_CHANNEL, IDS_SETUP_SHEET_VALUE}) {
-            auto* column = new CVxlListViewColumn(LoadResourceString(title), CVxlListViewColumn::kFixed, 64);
+            auto column = std::make_unique<CVxlListViewColumn>(LoadResourceString(title), CVxlListViewColumn::kFixed, 64);
             column->SetStretch(1);
-            columns->AddColumn(column);
+            columns->AddColumn(std::move(column));
         }
         columns->EndUpdate();
     }

@@ -60,7 +60,7 @@ CNoteChanDialog::CNoteChanDialog(CTrackRptNoteChan* channel, CTrackSectionCat* c
     m_extraList->m_showColumns.Assign(true);
     m_extraList->AddImage(kChannelBitmap, CVxlCustomListView::kSmallImages);
     m_extraList->GetColumns()->AddColumn(
-        new CVxlListViewColumn(LoadResourceString(kIdsChannelColumn), CVxlListViewColumn::kFitHeader, 0));
+        std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsChannelColumn), CVxlListViewColumn::kFitHeader, 0));
     m_extraList->SetDefaultButton(m_edit);
     m_extraList->SetDeleteButton(m_remove);
 }
@@ -143,7 +143,7 @@ void CNoteChanDialog::FillExtraChannels()
     for (size_t i = 0; i < names.size(); ++i) {
         CChannel* channel = m_copy->GetExtraChannel(names[i]);
         const tstring text = channel ? channel->GetTitle(false) : UnavailableName(names[i]);
-        m_extraRows.Add(new CVxlListViewItem(text, 0, reinterpret_cast<void*>(i), false));
+        m_extraRows.Add(std::make_unique<CVxlListViewItem>(text, 0, reinterpret_cast<void*>(i), false));
     }
     m_extraRows.Show();
     const int count = m_extraRows.GetCount();

@@ -83,18 +83,18 @@ CTrackReportChannelsPP::CTrackReportChannelsPP(CTrackReportCtrl* report)
     m_label.Assign(kIdsReportPage);
     if (m_noteList) {
         CVxlListViewColumns* columns = m_noteList->GetColumns();
-        auto* channel = new CVxlListViewColumn(LoadResourceString(kIdsChannelColumn), CVxlListViewColumn::kFixed,
-                                               kChannelWidth);
+        auto channel = std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsChannelColumn), CVxlListViewColumn::kFixed,
+                                                            kChannelWidth);
         channel->SetStretch(1);
-        columns->AddColumn(channel);
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(kIdsFormulaColumn), CVxlListViewColumn::kFixed,
-                                                  kFormulaWidth));
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(kIdsSectionsColumn), CVxlListViewColumn::kFixed,
-                                                  kSectionsWidth));
+        columns->AddColumn(std::move(channel));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsFormulaColumn), CVxlListViewColumn::kFixed,
+                                                                kFormulaWidth));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsSectionsColumn), CVxlListViewColumn::kFixed,
+                                                                kSectionsWidth));
     }
     if (m_contourList)
         m_contourList->GetColumns()->AddColumn(
-            new CVxlListViewColumn(LoadResourceString(kIdsChannelColumn), CVxlListViewColumn::kFitHeader, 0));
+            std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsChannelColumn), CVxlListViewColumn::kFitHeader, 0));
     for (CVxlListView* list : {m_noteList, m_contourList}) {
         if (!list) continue;
         list->m_showColumns.Assign(true);
@@ -217,13 +217,13 @@ void CTrackReportChannelsPP::FillNoteList()
     m_noteRows.Clear();
     const tstring notAvailable = L" " + LoadResourceString(kIdsNotAvailable);
     for (const auto& channel : m_notes) {
-        auto* row = new CVxlListViewItem(ChannelText(*channel), 0, channel.get(), channel->IsEnabled());
+        auto row = std::make_unique<CVxlListViewItem>(ChannelText(*channel), 0, channel.get(), channel->IsEnabled());
         if (const CNoteFormulaInfo* formula = channel->GetFormula()) row->SetText(NoteFormulaText(*formula), 1);
         const tstring& type = channel->GetSectionType();
         row->SetText(type.empty() ? LoadResourceString(kIdsAllSections)
                                   : type + (IsSectionTypeAvailable(type) ? tstring() : notAvailable),
                      2);
-        m_noteRows.Add(row);
+        m_noteRows.Add(std::move(row));
     }
     m_noteRows.Show();
     m_noteList->GetColumns()->FitColumns();
@@ -236,7 +236,7 @@ void CTrackReportChannelsPP::FillContourList()
     const int selected = m_contourRows.GetSelectedIndex();
     m_contourRows.Clear();
     for (const auto& channel : m_contours)
-        m_contourRows.Add(new CVxlListViewItem(ChannelText(*channel), 0, channel.get(), channel->IsEnabled()));
+        m_contourRows.Add(std::make_unique<CVxlListViewItem>(ChannelText(*channel), 0, channel.get(), channel->IsEnabled()));
     m_contourRows.Show();
     m_contourList->GetColumns()->FitColumns();
     m_contourRows.Select(std::min(selected, m_contourRows.GetCount() - 1));

@@ -193,8 +193,8 @@ void CChannelStatusDialog::SetupList()
     CVxlListViewColumns* columns = m_list->GetColumns();
     if (columns->GetCount() != 0) return;
     columns->BeginUpdate();
-    columns->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_STATUS_NAME_COLUMN), CVxlListViewColumn::kFitHeader, 0));
-    columns->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_STATUS_COLUMN), CVxlListViewColumn::kFitHeader, 0));
+    columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_STATUS_NAME_COLUMN), CVxlListViewColumn::kFitHeader, 0));
+    columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_STATUS_COLUMN), CVxlListViewColumn::kFitHeader, 0));
     columns->EndUpdate();
     for (UINT picture : {IDB_STATUS_ERROR, IDB_STATUS_VALID, IDB_STATUS_PENDING})
         m_list->AddImage(picture, CVxlListView::kSmallImages);

@@ -42,9 +42,9 @@ CChannelDialog::CListView::CListView(CChannelPage* page) : m_page(page)
     CVxlListViewColumns* columns = GetColumns();
     columns->BeginUpdate();
     for (CColumn* entry : channel_columns::GetColumnTable()) {
-        auto* column = new CVxlListViewColumn(entry->GetTitle(), CVxlListViewColumn::kFitHeader, 0);
+        auto column = std::make_unique<CVxlListViewColumn>(entry->GetTitle(), CVxlListViewColumn::kFitHeader, 0);
         column->SetUserData(entry);
-        columns->AddColumn(column);
+        columns->AddColumn(std::move(column));
     }
     columns->EndUpdate();
     if (CVxlListViewColumn* sorted = columns->GetColumn(static_cast<unsigned>(m_sortColumn)))

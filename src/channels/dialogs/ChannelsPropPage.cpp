@@ -97,9 +97,9 @@ CChannelsPropPage::CChannelsPropPage(IControl* control)
     // The one column takes the list's whole width, whenever the list is
     // sized (the list's own fit of a last column happens once, at whatever
     // size the list has then).
-    auto* column = new CVxlListViewColumn(LoadResourceString(kColumnTitle), CVxlListViewColumn::kFixed, 0);
+    auto column = std::make_unique<CVxlListViewColumn>(LoadResourceString(kColumnTitle), CVxlListViewColumn::kFixed, 0);
     column->SetStretch(1);
-    m_list->GetColumns()->AddColumn(column);
+    m_list->GetColumns()->AddColumn(std::move(column));
 }
 
 void CChannelsPropPage::OnInitPage()

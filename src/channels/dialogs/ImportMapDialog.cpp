@@ -98,9 +98,9 @@ void CImportMapDialog::FillList()
         };
         for (const Column& entry : {Column{IDS_MAPPING_LOGGED_NAME, 64, 2}, Column{IDS_MAPPING_ANALYSIS_NAME, 64, 2},
                                     Column{IDS_MAPPING_ANALYSIS_UNIT, 48, 1}}) {
-            auto* column = new CVxlListViewColumn(LoadResourceString(entry.title), CVxlListViewColumn::kFixed, entry.width);
+            auto column = std::make_unique<CVxlListViewColumn>(LoadResourceString(entry.title), CVxlListViewColumn::kFixed, entry.width);
             column->SetStretch(entry.stretch);
-            columns->AddColumn(column);
+            columns->AddColumn(std::move(column));
         }
         columns->EndUpdate();
     }

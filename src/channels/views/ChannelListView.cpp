@@ -68,7 +68,7 @@ int CChannelListView::ImageOf(CChannel* channel)
 void CChannelListView::PrepareColumns()
 {
     if (GetColumns()->GetCount() != 0) return;
-    GetColumns()->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_CHANNELS), CVxlListViewColumn::kFitHeader, 0));
+    GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_CHANNELS), CVxlListViewColumn::kFitHeader, 0));
     for (UINT picture : kRowPictures) AddImage(picture, kSmallImages);
 }
 

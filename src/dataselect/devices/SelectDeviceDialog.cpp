@@ -39,8 +39,8 @@ bool CSelectDeviceDialog::OnInitDialog()
     if (m_list) {
         CVxlListViewColumns* columns = m_list->GetColumns();
         if (columns->GetCount() == 0)
-            columns->AddColumn(new CVxlListViewColumn(LoadResourceString(kIdsDeviceColumn),
-                                                      CVxlListViewColumn::kFitContents, 0));
+            columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsDeviceColumn),
+                                                                    CVxlListViewColumn::kFitContents, 0));
         m_list->UpdateColumns();
     }
     FillDeviceList();

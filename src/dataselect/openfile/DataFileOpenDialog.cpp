@@ -198,12 +198,12 @@ bool CDataFileOpenDialog::OnInitDialog()
         const tstring property = OpenFileText(IDS_OPENFILE_PROPERTY, L"Property");
         const tstring value = OpenFileText(IDS_OPENFILE_VALUE, L"Value");
         // Fitted to their texts whenever the list changes or is resized.
-        auto* name = new CVxlListViewColumn(property, CVxlListViewColumn::kFitHeader, 0);
+        auto name = std::make_unique<CVxlListViewColumn>(property, CVxlListViewColumn::kFitHeader, 0);
         name->SetOrder(0);
-        auto* text = new CVxlListViewColumn(value, CVxlListViewColumn::kFitHeader, 0);
+        auto text = std::make_unique<CVxlListViewColumn>(value, CVxlListViewColumn::kFitHeader, 0);
         text->SetOrder(1);
-        m_details->GetColumns()->AddColumn(name);
-        m_details->GetColumns()->AddColumn(text);
+        m_details->GetColumns()->AddColumn(std::move(name));
+        m_details->GetColumns()->AddColumn(std::move(text));
     }
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
     PostMessage(kShowMessage, kFirstShow, 0);

@@ -304,7 +304,7 @@ void CDataFileOpenLV::BuildHeader(CLogFileColumns& columns, bool withSortArrows)
     for (const auto& descriptor : columns) {
         if (withSortArrows) descriptor->SetHeaderIndex(-1);
         if (!descriptor->IsChoosable() || !descriptor->IsVisible()) continue;
-        auto* column = new CVxlListViewColumn(descriptor->GetName(), 0, descriptor->GetWidth());
+        auto column = std::make_unique<CVxlListViewColumn>(descriptor->GetName(), 0, descriptor->GetWidth());
         column->SetStretch(1);
         column->SetOrder(position);
         column->SetUserData(reinterpret_cast<void*>(static_cast<INT_PTR>(descriptor->GetId())));
@@ -312,7 +312,7 @@ void CDataFileOpenLV::BuildHeader(CLogFileColumns& columns, bool withSortArrows)
             column->SetFormat(column->GetFormat() | (descriptor->GetSort() > 0 ? kSortUp : kSortDown));
             arrowGiven = true;
         }
-        header->AddColumn(column);
+        header->AddColumn(std::move(column));
         if (withSortArrows) descriptor->SetHeaderIndex(position);
         ++position;
     }

@@ -23,9 +23,9 @@ void PrepareList(CVxlListView* list)
     list->m_showColumns.Assign(true);
     list->m_singleSelection.Assign(true);
     list->m_showSelectionAlways.Assign(true);
-    auto* column = new CVxlListViewColumn(OpenFileText(IDS_OPENFILE_DETAIL_NAME, L"Detail Name"), 0, 40);
+    auto column = std::make_unique<CVxlListViewColumn>(OpenFileText(IDS_OPENFILE_DETAIL_NAME, L"Detail Name"), 0, 40);
     column->SetStretch(1);
-    list->GetColumns()->AddColumn(column);
+    list->GetColumns()->AddColumn(std::move(column));
 }
 
 } // namespace

@@ -34,12 +34,12 @@ CBandColorListCtrl::CBandColorListCtrl() : m_list(new CVxlListView)
     m_list->m_checkBoxes.Assign(true);
     m_list->m_singleSelection.Assign(true);
     m_list->m_showSelectionAlways.Assign(true);
-    auto* range = new CVxlListViewColumn(LoadResourceString(IDS_BAND_RANGE_COLUMN), CVxlListViewColumn::kFixed,
-                                         kRangeColumnWidth);
+    auto range = std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_BAND_RANGE_COLUMN), CVxlListViewColumn::kFixed,
+                                                      kRangeColumnWidth);
     range->SetStretch(1);
-    m_list->GetColumns()->AddColumn(range);
-    m_list->GetColumns()->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_BAND_COLOR_COLUMN),
-                                                           CVxlListViewColumn::kFixed, kColorColumnWidth));
+    m_list->GetColumns()->AddColumn(std::move(range));
+    m_list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_BAND_COLOR_COLUMN),
+                                                                         CVxlListViewColumn::kFixed, kColorColumnWidth));
     m_list->ItemChangedEvent.AppendHandler(MakeEventHandler(this, &CBandColorListCtrl::OnSelectionChanged));
     m_list->ItemCheckedEvent.AppendHandler(MakeEventHandler(this, &CBandColorListCtrl::OnChecked));
     m_list->ItemActivateEvent.AppendHandler(MakeEventHandler(this, &CBandColorListCtrl::OnActivated));
@@ -57,7 +57,6 @@ CBandColorListCtrl::~CBandColorListCtrl()
 void CBandColorListCtrl::DeleteRows()
 {
     m_list->SetItems(nullptr);
-    for (CVxlListViewItem* row : m_rows) delete row;
     m_rows.clear();
 }
 
@@ -114,10 +113,10 @@ void CBandColorListCtrl::GroupToControls()
         const CColorBand* shown = m_group->GetBand(band);
         tstring range;
         shown->FormatRange(range, m_precision);
-        auto* row = new CVxlListViewItem(range, -1, reinterpret_cast<void*>(static_cast<INT_PTR>(band)),
-                                         shown->GetVisible());
+        auto row = std::make_unique<CVxlListViewItem>(range, -1, reinterpret_cast<void*>(static_cast<INT_PTR>(band)),
+                                                      shown->GetVisible());
         row->SetText(kSwatchPlaceholder, kColorColumn);
-        m_rows.push_back(row);
+        m_rows.push_back(std::move(row));
     }
     m_list->SetItems(&m_rows);
     m_list->GetColumns()->FitColumns();

@@ -45,13 +45,13 @@ CColorSchemePanel::~CColorSchemePanel()
 void CColorSchemePanel::AddColumns(unsigned firstTitleId, unsigned screenTitleId, unsigned printTitleId)
 {
     CVxlListViewColumns* columns = m_list->GetColumns();
-    auto* first = new CVxlListViewColumn(LoadResourceString(firstTitleId), CVxlListViewColumn::kFixed, kFirstColumnWidth);
+    auto first = std::make_unique<CVxlListViewColumn>(LoadResourceString(firstTitleId), CVxlListViewColumn::kFixed, kFirstColumnWidth);
     first->SetStretch(1);
-    columns->AddColumn(first);
+    columns->AddColumn(std::move(first));
     columns->AddColumn(
-        new CVxlListViewColumn(LoadResourceString(screenTitleId), CVxlListViewColumn::kFixed, kColorColumnWidth));
+        std::make_unique<CVxlListViewColumn>(LoadResourceString(screenTitleId), CVxlListViewColumn::kFixed, kColorColumnWidth));
     columns->AddColumn(
-        new CVxlListViewColumn(LoadResourceString(printTitleId), CVxlListViewColumn::kFixed, kColorColumnWidth));
+        std::make_unique<CVxlListViewColumn>(LoadResourceString(printTitleId), CVxlListViewColumn::kFixed, kColorColumnWidth));
 }
 
 void CColorSchemePanel::Unobserve()
@@ -62,7 +62,6 @@ void CColorSchemePanel::Unobserve()
 void CColorSchemePanel::DeleteRows()
 {
     m_list->SetItems(nullptr);
-    for (CVxlListViewItem* row : m_rows) delete row;
     m_rows.clear();
 }
 

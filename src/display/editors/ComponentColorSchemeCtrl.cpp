@@ -20,7 +20,7 @@ void CComponentColorSchemeCtrl::FillRows(CVxlListViewItems& rows)
     const auto& entries = GetEditedScheme()->GetEntries();
     for (size_t i = 0; i < entries.size(); ++i) {
         if (const auto* entry = dynamic_cast<const CComponentColorSchemeEntry*>(entries[i].get()))
-            rows.push_back(new CVxlListViewItem(entry->GetCaption(), -1, reinterpret_cast<void*>(i), false));
+            rows.push_back(std::make_unique<CVxlListViewItem>(entry->GetCaption(), -1, reinterpret_cast<void*>(i), false));
     }
 }
 

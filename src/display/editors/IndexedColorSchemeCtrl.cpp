@@ -25,7 +25,7 @@ void CIndexedColorSchemeCtrl::FillRows(CVxlListViewItems& rows)
     size_t count = entries.size();
     if (GetMaxEntries() >= 0 && static_cast<size_t>(GetMaxEntries()) < count) count = GetMaxEntries();
     for (size_t i = 0; i < count; ++i) {
-        if (entries[i]) rows.push_back(new CVxlListViewItem(GetEntryText(*entries[i]), -1, reinterpret_cast<void*>(i), false));
+        if (entries[i]) rows.push_back(std::make_unique<CVxlListViewItem>(GetEntryText(*entries[i]), -1, reinterpret_cast<void*>(i), false));
     }
 }
 

@@ -58,13 +58,13 @@ void CHistoChannelsPP::FillList()
     m_list->DeleteAllItems();
     m_rows.clear();
     if (m_list->GetColumns()->GetCount() == 0) {
-        auto* title = new CVxlListViewColumn(L"", CVxlListViewColumn::kFixed, 100);
+        auto title = std::make_unique<CVxlListViewColumn>(L"", CVxlListViewColumn::kFixed, 100);
         title->SetStretch(1);
-        m_list->GetColumns()->AddColumn(title);
+        m_list->GetColumns()->AddColumn(std::move(title));
         for (const auto& [name, width] : {std::pair{L"Scale Mode", 90}, {L"Min", 50}, {L"Max", 50}}) {
-            auto* column = new CVxlListViewColumn(name, CVxlListViewColumn::kFixed, width);
+            auto column = std::make_unique<CVxlListViewColumn>(name, CVxlListViewColumn::kFixed, width);
             column->SetFormat(kCentred);
-            m_list->GetColumns()->AddColumn(column);
+            m_list->GetColumns()->AddColumn(std::move(column));
         }
         m_list->UpdateColumns();
     }

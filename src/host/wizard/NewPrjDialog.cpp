@@ -358,8 +358,8 @@ CNewPrjSummary::CNewPrjSummary(CNewPrjDialog& dialog) : m_dialog(dialog), m_list
     m_list->m_showColumns = true;
     m_list->m_ownerData = false;
     m_list->m_style = CVxlCustomListView::kReportView;
-    m_list->GetColumns()->AddColumn(new CVxlListViewColumn(Text(IDS_SUMMARY_PROPERTY), CVxlListViewColumn::kFitHeader, 0));
-    m_list->GetColumns()->AddColumn(new CVxlListViewColumn(Text(IDS_SUMMARY_VALUE), CVxlListViewColumn::kFitHeader, 0));
+    m_list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(Text(IDS_SUMMARY_PROPERTY), CVxlListViewColumn::kFitHeader, 0));
+    m_list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(Text(IDS_SUMMARY_VALUE), CVxlListViewColumn::kFitHeader, 0));
     m_list->ItemPrePaintEvent.AppendHandler(MakeEventHandler(this, &CNewPrjSummary::OnItemPrePaint));
     GetPanel()->AddChild(m_list);
 }

@@ -91,10 +91,10 @@ CChanRptChannelsPP::CChanRptChannelsPP(CReportControl* control)
     m_list->m_showColumns.Assign(true);
     m_list->AddImage(kChannelBitmap, CVxlCustomListView::kSmallImages);
     CVxlListViewColumns* columns = m_list->GetColumns();
-    columns->AddColumn(new CVxlListViewColumn(LoadResourceString(kIdsChannelColumn), CVxlListViewColumn::kFixed,
-                                              kChannelColumnWidth));
+    columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsChannelColumn), CVxlListViewColumn::kFixed,
+                                                            kChannelColumnWidth));
     for (const std::string& key : m_keys)
-        columns->AddColumn(new CVxlListViewColumn(ShortNameOf(key), CVxlListViewColumn::kFitHeader, 0));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(ShortNameOf(key), CVxlListViewColumn::kFitHeader, 0));
     m_list->SetDefaultButton(m_edit);
     m_list->SetDeleteButton(m_remove);
     m_list->ItemChangedEvent.AppendHandler(MakeEventHandler(this, &CChanRptChannelsPP::OnSelectionChanged));
@@ -144,10 +144,10 @@ void CChanRptChannelsPP::Refresh()
             entry.channel.GetName(text);
             text += L" " + LoadResourceString(kIdsUnavailable);
         }
-        auto* row = new CVxlListViewItem(text, 0, &entry, false);
+        auto row = std::make_unique<CVxlListViewItem>(text, 0, &entry, false);
         for (size_t column = 0; column < m_keys.size(); ++column)
             row->SetText(kCellPlaceholder, static_cast<int>(column) + 1);
-        m_rows.Add(row);
+        m_rows.Add(std::move(row));
     }
     m_rows.Show();
     if (GetSelectedIndex() < 0) m_rows.Select(0);

@@ -10,7 +10,6 @@ void CPageListRows::Show()
 void CPageListRows::Clear()
 {
     if (m_list) m_list->SetItems(nullptr);
-    for (CVxlListViewItem* row : m_rows) delete row;
     m_rows.clear();
 }
 

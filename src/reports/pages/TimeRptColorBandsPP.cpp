@@ -89,11 +89,11 @@ CTimeRptColorBandsPP::CTimeRptColorBandsPP(CReportControl* control)
     WhenClicked(m_edit, this, &CTimeRptColorBandsPP::EditSelected);
     if (!m_list) return;
     m_list->m_showColumns.Assign(true);
-    auto* value = new CVxlListViewColumn(LoadResourceString(kIdsValueColumn), CVxlListViewColumn::kFixed, 0);
+    auto value = std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsValueColumn), CVxlListViewColumn::kFixed, 0);
     value->SetStretch(1);
-    m_list->GetColumns()->AddColumn(value);
+    m_list->GetColumns()->AddColumn(std::move(value));
     m_list->GetColumns()->AddColumn(
-        new CVxlListViewColumn(LoadResourceString(kIdsColourColumn), CVxlListViewColumn::kFixed, kColourColumnWidth));
+        std::make_unique<CVxlListViewColumn>(LoadResourceString(kIdsColourColumn), CVxlListViewColumn::kFixed, kColourColumnWidth));
     m_list->SetDefaultButton(m_edit);
     m_list->SetDeleteButton(m_remove);
     m_list->ItemChangedEvent.AppendHandler(MakeEventHandler(this, &CTimeRptColorBandsPP::OnSelectionChanged));
@@ -142,9 +142,9 @@ void CTimeRptColorBandsPP::Refresh()
     m_rows.Clear();
     for (size_t index = 0; index < m_bands.size(); ++index) {
         const tstring text = FormatResourceString(kIdsValueFormat, m_bands[index].margin / kTenthsPerPercent);
-        auto* row = new CVxlListViewItem(text, -1, reinterpret_cast<void*>(index), false);
+        auto row = std::make_unique<CVxlListViewItem>(text, -1, reinterpret_cast<void*>(index), false);
         row->SetText(kCellPlaceholder, kColourColumn);
-        m_rows.Add(row);
+        m_rows.Add(std::move(row));
     }
     m_rows.Show();
     m_list->GetColumns()->FitColumns();

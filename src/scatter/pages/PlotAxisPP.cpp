@@ -284,10 +284,10 @@ void CPlotAxisPP::RefillList()
     m_list->DeleteAllItems();
     m_rows.clear();
     if (m_list->GetColumns()->GetCount() == 0) {
-        m_list->GetColumns()->AddColumn(new CVxlListViewColumn(L"", CVxlListViewColumn::kFixed, 100));
-        m_list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Scale Mode", CVxlListViewColumn::kFixed, 90));
-        m_list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Min", CVxlListViewColumn::kFixed, 50));
-        m_list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Max", CVxlListViewColumn::kFixed, 50));
+        m_list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"", CVxlListViewColumn::kFixed, 100));
+        m_list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Scale Mode", CVxlListViewColumn::kFixed, 90));
+        m_list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Min", CVxlListViewColumn::kFixed, 50));
+        m_list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Max", CVxlListViewColumn::kFixed, 50));
         m_list->UpdateColumns();
     }
     const int decimals = GetDecimals();

@@ -76,7 +76,7 @@ void CTrackSectionControl::FindControls()
         m_typeList->m_singleSelection.Assign(true);
         m_typeList->m_showSelectionAlways.Assign(true);
         m_typeList->GetColumns()->AddColumn(
-            new CVxlListViewColumn(LoadResourceString(IDS_SECTCTRL_TYPE_COLUMN), CVxlListViewColumn::kFitHeader, 0));
+            std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_SECTCTRL_TYPE_COLUMN), CVxlListViewColumn::kFitHeader, 0));
         m_typeList->ItemCheckedEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnTypeChecked));
         m_typeList->ItemChangedEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnTypeSelected));
     }
@@ -307,7 +307,6 @@ void CTrackSectionControl::UpdateActions()
 void CTrackSectionControl::DeleteTypeRows()
 {
     if (m_typeList) m_typeList->SetItems(nullptr);
-    for (CVxlListViewItem* row : m_typeRows) delete row;
     m_typeRows.clear();
 }
 
@@ -323,7 +322,7 @@ void CTrackSectionControl::RefreshTypes(CTrackSection* section)
     DeleteTypeRows();
     if (section) {
         for (const tstring& type : section->GetSectionCategory()->GetSectionTypes())
-            m_typeRows.push_back(new CVxlListViewItem(type, -1, nullptr, section->HasType(type)));
+            m_typeRows.push_back(std::make_unique<CVxlListViewItem>(type, -1, nullptr, section->HasType(type)));
     }
     m_typeList->SetItems(&m_typeRows);
     m_typeList->GetColumns()->FitColumns();
@@ -571,7 +570,7 @@ int CTrackSectionControl::OnTypeChecked(INT_PTR, INT_PTR, INT_PTR)
     CTrackSection* section = GetSelectedSection();
     if (m_updating || !section) return 0;
     m_updating = true;
-    for (CVxlListViewItem* row : m_typeRows) {
+    for (const auto& row : m_typeRows) {
         if (row->IsChecked())
             section->AddType(row->GetText(0));
         else

@@ -2,91 +2,80 @@
 
 #include <algorithm>
 
+#include "core/OwnedList.h"
 #include "ui/controls/VxlCustomListView.h"
 
 CVxlListViewColumns::CVxlListViewColumns(CVxlCustomListView* list) : m_list(list) {}
 
-CVxlListViewColumns::CVxlListViewColumns(const CVxlListViewColumns& other)
-    : m_list(nullptr), m_columns(other.m_columns), m_autoFit(false), m_locked(false)
+CVxlListViewColumn* CVxlListViewColumns::AddColumn(std::unique_ptr<CVxlListViewColumn> column)
 {
+    return InsertColumn(std::move(column), GetCount());
 }
 
-CVxlListViewColumns::~CVxlListViewColumns()
+CVxlListViewColumn* CVxlListViewColumns::InsertColumn(std::unique_ptr<CVxlListViewColumn> column, int position)
 {
-    if (!m_list) return;
-    for (CVxlListViewColumn* column : m_columns) delete column;
-}
-
-void CVxlListViewColumns::AddColumn(CVxlListViewColumn* column)
-{
-    InsertColumn(column, GetCount());
-}
-
-void CVxlListViewColumns::InsertColumn(CVxlListViewColumn* column, int position)
-{
-    if (!column) return;
+    if (!column) return nullptr;
+    CVxlListViewColumn* inserted = column.get();
     const int index = std::clamp(position, 0, GetCount());
-    m_columns.insert(m_columns.begin() + index, column);
-    column->SetOwner(this);
+    m_columns.insert(m_columns.begin() + index, std::move(column));
+    inserted->SetOwner(this);
     Update();
+    return inserted;
 }
 
-void CVxlListViewColumns::RemoveColumn(CVxlListViewColumn* column)
+std::unique_ptr<CVxlListViewColumn> CVxlListViewColumns::RemoveColumn(CVxlListViewColumn* column)
 {
-    auto it = std::find(m_columns.begin(), m_columns.end(), column);
-    if (it == m_columns.end()) return;
-    column->SetOwner(nullptr);
-    m_columns.erase(it);
+    std::unique_ptr<CVxlListViewColumn> taken = TakeOwned(m_columns, column);
+    if (!taken) return nullptr;
+    taken->SetOwner(nullptr);
     Update();
+    return taken;
 }
 
 void CVxlListViewColumns::RemoveAllColumns()
 {
-    std::vector<CVxlListViewColumn*> columns;
-    columns.swap(m_columns);
-    if (m_list) {
-        for (CVxlListViewColumn* column : columns) delete column;
-    }
+    m_columns.clear();
     Update();
 }
 
 CVxlListViewColumn* CVxlListViewColumns::GetColumn(unsigned index) const
 {
-    return index < m_columns.size() ? m_columns[index] : nullptr;
+    return index < m_columns.size() ? m_columns[index].get() : nullptr;
 }
 
 CVxlListViewColumn* CVxlListViewColumns::FindColumn(const tstring& title) const
 {
     auto it = std::find_if(m_columns.begin(), m_columns.end(),
-                           [&title](CVxlListViewColumn* column) { return column->GetTitle() == title; });
-    return it == m_columns.end() ? nullptr : *it;
+                           [&title](const auto& column) { return column->GetTitle() == title; });
+    return it == m_columns.end() ? nullptr : it->get();
 }
 
 CVxlListViewColumn* CVxlListViewColumns::FindColumnByUserData(void* data) const
 {
     auto it = std::find_if(m_columns.begin(), m_columns.end(),
-                           [data](CVxlListViewColumn* column) { return column->GetUserData() == data; });
-    return it == m_columns.end() ? nullptr : *it;
+                           [data](const auto& column) { return column->GetUserData() == data; });
+    return it == m_columns.end() ? nullptr : it->get();
 }
 
 CVxlListViewColumn* CVxlListViewColumns::GetSortColumn() const
 {
-    constexpr int kSortBits = CVxlListViewColumn::kSortDown | CVxlListViewColumn::kSortUp;
-    auto it = std::find_if(m_columns.begin(), m_columns.end(),
-                           [](CVxlListViewColumn* column) { return (column->GetFormat() & kSortBits) != 0; });
-    return it == m_columns.end() ? nullptr : *it;
+    auto it = std::find_if(m_columns.begin(), m_columns.end(), [](const std::unique_ptr<CVxlListViewColumn>& column) {
+        constexpr int kSortBits = CVxlListViewColumn::kSortDown | CVxlListViewColumn::kSortUp;
+        return (column->GetFormat() & kSortBits) != 0;
+    });
+    return it == m_columns.end() ? nullptr : it->get();
 }
 
 void CVxlListViewColumns::ClearFormatBits(int mask)
 {
-    for (CVxlListViewColumn* column : m_columns) column->SetFormat(column->GetFormat() & ~mask);
+    for (const auto& column : m_columns) column->SetFormat(column->GetFormat() & ~mask);
 }
 
 void CVxlListViewColumns::EndUpdate()
 {
     m_locked = false;
     std::sort(m_columns.begin(), m_columns.end(),
-              [](CVxlListViewColumn* a, CVxlListViewColumn* b) { return a->GetOrder() < b->GetOrder(); });
+              [](const auto& a, const auto& b) { return a->GetOrder() < b->GetOrder(); });
     Update();
 }
 

@@ -3,12 +3,5 @@
 IListViewItem* CVxlListViewDataSource::GetItem(int index)
 {
     if (!m_items || index < 0 || index >= static_cast<int>(m_items->size())) return nullptr;
-    return (*m_items)[static_cast<size_t>(index)];
-}
-
-void DeleteVectorItems(CVxlListViewItems& items)
-{
-    CVxlListViewItems rows;
-    rows.swap(items);
-    for (CVxlListViewItem* row : rows) delete row;
+    return (*m_items)[static_cast<size_t>(index)].get();
 }

@@ -2,8 +2,8 @@
 
 bool CListViewUnitBuilder::VisitUnit(IUnit* unit)
 {
-    auto* item = new CVxlListViewItem(unit->GetName(), -1, unit, false);
+    auto item = std::make_unique<CVxlListViewItem>(unit->GetName(), -1, unit, false);
     item->SetText(unit->GetDisplay(), 1);
-    m_items->push_back(item);
+    m_items->push_back(std::move(item));
     return true;
 }

@@ -37,7 +37,6 @@ CUnitSelectDialog::CUnitSelectDialog(IQuantity* quantity) : m_quantity(quantity)
 CUnitSelectDialog::~CUnitSelectDialog()
 {
     m_list->SetItems(nullptr);
-    DeleteVectorItems(m_items);
 }
 
 bool CUnitSelectDialog::OnInitDialog()
@@ -45,11 +44,11 @@ bool CUnitSelectDialog::OnInitDialog()
     CVxlOkCancelDialog::OnInitDialog();
     CVxlListViewColumns* columns = m_list->GetColumns();
     if (columns->GetCount() == 0) {
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_UNITS_COLUMN_NAME), CVxlListViewColumn::kFitHeader, 0));
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_UNITS_COLUMN_SYMBOL), CVxlListViewColumn::kFitHeader, 0));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_UNITS_COLUMN_NAME), CVxlListViewColumn::kFitHeader, 0));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(IDS_UNITS_COLUMN_SYMBOL), CVxlListViewColumn::kFitHeader, 0));
     }
     m_list->SetItems(nullptr);
-    DeleteVectorItems(m_items);
+    m_items.clear();
     if (m_quantity) {
         CListViewUnitBuilder builder(&m_items);
         m_quantity->EnumUnits(&builder);

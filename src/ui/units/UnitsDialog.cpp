@@ -45,7 +45,7 @@ void AddHeaderColumns(CVxlListView* list, std::initializer_list<int> titles)
     CVxlListViewColumns* columns = list->GetColumns();
     if (columns->GetCount() > 0) return;
     for (int title : titles)
-        columns->AddColumn(new CVxlListViewColumn(LoadResourceString(static_cast<unsigned>(title)), CVxlListViewColumn::kFitHeader, 0));
+        columns->AddColumn(std::make_unique<CVxlListViewColumn>(LoadResourceString(static_cast<unsigned>(title)), CVxlListViewColumn::kFitHeader, 0));
 }
 
 // Refills a list: redrawing off, rows replaced by the visitor's, columns

@@ -70,9 +70,10 @@ TEST(GalleryLists, TheLayoutBuildsWorkingListControls)
     add->OnExecute.SetOwned(MakeActionEvent(&runs, &ActionCounter::Run));
     tools->AddButton(new CVxlToolBarButton(add, false, false));
 
-    channels->GetColumns()->AddColumn(new CVxlListViewColumn(L"Channel", CVxlListViewColumn::kFixed, 80));
-    CVxlListViewItems rows{new CVxlListViewItem(L"Speed", -1, nullptr, true),
-                           new CVxlListViewItem(L"Throttle", -1, nullptr, false)};
+    channels->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Channel", CVxlListViewColumn::kFixed, 80));
+    CVxlListViewItems rows;
+    rows.push_back(std::make_unique<CVxlListViewItem>(L"Speed", -1, nullptr, true));
+    rows.push_back(std::make_unique<CVxlListViewItem>(L"Throttle", -1, nullptr, false));
     channels->SetItems(&rows);
 
     top.Create();
@@ -107,7 +108,6 @@ TEST(GalleryLists, TheLayoutBuildsWorkingListControls)
     SendMessageW(tools->m_hWnd, WM_LBUTTONUP, 0, at);
     EXPECT_EQ(runs.runs, 1);
     top.DestroyWindow();
-    DeleteVectorItems(rows);
 }
 
 } // namespace

@@ -20,20 +20,18 @@ struct InputFixture : ::testing::Test {
     CVxlListView* list = new CVxlListView;
     EventLog log;
 
-    ~InputFixture() override { DeleteVectorItems(rows); }
-
     void Create(int rowCount = 4)
     {
         list->m_alignX.SetFromInt(3);
         list->m_alignY.SetFromInt(3);
         list->m_stretchX.SetFromInt(1);
         list->m_stretchY.SetFromInt(1);
-        list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Name", CVxlListViewColumn::kFixed, 100));
-        list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Value", CVxlListViewColumn::kFixed, 100));
+        list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Name", CVxlListViewColumn::kFixed, 100));
+        list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Value", CVxlListViewColumn::kFixed, 100));
         for (int i = 0; i < rowCount; ++i) {
-            auto* row = new CVxlListViewItem(FormatString(L"row %d", i), -1, nullptr, false);
+            auto row = std::make_unique<CVxlListViewItem>(FormatString(L"row %d", i), -1, nullptr, false);
             row->SetText(L"value", 1);
-            rows.push_back(row);
+            rows.push_back(std::move(row));
         }
         list->SetItems(&rows);
         top.AddChild(list);

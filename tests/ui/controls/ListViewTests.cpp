@@ -16,20 +16,27 @@
 
 namespace {
 
-CVxlListViewItem* Row(const wchar_t* first, const wchar_t* second = nullptr, int image = -1)
+std::unique_ptr<CVxlListViewItem> Row(const wchar_t* first, const wchar_t* second = nullptr, int image = -1)
 {
-    auto* row = new CVxlListViewItem(first, image, nullptr, false);
+    auto row = std::make_unique<CVxlListViewItem>(first, image, nullptr, false);
     if (second) row->SetText(second, 1);
     return row;
 }
 
-// A list of the given client width in a top view, with its columns.
+template <class... Made>
+CVxlListViewItems Rows(Made... made)
+{
+    CVxlListViewItems rows;
+    (rows.push_back(std::move(made)), ...);
+    return rows;
+}
+
+// A list of the given client width in a top view, with its columns. The
+// rows outlive the view that shows them.
 struct ListFixture : ::testing::Test {
     CVxlListViewItems rows;
     TestViewRoot top{600, 400};
     CVxlListView* list = new CVxlListView;
-
-    ~ListFixture() override { DeleteVectorItems(rows); }
 
     void Create()
     {
@@ -74,10 +81,9 @@ struct ListFixture : ::testing::Test {
 
     CVxlListViewColumn* AddFixed(const wchar_t* title, int width, int stretch)
     {
-        auto* column = new CVxlListViewColumn(title, CVxlListViewColumn::kFixed, width);
+        auto column = std::make_unique<CVxlListViewColumn>(title, CVxlListViewColumn::kFixed, width);
         column->SetStretch(stretch);
-        list->GetColumns()->AddColumn(column);
-        return column;
+        return list->GetColumns()->AddColumn(std::move(column));
     }
 };
 
@@ -104,9 +110,9 @@ TEST_F(ListFixture, ANewListIsAVirtualSingleSelectionReport)
 
 TEST_F(ListFixture, ShowsTheRowsOfItsDataSource)
 {
-    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Name", CVxlListViewColumn::kFixed, 80));
-    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Value", CVxlListViewColumn::kFixed, 80));
-    rows = {Row(L"Speed", L"212 km/h", 3), Row(L"Gear"), Row(std::wstring(300, L'x').c_str(), L"long")};
+    list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Name", CVxlListViewColumn::kFixed, 80));
+    list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Value", CVxlListViewColumn::kFixed, 80));
+    rows = Rows(Row(L"Speed", L"212 km/h", 3), Row(L"Gear"), Row(std::wstring(300, L'x').c_str(), L"long"));
     list->SetItems(&rows);   // before the window: only recorded
     EXPECT_EQ(list->GetItems(), &rows);
     Create();
@@ -134,8 +140,8 @@ TEST_F(ListFixture, ShowsTheRowsOfItsDataSource)
 
 TEST_F(ListFixture, ACellTooLongToReadLeavesTheTextAlone)
 {
-    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Name", CVxlListViewColumn::kFixed, 80));
-    rows = {Row(std::wstring(1000000, L'y').c_str()), Row(L"short")};
+    list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Name", CVxlListViewColumn::kFixed, 80));
+    rows = Rows(Row(std::wstring(1000000, L'y').c_str()), Row(L"short"));
     list->SetItems(&rows);
     Create();
     tstring text = L"unchanged";
@@ -157,7 +163,7 @@ struct GappySource : IListViewDataSource {
 
 TEST_F(ListFixture, AnAttachedSourceIsHandedOverAndMissingRowsShowEmpty)
 {
-    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Name", CVxlListViewColumn::kFixed, 80));
+    list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Name", CVxlListViewColumn::kFixed, 80));
     Create();
     bool deleted = false;
     IListViewDataSource* own = list->GetDataSource();
@@ -184,7 +190,7 @@ TEST(ListView, ReloadsOnlyVirtualReportsAndLists)
     };
     const Case cases[] = {{true, 1, 2}, {true, 3, 2}, {true, 0, 0}, {false, 1, 0}};
     for (const Case& c : cases) {
-        CVxlListViewItems rows{Row(L"a"), Row(L"b")};
+        CVxlListViewItems rows = Rows(Row(L"a"), Row(L"b"));
         TestViewRoot top;
         auto* list = new CVxlListView;
         list->m_ownerData.SetFromInt(c.ownerData);
@@ -195,8 +201,6 @@ TEST(ListView, ReloadsOnlyVirtualReportsAndLists)
         EXPECT_EQ(list->GetItemCount(), c.expectedCount) << c.ownerData << " " << c.style;
         top.RemoveChild(list);
         delete list;
-        DeleteVectorItems(rows);
-        EXPECT_TRUE(rows.empty());
     }
 }
 
@@ -273,15 +277,15 @@ TEST_F(ListFixture, ColumnsFollowTheirOrderKeysAndVisibility)
 TEST_F(ListFixture, ContentColumnsFitTheirWidestCellOrTheirTitle)
 {
     const std::wstring wide = L"A cell much wider than its title";
-    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"N", CVxlListViewColumn::kFitContents, 0));
-    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Rest", CVxlListViewColumn::kFixed, 50));
+    list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"N", CVxlListViewColumn::kFitContents, 0));
+    list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Rest", CVxlListViewColumn::kFixed, 50));
     Create();
     const int titleWidth = list->GetStringWidth(L"N");
     const int cellWidth = list->GetStringWidth(wide.c_str());
     EXPECT_GE(Widths()[0], titleWidth);
     EXPECT_LT(Widths()[0], cellWidth);
 
-    rows = {Row(L"x"), Row(wide.c_str())};
+    rows = Rows(Row(L"x"), Row(wide.c_str()));
     list->SetItems(&rows);
     list->GetColumns()->Update();
     EXPECT_GE(Widths()[0], cellWidth);
@@ -292,8 +296,8 @@ TEST_F(ListFixture, ContentColumnsFitTheirWidestCellOrTheirTitle)
 // it is resized (a channel list's one "Channels" column shows whole names).
 TEST_F(ListFixture, ALastColumnFittedToItsTitleFillsTheRestOfTheList)
 {
-    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Name", CVxlListViewColumn::kFixed, 60));
-    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Channels", CVxlListViewColumn::kFitHeader, 0));
+    list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Name", CVxlListViewColumn::kFixed, 60));
+    list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Channels", CVxlListViewColumn::kFitHeader, 0));
     Create();
     for (int width : {300, 420, 250}) {
         SetClientWidth(width);
@@ -302,37 +306,49 @@ TEST_F(ListFixture, ALastColumnFittedToItsTitleFillsTheRestOfTheList)
     }
 }
 
+// Counts its columns that have gone.
+struct CountedColumn : CVxlListViewColumn {
+    int* gone;
+    CountedColumn(const wchar_t* title, int* counter) : CVxlListViewColumn(title, 0, 10), gone(counter) {}
+    ~CountedColumn() override { ++*gone; }
+};
+
 TEST(ListViewColumns, LookUpsAndOwnership)
 {
     int tag = 0;
-    CVxlListView list;
-    CVxlListViewColumns* columns = list.GetColumns();
-    auto* a = new CVxlListViewColumn(L"A", 0, 10);
-    auto* b = new CVxlListViewColumn(std::wstring(L"B"), 1, 10);
-    auto* c = new CVxlListViewColumn(L"C", 2, 10);
-    columns->AddColumn(a);
-    columns->AddColumn(c);
-    columns->InsertColumn(b, 1);
-    b->SetUserData(&tag);
-    EXPECT_EQ(columns->GetCount(), 3);
-    EXPECT_EQ(columns->GetColumn(1), b);
-    EXPECT_EQ(columns->GetColumn(3), nullptr);
-    EXPECT_EQ(columns->GetColumn(static_cast<unsigned>(-1)), nullptr);
-    EXPECT_EQ(columns->FindColumn(L"C"), c);
-    EXPECT_EQ(columns->FindColumn(L"c"), nullptr);
-    EXPECT_EQ(columns->FindColumnByUserData(&tag), b);
-    EXPECT_EQ(b->GetOwner(), columns);
-
+    int gone = 0;
+    std::unique_ptr<CVxlListViewColumn> b;
     {
-        CVxlListViewColumns copy(*columns);   // looks, deletes nothing
-        EXPECT_EQ(copy.GetColumn(2), c);
-        EXPECT_FALSE(copy.GetAutoFit());
+        CVxlListView list;
+        CVxlListViewColumns* columns = list.GetColumns();
+        CVxlListViewColumn* a = columns->AddColumn(std::make_unique<CountedColumn>(L"A", &gone));
+        CVxlListViewColumn* c = columns->AddColumn(std::make_unique<CountedColumn>(L"C", &gone));
+        CVxlListViewColumn* inserted = columns->InsertColumn(std::make_unique<CountedColumn>(L"B", &gone), 1);
+        EXPECT_EQ(columns->AddColumn(nullptr), nullptr);
+        inserted->SetUserData(&tag);
+        EXPECT_EQ(columns->GetCount(), 3);
+        EXPECT_EQ(columns->GetColumn(0), a);
+        EXPECT_EQ(columns->GetColumn(1), inserted);
+        EXPECT_EQ(columns->GetColumn(3), nullptr);
+        EXPECT_EQ(columns->GetColumn(static_cast<unsigned>(-1)), nullptr);
+        EXPECT_EQ(columns->FindColumn(L"C"), c);
+        EXPECT_EQ(columns->FindColumn(L"c"), nullptr);
+        EXPECT_EQ(columns->FindColumnByUserData(&tag), inserted);
+        EXPECT_EQ(inserted->GetOwner(), columns);
+
+        // A column taken out is handed back alive; the others go with the
+        // list.
+        b = columns->RemoveColumn(inserted);
+        EXPECT_EQ(b.get(), inserted);
+        EXPECT_EQ(b->GetOwner(), nullptr);
+        EXPECT_EQ(columns->GetCount(), 2);
+        EXPECT_EQ(columns->RemoveColumn(inserted), nullptr);
+        EXPECT_EQ(gone, 0);
     }
-    columns->RemoveColumn(b);
-    EXPECT_EQ(b->GetOwner(), nullptr);
-    EXPECT_EQ(columns->GetCount(), 2);
-    delete b;
-    EXPECT_EQ(a->GetTitle(), L"A");   // still alive after the copy went
+    EXPECT_EQ(gone, 2);
+    EXPECT_EQ(b->GetTitle(), L"B");
+    b.reset();
+    EXPECT_EQ(gone, 3);
 }
 
 TEST_F(ListFixture, ImageListsBelongToTheListAndSurviveItsWindow)

@@ -52,7 +52,7 @@ private:
     void ClearRows();
 
     std::vector<SchemeRecord> m_records;
-    CVxlListViewItems m_rows;   // owned
+    CVxlListViewItems m_rows;   // shown by the list
     CVxlListView* m_list;       // owned by the panel
     tstring m_name;
     tstring m_path;

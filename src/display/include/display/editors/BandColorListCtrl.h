@@ -56,7 +56,7 @@ private:
     int OnDrawCell(INT_PTR, INT_PTR, INT_PTR record);
 
     CVxlListView* m_list;                       // owned by the panel
-    CVxlListViewItems m_rows;                   // owned
+    CVxlListViewItems m_rows;                   // shown by the list
     CColorBandGroup* m_group = nullptr;         // not owned
     IVxlPushButton* m_deleteButton = nullptr;   // not owned
     int m_precision = 0;

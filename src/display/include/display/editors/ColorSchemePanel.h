@@ -83,6 +83,6 @@ private:
     CColorScheme* m_scheme = nullptr;      // not owned
     CColorScheme* m_edited = nullptr;      // owned
     CColorScheme* m_reference = nullptr;   // owned
-    CVxlListViewItems m_rows;              // owned
+    CVxlListViewItems m_rows;              // shown by the list
     int m_pendingRow = -1;
 };

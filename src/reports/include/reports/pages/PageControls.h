@@ -20,7 +20,7 @@ public:
     CPageListRows& operator=(const CPageListRows&) = delete;
 
     // Takes the row over; the list shows it after Show.
-    void Add(CVxlListViewItem* row) { m_rows.push_back(row); }
+    void Add(std::unique_ptr<CVxlListViewItem> row) { m_rows.push_back(std::move(row)); }
     void Show();
     void Clear();
     int GetCount() const { return static_cast<int>(m_rows.size()); }
@@ -31,5 +31,5 @@ public:
 
 private:
     CVxlListView* m_list;     // owned by the page; may be null
-    CVxlListViewItems m_rows; // owned
+    CVxlListViewItems m_rows; // shown by the list after Show
 };

@@ -14,6 +14,7 @@
 #include "core/tstring.h"
 #include "interfaces/notify/Subject.h"
 #include "trackmanager/dialogs/DistanceUnit.h"
+#include "ui/controls/VxlListViewDataSource.h"
 #include "ui/window/VxlPanel.h"
 #include "ui/window/Event.h"
 
@@ -26,7 +27,6 @@ class CVxlButton;
 class CVxlEdit;
 class CVxlFloatSpinEdit;
 class CVxlListView;
-class CVxlListViewItem;
 class CVxlStatic;
 class CVxlTree;
 
@@ -160,7 +160,7 @@ private:
     CVxlListView* m_typeList = nullptr;
     CVxlButton* m_addTypeButton = nullptr;
     CVxlButton* m_deleteTypeButton = nullptr;
-    std::vector<CVxlListViewItem*> m_typeRows;   // owned, shown by the list
+    CVxlListViewItems m_typeRows;   // shown by the list
     std::unique_ptr<CActionList> m_actions;
 };
 

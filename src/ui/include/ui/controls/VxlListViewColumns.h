@@ -3,6 +3,7 @@
 // every change brings its header up to date and, with auto-fit on, fits the
 // columns to the list's width again.
 
+#include <memory>
 #include <vector>
 
 #include "ui/controls/VxlListViewColumn.h"
@@ -12,18 +13,18 @@ class CVxlCustomListView;
 class CVxlListViewColumns {
 public:
     explicit CVxlListViewColumns(CVxlCustomListView* list);
-    // The same columns, for looking at: no list view, and nothing deleted.
-    CVxlListViewColumns(const CVxlListViewColumns& other);
+    CVxlListViewColumns(const CVxlListViewColumns&) = delete;
     CVxlListViewColumns& operator=(const CVxlListViewColumns&) = delete;
-    // Deletes the columns when it belongs to a list view.
-    ~CVxlListViewColumns();
+    ~CVxlListViewColumns() = default;
 
-    // The set owns the columns it holds.
-    void AddColumn(CVxlListViewColumn* column);
+    // The set owns the columns it holds; both give the column added (none
+    // for none).
+    CVxlListViewColumn* AddColumn(std::unique_ptr<CVxlListViewColumn> column);
     // Before the column at the position; appends past the end.
-    void InsertColumn(CVxlListViewColumn* column, int position);
-    // The column is handed back, not deleted.
-    void RemoveColumn(CVxlListViewColumn* column);
+    CVxlListViewColumn* InsertColumn(std::unique_ptr<CVxlListViewColumn> column, int position);
+    // Hands the column back; none when the set does not hold it.
+    std::unique_ptr<CVxlListViewColumn> RemoveColumn(CVxlListViewColumn* column);
+    // Deletes every column.
     void RemoveAllColumns();
     CVxlListViewColumn* GetColumn(unsigned index) const;
     int GetCount() const { return static_cast<int>(m_columns.size()); }
@@ -45,7 +46,7 @@ public:
 
 private:
     CVxlCustomListView* m_list;   // not owned
-    std::vector<CVxlListViewColumn*> m_columns;
+    std::vector<std::unique_ptr<CVxlListViewColumn>> m_columns;
     bool m_autoFit = true;
     bool m_locked = false;
 };
