@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -169,16 +170,16 @@ void FillListPage(CVxlPagedDialogLayoutPage* page, CVxlListViewItems& rows)
     auto* list = dynamic_cast<CVxlListView*>(page->FindControl("Channels"));
     if (!list) return;
     for (const wchar_t* title : {L"Channel", L"Unit", L"Rate"})
-        list->GetColumns()->AddColumn(new CVxlListViewColumn(title, CVxlListViewColumn::kFitContents, 80));
+        list->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(title, CVxlListViewColumn::kFitContents, 80));
     const wchar_t* channels[][3] = {{L"Engine Speed", L"rpm", L"100 Hz"},
                                     {L"Throttle Pos", L"%", L"50 Hz"},
                                     {L"Ground Speed", L"km/h", L"20 Hz"},
                                     {L"Lateral G", L"G", L"50 Hz"}};
     for (const auto& channel : channels) {
-        auto* row = new CVxlListViewItem(channel[0], -1, nullptr, false);
+        auto row = std::make_unique<CVxlListViewItem>(channel[0], -1, nullptr, false);
         row->SetText(channel[1], 1);
         row->SetText(channel[2], 2);
-        rows.push_back(row);
+        rows.push_back(std::move(row));
     }
     list->SetItems(&rows);
 }
@@ -293,7 +294,6 @@ int main(int argc, char** argv)
         gallery.DoModal();
         blank = gallery.GetBlankPages();
     }
-    DeleteVectorItems(rows);
     manager->Release();
     libraries.reset();
     if (prefix.empty()) return 0;
