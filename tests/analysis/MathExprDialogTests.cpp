@@ -241,7 +241,7 @@ TEST_F(MathExprDialogTest, OkStoresUnitsAndBothDescriptorLayers)
 {
     auto* item = new CMathExpression(CQualifiedName("Double Speed"), "'Wheel Speed FL' * 2");
     item->SetUnit("km/h");
-    block->GetExpressions().AddItem(item);
+    block->GetExpressions().AddItem(std::unique_ptr<CMathItem>(item));
     modal::Answerer cancel([&] {
         HWND dialog = modal::WaitForDialog(L"Math Expression Editor");
         if (!dialog) return;
@@ -442,7 +442,7 @@ TEST_F(MathExprDialogTest, ApplyWritesTheItemAndTheSplitterPositionIsKept)
 {
     TestRegistryKey registry;
     auto* item = new CMathExpression(CQualifiedName("Hot Oil"), "'Oil Temp' [C] > 100");
-    block->GetExpressions().AddItem(item);
+    block->GetExpressions().AddItem(std::unique_ptr<CMathItem>(item));
     CEditMathContext context(fixture.session.Get());
     context.SetMode(3);
     ExprDialog dialog(item, block, &context);

@@ -88,7 +88,7 @@ void ChannelTestWorld::Open()
     source->GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Double Speed")));
     auto* doubled = new CMathExpression(CQualifiedName("Double Speed"), "'Speed' * 2");
     doubled->SetUnit("km/h");
-    source->GetMathBlock()->GetExpressions().AddItem(doubled);
+    source->GetMathBlock()->GetExpressions().AddItem(std::unique_ptr<CMathItem>(doubled));
     ASSERT_TRUE(source->Open(folder.WriteFile(L"spa.ld", LdTestFile(log).Bytes()), 0x0C, profile->GetQuantityMgr(),
                              &profile->importMap));
     profile->EnableCalculation(true);

@@ -58,7 +58,7 @@ TEST_F(MathConstants, RenamesUnderTheListsRule)
     CMathConstant loose("Loose", "", "Vexlo.Float", "");
     EXPECT_TRUE(loose.SetName("LOOSE"));
     EXPECT_EQ(loose.GetName(), "LOOSE");
-    EXPECT_FALSE(loose.Remove());
+    EXPECT_EQ(loose.Remove(), nullptr);
 }
 
 TEST_F(MathConstants, LooksUpTheirUnitsThroughTheProfile)
@@ -94,8 +94,9 @@ TEST_F(MathConstants, AppliesAnAcceptedEditOnlyWhenTheNameIsFree)
 TEST_F(MathConstants, RemoveHandsTheConstantBack)
 {
     CMathConstant* gear = Add("Gear");
-    ASSERT_TRUE(gear->Remove());
-    std::unique_ptr<CMathConstant> owned(gear);
+    std::unique_ptr<IMathBase> removed = gear->Remove();
+    ASSERT_EQ(removed.get(), static_cast<IMathBase*>(gear));
+    std::unique_ptr<CMathConstant> owned(static_cast<CMathConstant*>(removed.release()));
     EXPECT_EQ(gear->GetList(), nullptr);
     EXPECT_EQ(m_block.GetConstants().FindConstant("Gear"), nullptr);
     EXPECT_TRUE(m_block.GetConstants().AddConstant(owned.release()));

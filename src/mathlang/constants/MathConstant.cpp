@@ -88,9 +88,9 @@ bool CMathConstant::Save(IChunkWriter* writer)
     return true;
 }
 
-bool CMathConstant::Remove()
+std::unique_ptr<IMathBase> CMathConstant::Remove()
 {
-    if (!m_list) return false;
+    if (!m_list) return nullptr;
     m_list->RemoveConstant(this);
-    return true;
+    return std::unique_ptr<IMathBase>(this);   // the list gave it up
 }

@@ -50,7 +50,7 @@ TEST_F(MathsSideFileTest, TheSourcesMathsRoundTripThroughTheSideFile)
     AddExpression("Half", "'Engine Speed'[rpm] / 2", "rpm");
     auto plugin = new CMathPlugin("Vexlo.NoSuchPlugin");
     plugin->SetParams(L"Front");
-    maths->GetPlugins().AddItem(plugin);
+    maths->GetPlugins().AddItem(std::unique_ptr<CMathItem>(plugin));
     ASSERT_TRUE(m_source->Save());
     const std::wstring side = m_folder.File(L"maths.ldx");
     const std::string written = MathsElement(ReadFileBytes(side));

@@ -17,7 +17,7 @@ TEST_F(ExpressionLogTest, ATableChannelLooksTheLoggedInputUp)
     const float values[] = {0, 1000};
     table->SetValues(values, 2);
     AddDescriptor("Load");
-    m_source->GetMathBlock()->GetTables().AddItem(table);
+    m_source->GetMathBlock()->GetTables().AddItem(std::unique_ptr<CMathItem>(table));
     m_source->MergeMaths();
 
     CMathChannel* output = Output("Load");
@@ -51,7 +51,7 @@ TEST_F(ExpressionLogTest, AUnitlessMathsChannelFeedsATableAsALoggedOneDoes)
     const float values[] = {0, 1000};
     table->SetValues(values, 2);
     AddDescriptor("Scaled");
-    m_source->GetMathBlock()->GetTables().AddItem(table);
+    m_source->GetMathBlock()->GetTables().AddItem(std::unique_ptr<CMathItem>(table));
     m_source->MergeMaths();
 
     int status = -5;
