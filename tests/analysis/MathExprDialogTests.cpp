@@ -368,7 +368,7 @@ TEST_F(MathExprDialogTest, TheFunctionListShowsEachFunctionOnceAndNoOperators)
 // dropped at the character under the cursor.
 TEST_F(MathExprDialogTest, NamePasteInsertionsAndChannelDrop)
 {
-    block->GetConstants().AddConstant(new CMathConstant("Gravity", "9.81", "Vexlo.Float", "m/s"));
+    block->GetConstants().AddConstant(std::make_unique<CMathConstant>("Gravity", "9.81", "Vexlo.Float", "m/s"));
     ExprDialog dialog(nullptr, block, nullptr);
     std::wstring name, afterConstant, afterFunction, afterParens, afterDrop;
     DWORD nameCaret = 0;

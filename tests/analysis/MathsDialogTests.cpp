@@ -137,7 +137,7 @@ protected:
         std::unique_ptr<CMathTable> gear = NewMathTable("MathTable2D");
         gear->SetName("Gear");
         block->GetTables().AddItem(std::move(gear));
-        block->GetConstants().AddConstant(new CMathConstant("PI", "3.14159265", "Vexlo.Float", ""));
+        block->GetConstants().AddConstant(std::make_unique<CMathConstant>("PI", "3.14159265", "Vexlo.Float", ""));
         ASSERT_TRUE(a.Export(mathsFolder + L"\\A.xml"));
         CMathSource b;
         b.SetName(L"B");
@@ -478,7 +478,7 @@ TEST_F(MathsDialogTest, RenameImportMoveCutAndDeleteChangeTheFilesOnDisk)
     {
         CMathSource brakes;
         brakes.SetName(L"Brakes");
-        brakes.GetMathBlock()->GetConstants().AddConstant(new CMathConstant("Bias", "0.6", "Vexlo.Float", ""));
+        brakes.GetMathBlock()->GetConstants().AddConstant(std::make_unique<CMathConstant>("Bias", "0.6", "Vexlo.Float", ""));
         ASSERT_TRUE(brakes.Export(outside));
     }
     MathsDialog dialog;

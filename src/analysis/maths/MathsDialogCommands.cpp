@@ -103,7 +103,7 @@ void CMathsDialog::CreateMathsFile()
     const tstring path = CAddMathsDialog::PathOf(m_folder, prompt.GetName());
     auto item = std::make_unique<CSessionChannelProfile::CMathItem>(path);
     CMathBlock* block = item->GetMathBlock();
-    block->GetConstants().AddConstant(new CMathConstant("PI", "3.14159265", ToUtf8(kFloatType), ""));
+    block->GetConstants().AddConstant(std::make_unique<CMathConstant>("PI", "3.14159265", ToUtf8(kFloatType), ""));
     // A file that could not be written is no maths file of the session.
     if (!item->Save()) {
         const tstring text = FormatResourceString(IDS_MATHS_CREATE_FAILED, path.c_str());
@@ -257,11 +257,10 @@ void CMathsDialog::AddConstant()
     if (editor.DoModal(m_hWnd) != kEndedByOK) return;
     auto constant = std::make_unique<CMathConstant>(editor.GetName(), editor.GetValueText(), editor.GetDataType(),
                                                     editor.GetUnitSymbol());
-    if (!block->GetConstants().AddConstant(constant.get())) {
+    if (!block->GetConstants().AddConstant(std::move(constant))) {
         Ask(m_hWnd, IDS_MATHS_CONST_NOT_ADDED, IDS_MATHS_ERROR_CAPTION, MB_OK);
         return;
     }
-    constant.release();
     RefreshList(nullptr);
     SaveCurrentFile();
     SetModified(true);
@@ -417,11 +416,11 @@ void CMathsDialog::PasteItem()
         auto constant = std::make_unique<CMathConstant>("", "", ToUtf8(kFloatType), "");
         constant->Load(&reader);
         const std::string loaded = constant->GetName();
-        for (int n = 1; !block->GetConstants().AddConstant(constant.get()); ++n) {
+        for (int n = 1; block->GetConstants().FindConstant(constant->GetName()); ++n) {
             if (n > kMaxPasteNumber) return;
             constant->SetName(loaded + " (" + std::to_string(n) + ")");
         }
-        constant.release();
+        block->GetConstants().AddConstant(std::move(constant));
         break;
     }
     case kTables: {

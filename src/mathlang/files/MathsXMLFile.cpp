@@ -142,7 +142,7 @@ void ReadConstants(xmlNodePtr element, CMathBlock* block)
             CXmlAttribute(child, "Name").GetTextA(), CXmlAttribute(child, "Value").GetTextA(),
             CXmlAttribute(child, "Type").GetTextA(), CXmlAttribute(child, "Unit").GetTextA());
         // A name already in the block keeps its first constant.
-        if (block->GetConstants().AddConstant(constant.get())) constant.release();
+        block->GetConstants().AddConstant(std::move(constant));
     }
 }
 

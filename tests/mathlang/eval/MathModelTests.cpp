@@ -68,8 +68,8 @@ class MathModel : public testing::Test {};
 TEST_F(MathModel, VisitsConstantsListsAndChildrenInOrder)
 {
     CMathBlock root(nullptr, L"Root");
-    root.GetConstants().AddConstant(new CMathConstant("b", "1", "Vexlo.Float", ""));
-    root.GetConstants().AddConstant(new CMathConstant("A", "1", "Vexlo.Float", ""));
+    root.GetConstants().AddConstant(std::make_unique<CMathConstant>("b", "1", "Vexlo.Float", ""));
+    root.GetConstants().AddConstant(std::make_unique<CMathConstant>("A", "1", "Vexlo.Float", ""));
     root.GetFilters().AddItem(std::unique_ptr<CMathItem>(Filter("F", "m")));
     root.GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("E1"), "1"));
     root.GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("E2"), "2"));

@@ -343,7 +343,7 @@ TEST_F(MathPluginTest, AMathsFileBlockRegistersItsPluginsWithItsOwnAutomationObj
 TEST_F(MathPluginTest, DamagedMathsFilesAreReadCleanly)
 {
     const tstring path = WriteMathsFile(L"Engine.xml", [](CMathBlock* maths) {
-        maths->GetConstants().AddConstant(new CMathConstant("Ratio", "3.5", "Vexlo.Float", ""));
+        maths->GetConstants().AddConstant(std::make_unique<CMathConstant>("Ratio", "3.5", "Vexlo.Float", ""));
         auto power = new CMathExpression(CQualifiedName("Engine:Power"), "'Engine Speed' * 'Ratio' / 60");
         power->SetUnit("rps");
         maths->GetExpressions().AddItem(std::unique_ptr<CMathItem>(power));

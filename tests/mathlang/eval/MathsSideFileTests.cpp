@@ -46,7 +46,7 @@ protected:
 TEST_F(MathsSideFileTest, TheSourcesMathsRoundTripThroughTheSideFile)
 {
     CMathBlock* maths = m_source->GetMathBlock();
-    maths->GetConstants().AddConstant(new CMathConstant("K", "4", "Vexlo.Float", ""));
+    maths->GetConstants().AddConstant(std::make_unique<CMathConstant>("K", "4", "Vexlo.Float", ""));
     AddExpression("Half", "'Engine Speed'[rpm] / 2", "rpm");
     auto plugin = new CMathPlugin("Vexlo.NoSuchPlugin");
     plugin->SetParams(L"Front");

@@ -44,8 +44,8 @@ TEST(MathsXMLFile, ABlockReadsBackAsWritten)
 {
     CMathBlock block(nullptr, L"Engine");
     block.SetFlags(0x85);
-    block.GetConstants().AddConstant(new CMathConstant("Gear Ratio", "3.5", "Vexlo.Float", "m"));
-    block.GetConstants().AddConstant(new CMathConstant("Cylinders", "8", "Vexlo.Integer", ""));
+    block.GetConstants().AddConstant(std::make_unique<CMathConstant>("Gear Ratio", "3.5", "Vexlo.Float", "m"));
+    block.GetConstants().AddConstant(std::make_unique<CMathConstant>("Cylinders", "8", "Vexlo.Integer", ""));
     auto power = new CMathExpression(CQualifiedName("Engine:Power"), "'Torque' * 'Engine Speed' / 9549");
     power->SetSampleRate(50);
     power->SetUnit("kW");
@@ -235,7 +235,7 @@ TEST(MathsXMLFile, DataBlockFilesCarryTheBlocksMaths)
     InitialiseMaths();
     CMathsDataSource source;
     source.GetMathBlock()->GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("Twice"), "2 * 'Speed'"));
-    source.GetMathBlock()->GetConstants().AddConstant(new CMathConstant("K", "4", "Vexlo.Float", ""));
+    source.GetMathBlock()->GetConstants().AddConstant(std::make_unique<CMathConstant>("K", "4", "Vexlo.Float", ""));
     TempFolder folder;
     const std::wstring path = folder.File(L"block.xml");
     CDataBlockXMLExporter exporter;
