@@ -130,9 +130,9 @@ protected:
         CMathSource a;
         a.SetName(L"A");
         CMathBlock* block = a.GetMathBlock();
-        auto* doubled = new CMathExpression(CQualifiedName("Double RPM"), "'Engine RPM' * 2");
+        auto doubled = std::make_unique<CMathExpression>(CQualifiedName("Double RPM"), "'Engine RPM' * 2");
         doubled->SetUnit("rpm");
-        block->GetExpressions().AddItem(std::unique_ptr<CMathItem>(doubled));
+        block->GetExpressions().AddItem(std::move(doubled));
         block->GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("Half RPM"), "'Engine RPM' / 2"));
         std::unique_ptr<CMathTable> gear = NewMathTable("MathTable2D");
         gear->SetName("Gear");

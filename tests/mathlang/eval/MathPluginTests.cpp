@@ -344,16 +344,16 @@ TEST_F(MathPluginTest, DamagedMathsFilesAreReadCleanly)
 {
     const tstring path = WriteMathsFile(L"Engine.xml", [](CMathBlock* maths) {
         maths->GetConstants().AddConstant(std::make_unique<CMathConstant>("Ratio", "3.5", "Vexlo.Float", ""));
-        auto power = new CMathExpression(CQualifiedName("Engine:Power"), "'Engine Speed' * 'Ratio' / 60");
+        auto power = std::make_unique<CMathExpression>(CQualifiedName("Engine:Power"), "'Engine Speed' * 'Ratio' / 60");
         power->SetUnit("rps");
-        maths->GetExpressions().AddItem(std::unique_ptr<CMathItem>(power));
-        auto table = new CMathTable3D();
+        maths->GetExpressions().AddItem(std::move(power));
+        auto table = std::make_unique<CMathTable3D>();
         table->SetName("Map");
         table->GetAxis(0) = {{0, 5000, 10000}, CQualifiedName("Engine Speed"), "rpm"};
         table->GetAxis(1) = {{0, 100}, CQualifiedName("Throttle Pos"), "%"};
         const float values[] = {0, 1, 2, 3, 4, 5};
         table->SetValues(values, 6);
-        maths->GetTables().AddItem(std::unique_ptr<CMathItem>(table));
+        maths->GetTables().AddItem(std::move(table));
         std::unique_ptr<CMathPlugin> plugin = maths->CreatePlugin(kProgId);
         plugin->SetParams(L"Plug M");
         maths->GetPlugins().AddItem(std::move(plugin));
@@ -379,9 +379,9 @@ TEST_F(MathPluginTest, FlaggedExpressionsReadAsFastAsOthers)
     auto file = [this](const wchar_t* name, unsigned char flags) {
         const tstring path = WriteMathsFile(name, [flags](CMathBlock* maths) {
             for (int i = 0; i < 3000; ++i) {
-                auto* item = new CMathExpression(CQualifiedName(("E" + std::to_string(i)).c_str()), "'Speed' * 2");
+                auto item = std::make_unique<CMathExpression>(CQualifiedName(("E" + std::to_string(i)).c_str()), "'Speed' * 2");
                 item->SetFlags(flags);
-                maths->GetExpressions().AddItem(std::unique_ptr<CMathItem>(item));
+                maths->GetExpressions().AddItem(std::move(item));
             }
         });
         return ReadFileBytes(path);

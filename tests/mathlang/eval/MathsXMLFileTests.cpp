@@ -51,9 +51,9 @@ TEST(MathsXMLFile, ABlockReadsBackAsWritten)
     power->SetUnit("kW");
     power->SetFlags(1);
     block.GetExpressions().AddItem(std::unique_ptr<CMathItem>(power));
-    auto idle = new CMathExpression(CQualifiedName("Idle"), "'Engine Speed' < 1000");
+    auto idle = std::make_unique<CMathExpression>(CQualifiedName("Idle"), "'Engine Speed' < 1000");
     idle->SetActive(false);
-    block.GetExpressions().AddItem(std::unique_ptr<CMathItem>(idle));
+    block.GetExpressions().AddItem(std::move(idle));
     auto scaled = new CMathScaleOffset();
     scaled->SetName(CQualifiedName("Oil Pres"));
     scaled->SetScaleOffset(0.25f, -1.5f, "bar");
@@ -164,12 +164,12 @@ TEST(MathsXMLFile, OlderFormsAndOtherRootsAreRead)
 TEST(MathsXMLFile, PluginItemsKeepProgIdSettingsAndStateWithoutTheirClass)
 {
     CMathBlock block(nullptr, L"Plugins");
-    auto slip = new CMathPlugin("Vexlo.NoSuchPlugin");
+    auto slip = std::make_unique<CMathPlugin>("Vexlo.NoSuchPlugin");
     slip->SetParams(L"Wheel \u00c4,Front");
-    block.GetPlugins().AddItem(std::unique_ptr<CMathItem>(slip));
-    auto idle = new CMathPlugin("Vexlo.Idle");
+    block.GetPlugins().AddItem(std::move(slip));
+    auto idle = std::make_unique<CMathPlugin>("Vexlo.Idle");
     idle->SetActive(false);
-    block.GetPlugins().AddItem(std::unique_ptr<CMathItem>(idle));
+    block.GetPlugins().AddItem(std::move(idle));
 
     TempFolder folder;
     const std::wstring path = folder.File(L"plugins.xml");
