@@ -386,9 +386,9 @@ void AddLaps(CDelvarSession* session, CDataLayer* layer)
             L"Bench", std::make_unique<CMarker>(markers->GetOriginMarker(), 1e6 * lap * kLapSamples / kRate, 0.0f));
         CMarker* end = markers->AddMarker(
             L"Bench", std::make_unique<CMarker>(markers->GetOriginMarker(), 1e6 * (lap + 1) * kLapSamples / kRate, 0.0f));
-        CRange* range = layer->GetRangeBlock()->CreateRange(L"Lap", start, end);
+        std::unique_ptr<CRange> range = layer->GetRangeBlock()->CreateRange(L"Lap", start, end);
         range->SetFlags(CRange::kTrusted);
-        layer->GetRangeBlock()->AddRange(group, range);
+        layer->GetRangeBlock()->AddRange(group, std::move(range));
     }
 }
 

@@ -102,14 +102,13 @@ CRange* DivideIntoSections(CDataLayer* layer, CRange* log)
     std::vector<std::unique_ptr<CMarker>> markers;
     CMarker* base = markers.emplace_back(log->GetStartMarker()->CreateChildAtDistance(0.0f)).get();
     CMarker* finish = markers.emplace_back(base->CreateChildAtDistance(static_cast<float>(kMetres))).get();
-    auto* lap = new CRange(base, finish, L"Lap 1");
-    block->GetOrCreateRangeGroup(L"Bench Laps")->AddRange(lap);
+    CRange* lap = block->GetOrCreateRangeGroup(L"Bench Laps")->AddRange(std::make_unique<CRange>(base, finish, L"Lap 1"));
     CRangeGroup* group = block->GetOrCreateRangeGroup(kSectionGroup);
     const float length = static_cast<float>(kMetres) / kSections;
     for (int k = 0; k < kSections; ++k) {
         CMarker* start = markers.emplace_back(base->CreateChildAtDistance(k * length + 1.0f)).get();
         CMarker* end = markers.emplace_back(base->CreateChildAtDistance((k + 1) * length - 1.0f)).get();
-        group->AddRange(new CRange(start, end, L"S" + std::to_wstring(k + 1)));
+        group->AddRange(std::make_unique<CRange>(start, end, L"S" + std::to_wstring(k + 1)));
     }
     block->GetMarkerBlock()->GetOrCreateGroup(kSectionGroup)->AddMarkers(std::move(markers), false);
     return lap;

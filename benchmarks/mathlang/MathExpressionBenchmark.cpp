@@ -104,9 +104,9 @@ int main()
             source.GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName(name)));
         }
         source.GetMathBlock()->GetExpressions().AddItem(
-            new CMathExpression(CQualifiedName("Expression"), "('Engine Speed' * 2 + 'Throttle Pos') / 3"));
+            std::make_unique<CMathExpression>(CQualifiedName("Expression"), "('Engine Speed' * 2 + 'Throttle Pos') / 3"));
         source.GetMathBlock()->GetExpressions().AddItem(
-            new CMathExpression(CQualifiedName("Mean"), "stat_mean('Engine Speed')"));
+            std::make_unique<CMathExpression>(CQualifiedName("Mean"), "stat_mean('Engine Speed')"));
         if (!source.Open(path, 0x0C, units, nullptr)) {
             std::printf("the log could not be opened\n");
             return 1;

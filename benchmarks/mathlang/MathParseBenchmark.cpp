@@ -86,7 +86,7 @@ int main()
     for (const char* channel : kChannels)
         block.GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName(channel)));
     for (const char* constant : kConstants)
-        block.GetMathBlock()->GetConstants().AddConstant(new CMathConstant(constant, "1.5", "Vexlo.Float", ""));
+        block.GetMathBlock()->GetConstants().AddConstant(std::make_unique<CMathConstant>(constant, "1.5", "Vexlo.Float", ""));
 
     unsigned seed = 2026;
     std::vector<std::string> file;

@@ -146,10 +146,9 @@ public:
         CMarker* origin = markers->GetOriginMarker();
         CMarker* first = markers->AddMarker(L"Test", std::make_unique<CMarker>(origin, start, 0.0f));
         CMarker* last = markers->AddMarker(L"Test", std::make_unique<CMarker>(origin, end, 0.0f));
-        CRange* range = layer->GetRangeBlock()->CreateRange(name, first, last);
+        std::unique_ptr<CRange> range = layer->GetRangeBlock()->CreateRange(name, first, last);
         if (trusted) range->SetFlags(CRange::kTrusted);
-        layer->GetRangeBlock()->AddRange(group, range);
-        return range;
+        return layer->GetRangeBlock()->AddRange(group, std::move(range));
     }
 
     static CChannel* Output(CDataLayer* layer, const char* name) { return layer->FindChannel(CQualifiedName(name)); }

@@ -79,7 +79,7 @@ void AddMathsChannel(CDataBlock& block, const char* name, const char* script,
     EXPECT_TRUE(descriptor->GetOwnProperties().IsEmpty());
     if (kind == OutputDescriptor::WithSetting) descriptor->SetDisplayDPS(0);
     block.GetDescriptorBlock()->AddDescriptor(descriptor);
-    block.GetMathBlock()->GetExpressions().AddItem(new CMathExpression(CQualifiedName(name), script));
+    block.GetMathBlock()->GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName(name), script));
 }
 
 std::wstring TextOf(CChannel* channel)

@@ -140,7 +140,7 @@ TEST_F(MathConstDialogTest, TheMathsDialogAddsAndRenamesConstantsThroughTheEdito
 {
     auto item = std::make_unique<CSessionChannelProfile::CMathItem>(fixture.session->GetMathsFolder() + L"\\K.xml");
     CMathBlock* block = item->GetMathBlock();
-    block->GetConstants().AddConstant(new CMathConstant("PI", "3.14159265", "Vexlo.Float", ""));
+    block->GetConstants().AddConstant(std::make_unique<CMathConstant>("PI", "3.14159265", "Vexlo.Float", ""));
     ASSERT_TRUE(item->Save());
     profile->AddItem(std::move(item));
 

@@ -241,7 +241,7 @@ TEST_F(MathExprDialogTest, OkStoresUnitsAndBothDescriptorLayers)
 {
     auto* item = new CMathExpression(CQualifiedName("Double Speed"), "'Wheel Speed FL' * 2");
     item->SetUnit("km/h");
-    block->GetExpressions().AddItem(item);
+    block->GetExpressions().AddItem(std::unique_ptr<CMathItem>(item));
     modal::Answerer cancel([&] {
         HWND dialog = modal::WaitForDialog(L"Math Expression Editor");
         if (!dialog) return;
@@ -368,7 +368,7 @@ TEST_F(MathExprDialogTest, TheFunctionListShowsEachFunctionOnceAndNoOperators)
 // dropped at the character under the cursor.
 TEST_F(MathExprDialogTest, NamePasteInsertionsAndChannelDrop)
 {
-    block->GetConstants().AddConstant(new CMathConstant("Gravity", "9.81", "Vexlo.Float", "m/s"));
+    block->GetConstants().AddConstant(std::make_unique<CMathConstant>("Gravity", "9.81", "Vexlo.Float", "m/s"));
     ExprDialog dialog(nullptr, block, nullptr);
     std::wstring name, afterConstant, afterFunction, afterParens, afterDrop;
     DWORD nameCaret = 0;
@@ -442,7 +442,7 @@ TEST_F(MathExprDialogTest, ApplyWritesTheItemAndTheSplitterPositionIsKept)
 {
     TestRegistryKey registry;
     auto* item = new CMathExpression(CQualifiedName("Hot Oil"), "'Oil Temp' [C] > 100");
-    block->GetExpressions().AddItem(item);
+    block->GetExpressions().AddItem(std::unique_ptr<CMathItem>(item));
     CEditMathContext context(fixture.session.Get());
     context.SetMode(3);
     ExprDialog dialog(item, block, &context);

@@ -108,7 +108,7 @@ TEST_F(MathItemDialogTest, TheScaleOffsetEditorConvertsTheOffsetToTheChannelsUni
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storedUnit);
         auto* item = new CMathScaleOffset;
-        block->GetScaleOffsets().AddItem(item);
+        block->GetScaleOffsets().AddItem(std::unique_ptr<CMathItem>(item));
         item->SetName(CQualifiedName(c.channel));
         item->SetScaleOffset(2.0f, c.offset, c.storedUnit);
         std::vector<std::wstring> texts;
@@ -127,9 +127,7 @@ TEST_F(MathItemDialogTest, TheScaleOffsetEditorConvertsTheOffsetToTheChannelsUni
         // The output shows with the input channel's display settings.
         CChannelDescriptor* descriptor = nullptr;
         EXPECT_TRUE(block->GetDataBlock()->GetDescriptorBlock()->FindDescriptor(CQualifiedName(c.channel), &descriptor));
-        CMathItem* removed = item;
-        removed->Remove();
-        delete removed;
+        item->Remove().reset();
     }
 }
 
@@ -214,7 +212,7 @@ TEST_F(MathItemDialogTest, TheFilterEditorChecksTheRangeOfTheChosenModeOnly)
 TEST_F(MathItemDialogTest, ApplyWritesTheItemAndTheDialogStaysOpen)
 {
     auto* item = new CMathFilter;
-    block->GetFilters().AddItem(item);
+    block->GetFilters().AddItem(std::unique_ptr<CMathItem>(item));
     item->SetName(CQualifiedName("Oil Temp"));
     CEditMathContext applying(fixture.session.Get());
     applying.SetMode(1);
@@ -324,7 +322,7 @@ TEST_F(MathItemDialogTest, ZeroAtCursorMovesAnExistingOffset)
     item->SetName(CQualifiedName("Oil Temp"));
     item->SetScaleOffset(2.0f, 1.0f, "C");
     item->SetActive(false);
-    block->GetScaleOffsets().AddItem(item);
+    block->GetScaleOffsets().AddItem(std::unique_ptr<CMathItem>(item));
     const struct {
         float extra;
         float shown;
@@ -381,11 +379,9 @@ TEST_F(MathItemDialogTest, AGraphsFilterIsTheSessionsOwn)
     EXPECT_EQ(before, filters.GetCount());
     auto* kept = new CMathFilter;
     kept->SetName(CQualifiedName("Oil Temp"));
-    filters.AddItem(kept);
+    filters.AddItem(std::unique_ptr<CMathItem>(kept));
     cancelled();
     ASSERT_EQ(before + 1, filters.GetCount());
     EXPECT_EQ(kept, filters.GetItem(filters.GetCount() - 1));
-    CMathItem* removed = kept;
-    removed->Remove();
-    delete removed;
+    kept->Remove().reset();
 }

@@ -200,7 +200,7 @@ TEST_F(MathTableDialogTest, ATablesEditRunsTheEditorAndKeepsItsData)
     data.outputUnit = "bar";
     table2D->SetDefinition(data);
     table2D->SetName("Oil Factor");
-    block->GetTables().AddItem(table.release());
+    block->GetTables().AddItem(std::move(table));
     modal::Answerer accept([&] {
         HWND dialog = modal::WaitForDialog(L"Math Table Properties");
         if (dialog) modal::ClickAndClose(dialog, IDOK);

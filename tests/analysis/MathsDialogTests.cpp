@@ -130,18 +130,18 @@ protected:
         CMathSource a;
         a.SetName(L"A");
         CMathBlock* block = a.GetMathBlock();
-        auto* doubled = new CMathExpression(CQualifiedName("Double RPM"), "'Engine RPM' * 2");
+        auto doubled = std::make_unique<CMathExpression>(CQualifiedName("Double RPM"), "'Engine RPM' * 2");
         doubled->SetUnit("rpm");
-        block->GetExpressions().AddItem(doubled);
-        block->GetExpressions().AddItem(new CMathExpression(CQualifiedName("Half RPM"), "'Engine RPM' / 2"));
+        block->GetExpressions().AddItem(std::move(doubled));
+        block->GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("Half RPM"), "'Engine RPM' / 2"));
         std::unique_ptr<CMathTable> gear = NewMathTable("MathTable2D");
         gear->SetName("Gear");
-        block->GetTables().AddItem(gear.release());
-        block->GetConstants().AddConstant(new CMathConstant("PI", "3.14159265", "Vexlo.Float", ""));
+        block->GetTables().AddItem(std::move(gear));
+        block->GetConstants().AddConstant(std::make_unique<CMathConstant>("PI", "3.14159265", "Vexlo.Float", ""));
         ASSERT_TRUE(a.Export(mathsFolder + L"\\A.xml"));
         CMathSource b;
         b.SetName(L"B");
-        b.GetMathBlock()->GetPlugins().AddItem(new CMathPlugin("Vexlo.Test.NoSuchPlugin"));
+        b.GetMathBlock()->GetPlugins().AddItem(std::make_unique<CMathPlugin>("Vexlo.Test.NoSuchPlugin"));
         ASSERT_TRUE(b.Export(mathsFolder + L"\\B.xml"));
     }
     void SetUp() override
@@ -478,7 +478,7 @@ TEST_F(MathsDialogTest, RenameImportMoveCutAndDeleteChangeTheFilesOnDisk)
     {
         CMathSource brakes;
         brakes.SetName(L"Brakes");
-        brakes.GetMathBlock()->GetConstants().AddConstant(new CMathConstant("Bias", "0.6", "Vexlo.Float", ""));
+        brakes.GetMathBlock()->GetConstants().AddConstant(std::make_unique<CMathConstant>("Bias", "0.6", "Vexlo.Float", ""));
         ASSERT_TRUE(brakes.Export(outside));
     }
     MathsDialog dialog;

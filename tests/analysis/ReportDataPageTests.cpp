@@ -66,8 +66,8 @@ protected:
         CRangeBlock* block = layer->GetRangeBlock();
         CMarkerBlock* markers = layer->GetMarkerBlock();
         for (const wchar_t* name : {L"Laps", L"Laps:Sections"}) {
-            CRange* range = block->CreateRange(L"R", markers->GetStartMarker(), markers->GetEndMarker());
-            block->GetOrCreateRangeGroup(name)->AddRange(range);
+            CRange* range = block->GetOrCreateRangeGroup(name)->AddRange(
+                block->CreateRange(L"R", markers->GetStartMarker(), markers->GetEndMarker()));
             if (!first) first = range;
         }
     }

@@ -86,9 +86,9 @@ void ChannelTestWorld::Open()
     // Maths are calculated when asked for, not while the log opens.
     profile->EnableCalculation(false);
     source->GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Double Speed")));
-    auto* doubled = new CMathExpression(CQualifiedName("Double Speed"), "'Speed' * 2");
+    auto doubled = std::make_unique<CMathExpression>(CQualifiedName("Double Speed"), "'Speed' * 2");
     doubled->SetUnit("km/h");
-    source->GetMathBlock()->GetExpressions().AddItem(doubled);
+    source->GetMathBlock()->GetExpressions().AddItem(std::move(doubled));
     ASSERT_TRUE(source->Open(folder.WriteFile(L"spa.ld", LdTestFile(log).Bytes()), 0x0C, profile->GetQuantityMgr(),
                              &profile->importMap));
     profile->EnableCalculation(true);

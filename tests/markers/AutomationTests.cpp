@@ -38,8 +38,8 @@ protected:
             marker->SetName(std::wstring(names[i], names[i] + 4));
         }
         CMarkerGroup* beacons = block->FindGroup(L"Beacons");
-        CRange* lap = new CRange(beacons->GetMarkers()[0], beacons->GetMarkers()[1], L"Lap1");
-        m_layer->GetRangeBlock()->AddRange(L"Laps", lap);
+        m_layer->GetRangeBlock()->AddRange(
+            L"Laps", std::make_unique<CRange>(beacons->GetMarkers()[0], beacons->GetMarkers()[1], L"Lap1"));
     }
 
     CDataLayer* m_layer = nullptr;

@@ -73,8 +73,7 @@ TEST_F(OriginTest, OffsetRangesMoveTheirEnds)
 
     // The group's offset adds to the range's own distance offset.
     CRangeGroup group(L"Laps");
-    auto* owned = new COffsetRange(start, end, L"G");
-    group.AddRange(owned);
+    CRange* owned = group.AddRange(std::make_unique<COffsetRange>(start, end, L"G"));
     owned->SetDistanceOffset(250);
     group.SetOffset(100);
     EXPECT_FLOAT_EQ(owned->GetTotalDistanceOffset(), 350);
@@ -201,38 +200,49 @@ TEST(RangeGroups, OwnershipListsAndComposites)
     EXPECT_EQ(block.RemoveRangeGroup(&stranger), nullptr);
     EXPECT_EQ(block.FindRangeGroup(L"Laps"), laps);
 
-    CRange* a = block.CreateRange(L"A", nullptr, nullptr);
-    CRange* b = block.CreateRange(L"B", nullptr, nullptr);
-    CRange* c = block.CreateRange(L"C", nullptr, nullptr);
-    block.AddRange(L"Laps", a);
-    block.AddRange(L"Laps", b);
+    CRange* a = block.AddRange(L"Laps", block.CreateRange(L"A", nullptr, nullptr));
+    CRange* b = block.AddRange(L"Laps", block.CreateRange(L"B", nullptr, nullptr));
+    std::unique_ptr<CRange> unlisted = block.CreateRange(L"C", nullptr, nullptr);
     EXPECT_EQ(a->GetNextRange(), b);
     EXPECT_EQ(b->GetPreviousRange(), a);
     EXPECT_EQ(block.FindRange(L"Laps", L"B"), b);
     int index = -1;
-    EXPECT_FALSE(laps->GetRangeIndex(c, index));
+    EXPECT_FALSE(laps->GetRangeIndex(unlisted.get(), index));
     EXPECT_EQ(index, 2);
-    laps->RemoveRange(b);
+    std::unique_ptr<CRange> removed = laps->RemoveRange(b);
+    EXPECT_EQ(removed.get(), b);
     EXPECT_EQ(b->GetRangeGroup(), nullptr);
     EXPECT_EQ(laps->GetRanges().size(), 1u);
 
-    // Two members sharing a range show it once; later additions to a member
-    // show only after the membership changes.
+    // A group hands back only its own ranges: another group's range stays
+    // with its owner.
     CRangeGroup* splits = block.GetOrCreateRangeGroup(L"Splits");
-    splits->AddRange(b);
-    laps->AddRange(c);
-    splits->AddRange(c);   // listed twice, owned once: unlisted before the end
+    splits->AddRange(std::move(removed));
+    EXPECT_EQ(laps->RemoveRange(b), nullptr);
+    EXPECT_EQ(b->GetRangeGroup(), splits);
+    EXPECT_EQ(splits->GetRanges(), std::vector<CRange*>{b});
+
+    // A range reached through two members shows once; later additions to a
+    // member show only after the membership changes.
+    CRange* c = laps->AddRange(std::move(unlisted));
+    CRangeGroupComposite inner(L"Inner laps");
+    inner.AddGroup(laps);
     CRangeGroupComposite composite(L"All laps");
     composite.AddGroup(laps);
     composite.AddGroup(splits);
+    composite.AddGroup(&inner);
     EXPECT_EQ(composite.GetRanges(), (std::vector<CRange*>{a, c, b}));
-    CRange* d = block.CreateRange(L"D", nullptr, nullptr);
-    laps->AddRange(d);
+    CRange* d = laps->AddRange(block.CreateRange(L"D", nullptr, nullptr));
     EXPECT_EQ(composite.GetRanges().size(), 3u);
     EXPECT_EQ(composite.FindRange(L"D"), d);
     composite.RemoveGroup(splits);
     EXPECT_EQ(composite.GetRanges(), (std::vector<CRange*>{a, c, d}));
-    splits->RemoveRange(c);
+    // A composite owns none of its members' ranges and takes none given to it.
+    EXPECT_EQ(composite.RemoveRange(a), nullptr);
+    EXPECT_EQ(a->GetRangeGroup(), laps);
+    EXPECT_EQ(composite.AddRange(block.CreateRange(L"E", nullptr, nullptr)), nullptr);
+    EXPECT_EQ(composite.FindRange(L"E"), nullptr);
+    composite.RemoveGroup(&inner);
 
     // A member that goes away is dropped.
     auto* temporary = new CRangeGroup(L"Temporary");
@@ -501,9 +511,8 @@ TEST_F(SideFileTest, VisitorsAndOverlapsInTheLayersGroups)
     EXPECT_EQ(visitor.text, L"(SOL EOL )Beacons(BCN BCN BCN )Pits(OUT )");
 
     const auto beacons = block->FindGroup(L"Beacons")->GetMarkers();
-    CRange* lap = new CRange(beacons[0], beacons[1], L"Lap 1");
-    layer->GetRangeBlock()->AddRange(L"Laps", lap);
-    layer->GetRangeBlock()->AddRange(L"Laps", new CRange(beacons[1], beacons[2], L"Lap 2"));
+    CRange* lap = layer->GetRangeBlock()->AddRange(L"Laps", std::make_unique<CRange>(beacons[0], beacons[1], L"Lap 1"));
+    layer->GetRangeBlock()->AddRange(L"Laps", std::make_unique<CRange>(beacons[1], beacons[2], L"Lap 2"));
     CRange outing(block->GetStartMarker(), beacons[2], L"Outing");
     std::vector<CRange*> found;
     EXPECT_EQ(outing.FindOverlappingRangesInGroup(L"Laps", 1, &found), 2);

@@ -15,12 +15,7 @@ class MathConstants : public ::testing::Test {
 protected:
     CMathConstant* Add(const char* name, const char* unit = "")
     {
-        auto constant = new CMathConstant(name, "1", "Vexlo.Float", unit);
-        if (!m_block.GetConstants().AddConstant(constant)) {
-            delete constant;
-            return nullptr;
-        }
-        return constant;
+        return m_block.GetConstants().AddConstant(std::make_unique<CMathConstant>(name, "1", "Vexlo.Float", unit));
     }
 
     MathWorld m_world;
@@ -36,9 +31,10 @@ TEST_F(MathConstants, NamesAreUniqueWithoutRegardToCase)
     EXPECT_EQ(m_block.GetConstants().FindConstant("Gea"), nullptr);
     EXPECT_EQ(gear->GetList(), &m_block.GetConstants());
     EXPECT_EQ(gear->GetBlock(), &m_block);
-    // A listed constant cannot join a second list.
+    // A constant comes back only from its own list.
     CMathBlock other(m_world.Profile());
-    EXPECT_FALSE(other.GetConstants().AddConstant(gear));
+    EXPECT_EQ(other.GetConstants().RemoveConstant(gear), nullptr);
+    EXPECT_EQ(gear->GetList(), &m_block.GetConstants());
 }
 
 TEST_F(MathConstants, RenamesUnderTheListsRule)
@@ -58,7 +54,7 @@ TEST_F(MathConstants, RenamesUnderTheListsRule)
     CMathConstant loose("Loose", "", "Vexlo.Float", "");
     EXPECT_TRUE(loose.SetName("LOOSE"));
     EXPECT_EQ(loose.GetName(), "LOOSE");
-    EXPECT_FALSE(loose.Remove());
+    EXPECT_EQ(loose.Remove(), nullptr);
 }
 
 TEST_F(MathConstants, LooksUpTheirUnitsThroughTheProfile)
@@ -94,11 +90,12 @@ TEST_F(MathConstants, AppliesAnAcceptedEditOnlyWhenTheNameIsFree)
 TEST_F(MathConstants, RemoveHandsTheConstantBack)
 {
     CMathConstant* gear = Add("Gear");
-    ASSERT_TRUE(gear->Remove());
-    std::unique_ptr<CMathConstant> owned(gear);
+    std::unique_ptr<IMathBase> removed = gear->Remove();
+    ASSERT_EQ(removed.get(), static_cast<IMathBase*>(gear));
+    std::unique_ptr<CMathConstant> owned(static_cast<CMathConstant*>(removed.release()));
     EXPECT_EQ(gear->GetList(), nullptr);
     EXPECT_EQ(m_block.GetConstants().FindConstant("Gear"), nullptr);
-    EXPECT_TRUE(m_block.GetConstants().AddConstant(owned.release()));
+    EXPECT_EQ(m_block.GetConstants().AddConstant(std::move(owned)), gear);
 }
 
 TEST_F(MathConstants, VisitsInKeyOrder)

@@ -75,7 +75,7 @@ public:
     }
     static void AddConstant(CMathBlock* block, const char* name, const char* value, const char* unit)
     {
-        block->GetConstants().AddConstant(new CMathConstant(name, value, "Vexlo.Float", unit));
+        block->GetConstants().AddConstant(std::make_unique<CMathConstant>(name, value, "Vexlo.Float", unit));
     }
 
     CChannelProfile* Profile() { return &m_profile; }

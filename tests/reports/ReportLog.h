@@ -34,10 +34,9 @@ public:
     {
         CMarker* a = Child(outing, start);
         CMarker* b = Child(outing, end);
-        auto* range = new CRange(a, b, name);
+        auto range = std::make_unique<CRange>(a, b, name);
         range->SetFlags(CRange::kTrusted);
-        Layer()->GetRangeBlock()->GetOrCreateRangeGroup(group)->AddRange(range);
-        return range;
+        return Layer()->GetRangeBlock()->GetOrCreateRangeGroup(group)->AddRange(std::move(range));
     }
     // Laps of one outing, back to back from its start, with sections of the
     // given durations (seconds), named S1, S2...

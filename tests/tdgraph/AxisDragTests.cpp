@@ -855,8 +855,9 @@ protected:
         log.Add("Speed", 100, std::vector<float>(1200, 3.0f));
         for (int i = 0; i < 3; ++i) {
             CRange* lap = log.Lap(i * 3e6, (i + 1) * 3e6, L"Lap");
-            laps[i] = new COffsetRange(lap->GetStartMarker(), lap->GetEndMarker(), L"Lap");
-            group.AddRange(laps[i]);
+            auto made = std::make_unique<COffsetRange>(lap->GetStartMarker(), lap->GetEndMarker(), L"Lap");
+            laps[i] = made.get();
+            group.AddRange(std::move(made));
         }
     }
     CRangeGroup group{L"Laps"};
@@ -905,9 +906,7 @@ TEST_F(NeighbourLaps, TheDataExtentFollowsEachLapWhereItIs)
     }
 
     // The first lap goes: the extent starts with the laps that are left.
-    COffsetRange* first = laps[0];
-    group.RemoveRange(first);
-    delete first;
+    group.RemoveRange(laps[0]).reset();
     laps[0] = nullptr;
     EXPECT_DOUBLE_EQ(7e6, axis->GetFullMin());
     EXPECT_DOUBLE_EQ(11e6, axis->GetFullMax());

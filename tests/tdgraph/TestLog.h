@@ -154,7 +154,7 @@ public:
             b->SetTime(spans[i].second);
             tstring name;
             name.Format(L"Lap %d", static_cast<int>(i + 1));
-            group->AddRange(new CRange(a, b, name));
+            group->AddRange(std::make_unique<CRange>(a, b, name));
         }
         return group;
     }
@@ -179,7 +179,7 @@ public:
             CMarker* b = AddGroupMarker(L"Marks", spans[i].second, L"E", L"");
             tstring lap;
             lap.Format(L"Lap %d", static_cast<int>(i + 1));
-            group->AddRange(new CRange(a, b, lap));
+            group->AddRange(std::make_unique<CRange>(a, b, lap));
         }
         return group;
     }

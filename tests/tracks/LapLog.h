@@ -64,12 +64,10 @@ public:
         m_group = std::make_unique<CRangeGroup>(L"Laps");
         // As a range rule with "TrackLength" leaves its group.
         m_group->SetTrackLength(true);
-        m_lap = new CRange(m_start.get(), m_end.get(), L"Lap 1");
-        m_group->AddRange(m_lap);
+        m_lap = m_group->AddRange(std::make_unique<CRange>(m_start.get(), m_end.get(), L"Lap 1"));
         m_free = std::make_unique<CRange>(m_start.get(), m_end.get(), L"Free");
         m_userGroup = std::make_unique<CRangeGroup>(L"User Ranges");
-        m_user = new CRange(m_start.get(), m_end.get(), L"Mine");
-        m_userGroup->AddRange(m_user);
+        m_user = m_userGroup->AddRange(std::make_unique<CRange>(m_start.get(), m_end.get(), L"Mine"));
     }
     CRange* Lap() const { return m_lap; }
     // Another lap of the same group.
@@ -81,8 +79,7 @@ public:
         m_extra.push_back(std::make_unique<CMarker>(m_sol, end, 0.0f));
         CMarker* to = m_extra.back().get();
         to->SetTime(end);
-        auto* lap = new CRange(from, to, name);
-        m_group->AddRange(lap);
+        CRange* lap = m_group->AddRange(std::make_unique<CRange>(from, to, name));
         return lap;
     }
     // The same span outside any range group.

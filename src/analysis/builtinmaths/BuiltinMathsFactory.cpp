@@ -7,17 +7,17 @@
 #include "analysis/profile/DelvarProfile.h"
 #include "core/TextConversion.h"
 
-CMathPlugin* CBuiltinMathsFactory::CreatePlugin(const char* progId)
+std::unique_ptr<CMathPlugin> CBuiltinMathsFactory::CreatePlugin(const char* progId)
 {
     if (!progId) return nullptr;
     const std::string name(progId);
     if (IsSameName(name, CCircuitMathsPlugin::kProgId))
-        return new CCircuitMathsPlugin(dynamic_cast<CDelvarTrackProfile*>(m_profile));
+        return std::make_unique<CCircuitMathsPlugin>(dynamic_cast<CDelvarTrackProfile*>(m_profile));
     if (IsSameName(name, CRallyMathsPlugin::kProgId))
-        return new CRallyMathsPlugin(dynamic_cast<CDelvarTrackProfile*>(m_profile));
+        return std::make_unique<CRallyMathsPlugin>(dynamic_cast<CDelvarTrackProfile*>(m_profile));
     if (IsSameName(name, CDragMathsPlugin::kProgId))
-        return new CDragMathsPlugin(dynamic_cast<CDelvarDragProfile*>(m_profile));
-    if (IsSameName(name, CSuspensionMathsPlugin::kProgId)) return new CSuspensionMathsPlugin();
-    if (IsSameName(name, CClutchSlipMathsPlugin::kProgId)) return new CClutchSlipMathsPlugin();
+        return std::make_unique<CDragMathsPlugin>(dynamic_cast<CDelvarDragProfile*>(m_profile));
+    if (IsSameName(name, CSuspensionMathsPlugin::kProgId)) return std::make_unique<CSuspensionMathsPlugin>();
+    if (IsSameName(name, CClutchSlipMathsPlugin::kProgId)) return std::make_unique<CClutchSlipMathsPlugin>();
     return nullptr;
 }

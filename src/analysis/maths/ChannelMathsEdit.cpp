@@ -69,10 +69,7 @@ void Finish(CGraphMathsContext& context, CMathExpression* item, CMathBlock* bloc
             bool idle)
 {
     const bool remove = accepted ? idle : made && !context.applied;
-    if (remove) {
-        item->Remove();
-        delete item;
-    }
+    if (remove) item->Remove().reset();
     if (accepted || remove) {
         block->CollectChannelDescriptors();
         context.CEditMathContext::OnMathsChanged(block->GetDataBlock());
@@ -102,11 +99,11 @@ bool CDelvarSession::EditScaleOffset(CChannel* channel, const float* proposedOff
     if (made) {
         block = IsLoggedChannel(channel) && local ? local : global;
         if (!block) return false;
-        item = new CMathScaleOffset;
-        item->SetName(name);
+        auto made = std::make_unique<CMathScaleOffset>();
+        made->SetName(name);
         CChannelDescriptor* descriptor = channel->GetDescriptor();
-        item->SetScaleOffset(1.0f, 0.0f, descriptor ? descriptor->GetDisplayUnitName() : std::string());
-        block->GetScaleOffsets().AddItem(item);
+        made->SetScaleOffset(1.0f, 0.0f, descriptor ? descriptor->GetDisplayUnitName() : std::string());
+        item = block->GetScaleOffsets().AddItem(std::move(made));
     }
     CGraphMathsContext context(this);
     CXYMathScaleOffsetDialog dialog(block, item, &context);
@@ -128,11 +125,11 @@ bool CDelvarSession::EditFilter(CChannel* channel, HWND owner)
     CMathFilter* item = FindItem<CMathFilter>(block, &CMathBlock::GetFilters, name);
     const bool made = item == nullptr;
     if (made) {
-        item = new CMathFilter;
-        item->SetName(name);
+        auto made = std::make_unique<CMathFilter>();
+        made->SetName(name);
         CChannelDescriptor* descriptor = channel->GetDescriptor();
-        item->SetUnit(descriptor ? descriptor->GetDisplayUnitName() : std::string());
-        block->GetFilters().AddItem(item);
+        made->SetUnit(descriptor ? descriptor->GetDisplayUnitName() : std::string());
+        item = block->GetFilters().AddItem(std::move(made));
     }
     CGraphMathsContext context(this);
     CXYMathFilterDialog dialog(block, item, &context);

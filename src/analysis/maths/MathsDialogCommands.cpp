@@ -103,7 +103,7 @@ void CMathsDialog::CreateMathsFile()
     const tstring path = CAddMathsDialog::PathOf(m_folder, prompt.GetName());
     auto item = std::make_unique<CSessionChannelProfile::CMathItem>(path);
     CMathBlock* block = item->GetMathBlock();
-    block->GetConstants().AddConstant(new CMathConstant("PI", "3.14159265", ToUtf8(kFloatType), ""));
+    block->GetConstants().AddConstant(std::make_unique<CMathConstant>("PI", "3.14159265", ToUtf8(kFloatType), ""));
     // A file that could not be written is no maths file of the session.
     if (!item->Save()) {
         const tstring text = FormatResourceString(IDS_MATHS_CREATE_FAILED, path.c_str());
@@ -212,12 +212,11 @@ void CMathsDialog::AddExpression()
     if (!block || !block->CanAddExpressions()) return;
     CMathExprDialog editor(nullptr, block, nullptr);
     if (editor.DoModal(m_hWnd) != kEndedByOK) return;
-    auto* item = new CMathExpression(editor.GetChannelName(), editor.GetScript());
-    item->SetSampleRate(editor.GetSampleRate());
-    item->SetUnit(editor.GetUnitName());
-    item->SetFlags(editor.GetItemFlags());
-    block->GetExpressions().AddItem(item);
-    RefreshList(item);
+    auto made = std::make_unique<CMathExpression>(editor.GetChannelName(), editor.GetScript());
+    made->SetSampleRate(editor.GetSampleRate());
+    made->SetUnit(editor.GetUnitName());
+    made->SetFlags(editor.GetItemFlags());
+    RefreshList(block->GetExpressions().AddItem(std::move(made)));
     SaveCurrentFile();
     SetModified(true);
     UpdateControls();
@@ -244,9 +243,7 @@ void CMathsDialog::AddTable(bool threeD)
     table->SetName(ToUtf8(editor->GetName()));
     table->SetInterpolation(editor->GetInterpolate() ? CMathTable::kLinear : 0);
     table->SetRate(editor->GetRate());
-    CMathTable* added = table.release();
-    block->GetTables().AddItem(added);
-    RefreshList(added);
+    RefreshList(block->GetTables().AddItem(std::move(table)));
     SaveCurrentFile();
     SetModified(true);
     UpdateControls();
@@ -260,11 +257,10 @@ void CMathsDialog::AddConstant()
     if (editor.DoModal(m_hWnd) != kEndedByOK) return;
     auto constant = std::make_unique<CMathConstant>(editor.GetName(), editor.GetValueText(), editor.GetDataType(),
                                                     editor.GetUnitSymbol());
-    if (!block->GetConstants().AddConstant(constant.get())) {
+    if (!block->GetConstants().AddConstant(std::move(constant))) {
         Ask(m_hWnd, IDS_MATHS_CONST_NOT_ADDED, IDS_MATHS_ERROR_CAPTION, MB_OK);
         return;
     }
-    constant.release();
     RefreshList(nullptr);
     SaveCurrentFile();
     SetModified(true);
@@ -277,8 +273,7 @@ void CMathsDialog::AddScaleOffset()
     if (!block || !block->CanAddScaleOffsets()) return;
     CMathScaleOffsetDialog editor(nullptr, block, nullptr);
     if (editor.DoModal(m_hWnd) != kEndedByOK) return;
-    auto* item = new CMathScaleOffset;
-    block->GetScaleOffsets().AddItem(item);
+    CMathScaleOffset* item = block->GetScaleOffsets().AddItem(std::make_unique<CMathScaleOffset>());
     // A new scale/offset keeps its own active flag.
     editor.SetActive(item->IsActive());
     editor.StoreInItem(item);
@@ -294,8 +289,7 @@ void CMathsDialog::AddFilter()
     if (!block || !block->CanAddFilters()) return;
     CMathFilterDialog editor(nullptr, block, nullptr);
     if (editor.DoModal(m_hWnd) != kEndedByOK) return;
-    auto* item = new CMathFilter;
-    block->GetFilters().AddItem(item);
+    CMathFilter* item = block->GetFilters().AddItem(std::make_unique<CMathFilter>());
     editor.StoreInItem(item);
     RefreshList(item);
     SaveCurrentFile();
@@ -309,9 +303,7 @@ void CMathsDialog::AddPlugin()
     if (!block || !block->CanAddPlugins()) return;
     CMathPluginDialog chooser;
     if (chooser.DoModal(m_hWnd) != kEndedByOK || chooser.GetPluginKey().empty()) return;
-    CMathPlugin* plugin = block->CreatePlugin(chooser.GetPluginKey());
-    if (!plugin) return;
-    block->GetPlugins().AddItem(plugin);
+    CMathPlugin* plugin = block->GetPlugins().AddItem(block->CreatePlugin(chooser.GetPluginKey()));
     plugin->Register();
     plugin->Edit(m_hWnd, nullptr);
     RefreshList(plugin);
@@ -340,8 +332,7 @@ void CMathsDialog::DoubleClickItem()
 void CMathsDialog::DestroyItem(IMathBase* item)
 {
     CMathBlock* block = item->GetBlock();
-    if (!item->Remove()) return;
-    delete item;
+    if (!item->Remove()) return;   // handed back and gone at once
     if (block) block->CollectChannelDescriptors();
 }
 
@@ -425,11 +416,11 @@ void CMathsDialog::PasteItem()
         auto constant = std::make_unique<CMathConstant>("", "", ToUtf8(kFloatType), "");
         constant->Load(&reader);
         const std::string loaded = constant->GetName();
-        for (int n = 1; !block->GetConstants().AddConstant(constant.get()); ++n) {
+        for (int n = 1; block->GetConstants().FindConstant(constant->GetName()); ++n) {
             if (n > kMaxPasteNumber) return;
             constant->SetName(loaded + " (" + std::to_string(n) + ")");
         }
-        constant.release();
+        block->GetConstants().AddConstant(std::move(constant));
         break;
     }
     case kTables: {
@@ -441,30 +432,29 @@ void CMathsDialog::PasteItem()
     case kPlugins: {
         std::string progId;
         if (!reader.ReadString("ProgId", progId) || progId.empty()) return;
-        CMathPlugin* plugin = block->CreatePlugin(progId);
-        if (!plugin) return;
-        plugin->Load(&reader);
-        block->GetPlugins().AddItem(plugin);
+        std::unique_ptr<CMathPlugin> made = block->CreatePlugin(progId);
+        made->Load(&reader);
+        CMathPlugin* plugin = block->GetPlugins().AddItem(std::move(made));
         plugin->LoadDescriptors(&reader);
         plugin->Register();
         pasted = plugin;
         break;
     }
     default: {
-        CMathExpression* expression = nullptr;
+        std::unique_ptr<CMathExpression> made;
         CMathItemList* list = nullptr;
         if (GroupOf(type) == kFilters) {
-            expression = new CMathFilter;
+            made = std::make_unique<CMathFilter>();
             list = &block->GetFilters();
         } else if (GroupOf(type) == kScaleOffsets) {
-            expression = new CMathScaleOffset;
+            made = std::make_unique<CMathScaleOffset>();
             list = &block->GetScaleOffsets();
         } else {
-            expression = new CMathExpression;
+            made = std::make_unique<CMathExpression>();
             list = &block->GetExpressions();
         }
-        expression->Load(&reader);
-        list->AddItem(expression);
+        made->Load(&reader);
+        CMathExpression* expression = list->AddItem(std::move(made));
         expression->LoadDescriptors(&reader);
         pasted = expression;
         break;

@@ -23,10 +23,7 @@ void CDelvarProfile::AddBuiltinMaths(std::initializer_list<const char*> progIds)
     bool added = false;
     for (const char* progId : progIds) {
         if (block->FindPlugin(progId)) continue;
-        CMathPlugin* plugin = block->CreatePlugin(progId);
-        if (!plugin) continue;
-        block->GetPlugins().AddItem(plugin);
-        plugin->Register();
+        block->GetPlugins().AddItem(block->CreatePlugin(progId))->Register();
         added = true;
     }
     if (!added) return;

@@ -28,9 +28,9 @@ INotifier* CRangeBlock::GetNotifier()
     return m_notifier;
 }
 
-CRange* CRangeBlock::CreateRange(const tstring& name, CMarker* start, CMarker* end)
+std::unique_ptr<CRange> CRangeBlock::CreateRange(const tstring& name, CMarker* start, CMarker* end)
 {
-    return new CRange(start, end, name);
+    return std::make_unique<CRange>(start, end, name);
 }
 
 CRangeGroup* CRangeBlock::AddRangeGroup(std::unique_ptr<CRangeGroup> added)
@@ -69,14 +69,14 @@ CRangeGroup* CRangeBlock::FindRangeGroup(const tstring& name) const
     return it == m_groups.end() ? nullptr : it->second.get();
 }
 
-void CRangeBlock::AddRange(const tstring& groupName, CRange* range)
+CRange* CRangeBlock::AddRange(const tstring& groupName, std::unique_ptr<CRange> range)
 {
-    if (range) GetOrCreateRangeGroup(groupName)->AddRange(range);
+    return range ? GetOrCreateRangeGroup(groupName)->AddRange(std::move(range)) : nullptr;
 }
 
-void CRangeBlock::RemoveRange(const tstring& groupName, CRange* range)
+std::unique_ptr<CRange> CRangeBlock::RemoveRange(const tstring& groupName, CRange* range)
 {
-    if (range) GetOrCreateRangeGroup(groupName)->RemoveRange(range);
+    return range ? GetOrCreateRangeGroup(groupName)->RemoveRange(range) : nullptr;
 }
 
 CRange* CRangeBlock::FindRange(const tstring& groupName, const tstring& rangeName)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/OwnedList.h"
 #include "core/notifier/ObserverEvents.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
@@ -17,9 +18,7 @@ CRangeGroup::CRangeGroup(const tstring& name) : m_name(name) {}
 CRangeGroup::~CRangeGroup()
 {
     if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
-    std::vector<CRange*> ranges;
-    ranges.swap(m_ranges);
-    for (CRange* range : ranges) delete range;
+    CRangeGroup::RemoveAllRanges();
     ReleaseNotifier(m_notifier);
 }
 
@@ -31,35 +30,44 @@ INotifier* CRangeGroup::GetNotifier()
 
 void CRangeGroup::RemoveAllRanges()
 {
-    std::vector<CRange*> ranges;
-    ranges.swap(m_ranges);
-    for (CRange* range : ranges) delete range;
+    // The group lists none of them while they go.
+    m_ranges.clear();
+    std::vector<std::unique_ptr<CRange>> owned;
+    owned.swap(m_owned);
 }
 
-void CRangeGroup::AddRange(CRange* range)
+void CRangeGroup::Append(std::unique_ptr<CRange> range)
 {
-    if (!range) return;
     range->SetRangeGroup(this);
-    m_ranges.push_back(range);
-    NotifyRangeChanged(range, kContentsChanged);
+    m_ranges.push_back(range.get());
+    m_owned.push_back(std::move(range));
 }
 
-void CRangeGroup::AddRanges(const std::vector<CRange*>& ranges)
+CRange* CRangeGroup::AddRange(std::unique_ptr<CRange> range)
 {
-    for (CRange* range : ranges) {
-        if (!range) continue;
-        range->SetRangeGroup(this);
-        m_ranges.push_back(range);
+    if (!range) return nullptr;
+    CRange* added = range.get();
+    Append(std::move(range));
+    NotifyRangeChanged(added, kContentsChanged);
+    return added;
+}
+
+void CRangeGroup::AddRanges(std::vector<std::unique_ptr<CRange>> ranges)
+{
+    for (std::unique_ptr<CRange>& range : ranges) {
+        if (range) Append(std::move(range));
     }
     NotifyRangeChanged(nullptr, kContentsChanged);
 }
 
-void CRangeGroup::RemoveRange(CRange* range)
+std::unique_ptr<CRange> CRangeGroup::RemoveRange(CRange* range)
 {
-    if (!range) return;
+    std::unique_ptr<CRange> removed = TakeOwned(m_owned, range);
+    if (!removed) return nullptr;
     range->SetRangeGroup(nullptr);
-    m_ranges.erase(std::remove(m_ranges.begin(), m_ranges.end(), range), m_ranges.end());
+    m_ranges.erase(std::find(m_ranges.begin(), m_ranges.end(), range));
     NotifyRangeChanged(range, kContentsChanged);
+    return removed;
 }
 
 CRange* CRangeGroup::FindRange(const tstring& name)
@@ -122,6 +130,16 @@ void CRangeGroupComposite::RemoveGroup(CRangeGroup* group)
     group->Unsubscribe(this, kNotifyDestroyed);
     m_members.erase(it);
     m_dirty = true;
+}
+
+CRange* CRangeGroupComposite::AddRange(std::unique_ptr<CRange>)
+{
+    return nullptr;
+}
+
+std::unique_ptr<CRange> CRangeGroupComposite::RemoveRange(CRange*)
+{
+    return nullptr;
 }
 
 void CRangeGroupComposite::RemoveAllGroups()

@@ -139,16 +139,21 @@ int32_t CMarkersRangeCondition::MakeRange(const tstring& name, const tstring& la
     return handle;
 }
 
-CRange* CMarkersRangeCondition::Evaluate(CChannelBlock* channels)
+std::unique_ptr<CRange> CRangeCondition::Evaluate(CChannelBlock*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<CRange> CMarkersRangeCondition::Evaluate(CChannelBlock* channels)
 {
     FreeUntaken();
     CVariableMgr* variables = GetRule() ? GetRule()->GetVariableMgr() : nullptr;
     const int32_t handle = RunRangeScript(&m_functions, variables, channels, m_script);
-    CRange* range = nullptr;
+    std::unique_ptr<CRange> range;
     auto taken = std::find_if(m_untaken.begin(), m_untaken.end(),
                               [handle](const Untaken& untaken) { return handle != 0 && untaken.handle == handle; });
     if (taken != m_untaken.end()) {
-        range = taken->range.release();
+        range = std::move(taken->range);
         m_untaken.erase(taken);
     }
     FreeUntaken();

@@ -247,8 +247,7 @@ int CRangeRule::Run(CRangeBlock* block, const std::vector<CMarker*>& window, CRa
         if (!marker->IsEnabled()) continue;
         for (auto& [name, condition] : m_conditions) {
             if (!condition->OnMarker(marker)) continue;
-            CRange* range = condition->Evaluate(details);
-            OnRangeMade(block, condition.get(), range);
+            CRange* range = OnRangeMade(block, condition.get(), condition->Evaluate(details));
             if (!range) continue;
             range->SetOwnerName(ownerName);
             range->SetOwnerLabel(ownerLabel);
@@ -274,8 +273,8 @@ int CRangeRule::Run(CRangeBlock* block, const std::vector<CMarker*>& window, CRa
     return count;
 }
 
-void CRangeRule::OnRangeMade(CRangeBlock* block, CRangeCondition* producer, CRange* range)
+CRange* CRangeRule::OnRangeMade(CRangeBlock* block, CRangeCondition* producer, std::unique_ptr<CRange> range)
 {
-    for (auto& [name, condition] : m_conditions) condition->OnRangeCreated(producer, range);
-    if (range) block->AddRange(GetFullName(), range);
+    for (auto& [name, condition] : m_conditions) condition->OnRangeCreated(producer, range.get());
+    return block->AddRange(GetFullName(), std::move(range));
 }

@@ -37,10 +37,10 @@ const wchar_t* SplitRangeName(const tstring& markerClass)
     return L"";
 }
 
-COffsetRange* MakeRange(CMarker* start, CMarker* end, const tstring& name, const tstring& label,
-                        const tstring& ownerName, const tstring& ownerLabel)
+std::unique_ptr<COffsetRange> MakeRange(CMarker* start, CMarker* end, const tstring& name, const tstring& label,
+                                        const tstring& ownerName, const tstring& ownerLabel)
 {
-    auto* range = new COffsetRange(start, end, name);
+    auto range = std::make_unique<COffsetRange>(start, end, name);
     range->SetLabel(label);
     range->SetOwnerName(ownerName);
     range->SetOwnerLabel(ownerLabel);
@@ -169,28 +169,29 @@ bool CRunRangeRule::BuildRun(CMarker* startOfRun, CRange*, const tstring& ownerN
 
     CRange* all = markers->GetAllRange();
     CRangeGroup* runs = ranges->GetOrCreateRangeGroup(runGroupName);
-    COffsetRange* before =
+    std::unique_ptr<COffsetRange> before =
         MakeRange(all->GetStartMarker(), startOfRun, GetRangeName(kPre), GetRangeLabel(kPre), ownerName, ownerLabel);
     before->ClearFlags(CRange::kEnabled);
-    runs->AddRange(before);
-    COffsetRange* run = MakeRange(startOfRun, runEnd, runName, runName, ownerName, ownerLabel);
-    runs->AddRange(run);
-    COffsetRange* after =
+    runs->AddRange(std::move(before));
+    std::unique_ptr<COffsetRange> run = MakeRange(startOfRun, runEnd, runName, runName, ownerName, ownerLabel);
+    // Read before the group takes the run: a group that lists no ranges drops it.
+    const tstring runDisplayName = run->GetDisplayName();
+    const tstring runLabel = run->GetLabelText(false);
+    runs->AddRange(std::move(run));
+    std::unique_ptr<COffsetRange> after =
         MakeRange(runEnd, all->GetEndMarker(), GetRangeName(kPost), GetRangeLabel(kPost), ownerName, ownerLabel);
     after->ClearFlags(CRange::kEnabled);
-    runs->AddRange(after);
+    runs->AddRange(std::move(after));
 
     // Each split runs from the one before it (the start for the first), so a
     // missing split time merges its stretch into the next split.
     CRangeGroup* splits = ranges->GetOrCreateRangeGroup(splitGroupName);
-    const tstring runDisplayName = run->GetDisplayName();
-    const tstring runLabel = run->GetLabelText(false);
     CMarker* previous = startOfRun;
     for (CMarker* marker : splitMarkers) {
-        auto* range = new CRange(previous, marker, SplitRangeName(marker->GetClassName()));
+        auto range = std::make_unique<CRange>(previous, marker, SplitRangeName(marker->GetClassName()));
         range->SetOwnerName(runDisplayName);
         range->SetOwnerLabel(runLabel);
-        splits->AddRange(range);
+        splits->AddRange(std::move(range));
         previous = marker;
     }
     return true;

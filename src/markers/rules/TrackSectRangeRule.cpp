@@ -160,7 +160,7 @@ int CTrackSectRangeRule::Execute(CRangeBlock* block, CRange* parent, const tstri
         RangesByGroup ranges;
         count += MakeSections(category, parent, ownerName, ownerLabel, markerGroup, markers, ranges);
         if (!markers.empty()) markerGroup->AddMarkers(std::move(markers), false);
-        for (auto& [name, list] : ranges) block->GetOrCreateRangeGroup(name)->AddRanges(list);
+        for (auto& [name, list] : ranges) block->GetOrCreateRangeGroup(name)->AddRanges(std::move(list));
     }
     return count;
 }
@@ -203,10 +203,10 @@ int CTrackSectRangeRule::MakeSections(int category, CRange* lap, const tstring& 
         endMarker->SetClassName(section.endMarker);
         endMarker->SetName(endName);
 
-        auto* range = new CRange(startMarker, endMarker, Text(section.name));
+        auto range = std::make_unique<CRange>(startMarker, endMarker, Text(section.name));
         range->SetOwnerName(ownerName);
         range->SetOwnerLabel(ownerLabel);
-        ranges[MemberName(category, section.name)].push_back(range);
+        ranges[MemberName(category, section.name)].push_back(std::move(range));
         if (!firstStart) firstStart = startMarker;
         ++count;
         previousEnd = endMarker;

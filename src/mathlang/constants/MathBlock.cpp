@@ -198,11 +198,12 @@ CMathPlugin* CMathBlock::FindPlugin(const std::string& progId) const
     return nullptr;
 }
 
-CMathPlugin* CMathBlock::CreatePlugin(const std::string& progId) const
+std::unique_ptr<CMathPlugin> CMathBlock::CreatePlugin(const std::string& progId) const
 {
     IMathPluginFactory* factory = m_owner ? m_owner->GetPluginFactory() : nullptr;
-    if (CMathPlugin* builtIn = factory ? factory->CreatePlugin(progId.c_str()) : nullptr) return builtIn;
-    return new CMathPlugin(progId);
+    if (std::unique_ptr<CMathPlugin> builtIn = factory ? factory->CreatePlugin(progId.c_str()) : nullptr)
+        return builtIn;
+    return std::make_unique<CMathPlugin>(progId);
 }
 
 void CMathBlock::ReloadPlugins()

@@ -23,9 +23,9 @@ bool CMathConstant::SetName(const std::string& name)
     // The constant finds itself too: a change of letter case only is refused.
     if (m_list->FindConstant(name)) return false;
     CMathConstantList* list = m_list;
-    list->RemoveConstant(this);
+    std::unique_ptr<CMathConstant> self = list->RemoveConstant(this);
     m_name = name;
-    list->AddConstant(this);
+    list->AddConstant(std::move(self));
     return true;
 }
 
@@ -88,9 +88,7 @@ bool CMathConstant::Save(IChunkWriter* writer)
     return true;
 }
 
-bool CMathConstant::Remove()
+std::unique_ptr<IMathBase> CMathConstant::Remove()
 {
-    if (!m_list) return false;
-    m_list->RemoveConstant(this);
-    return true;
+    return m_list ? m_list->RemoveConstant(this) : nullptr;
 }

@@ -14,26 +14,28 @@ std::string CMathConstantList::MakeKey(const std::string& name)
     return key;
 }
 
-bool CMathConstantList::AddConstant(CMathConstant* constant)
+CMathConstant* CMathConstantList::AddConstant(std::unique_ptr<CMathConstant> constant)
 {
-    if (!constant || constant->GetList()) return false;
+    if (!constant) return nullptr;
     const std::string key = MakeKey(constant->GetName());
-    if (m_constants.count(key)) return false;
-    constant->SetList(this);
-    m_constants.emplace(key, std::unique_ptr<CMathConstant>(constant));
-    Notify(kMathConstantAdded, constant);
-    return true;
+    if (m_constants.count(key)) return nullptr;
+    CMathConstant* added = constant.get();
+    added->SetList(this);
+    m_constants.emplace(key, std::move(constant));
+    Notify(kMathConstantAdded, added);
+    return added;
 }
 
-void CMathConstantList::RemoveConstant(CMathConstant* constant)
+std::unique_ptr<CMathConstant> CMathConstantList::RemoveConstant(CMathConstant* constant)
 {
-    if (!constant || constant->GetList() != this) return;
+    if (!constant || constant->GetList() != this) return nullptr;
     auto found = m_constants.find(MakeKey(constant->GetName()));
-    if (found == m_constants.end() || found->second.get() != constant) return;
-    found->second.release();   // the caller owns it from now on
+    if (found == m_constants.end() || found->second.get() != constant) return nullptr;
+    std::unique_ptr<CMathConstant> removed = std::move(found->second);
     m_constants.erase(found);
     constant->SetList(nullptr);
     Notify(kMathConstantRemoved, constant);
+    return removed;
 }
 
 CMathConstant* CMathConstantList::FindConstant(const std::string& name) const

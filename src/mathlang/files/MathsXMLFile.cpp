@@ -142,7 +142,7 @@ void ReadConstants(xmlNodePtr element, CMathBlock* block)
             CXmlAttribute(child, "Name").GetTextA(), CXmlAttribute(child, "Value").GetTextA(),
             CXmlAttribute(child, "Type").GetTextA(), CXmlAttribute(child, "Unit").GetTextA());
         // A name already in the block keeps its first constant.
-        if (block->GetConstants().AddConstant(constant.get())) constant.release();
+        block->GetConstants().AddConstant(std::move(constant));
     }
 }
 
@@ -153,12 +153,12 @@ void ReadExpression(xmlNodePtr node, CMathBlock* block, const char* rateKey, con
     if (!id.IsPresent() || (!braces && !script.IsPresent())) return;
     std::string text = script.GetTextA();
     if (braces) std::replace_if(text.begin(), text.end(), [](char ch) { return ch == '{' || ch == '}'; }, '\'');
-    auto item = new CMathExpression(NameOf(id), text);
+    auto item = std::make_unique<CMathExpression>(NameOf(id), text);
     item->SetSampleRate(CXmlAttribute(node, rateKey).GetInt(0));
     item->SetUnit(CXmlAttribute(node, unitKey).GetTextA());
     item->SetActive(CXmlAttribute(node, "Active").GetInt(1) != 0);
     item->SetFlags(CXmlAttribute(node, "Flags").GetInt(0) != 0 ? 1 : 0);
-    block->GetExpressions().AddItem(item);
+    block->GetExpressions().AddItem(std::move(item));
 }
 
 void ReadItems(xmlNodePtr element, CMathBlock* block)
@@ -170,34 +170,34 @@ void ReadItems(xmlNodePtr element, CMathBlock* block)
         } else if (IsElement(child, "MathPlugin")) {
             CXmlAttribute progId(child, "ProgId");
             if (!progId.IsPresent()) continue;
-            CMathPlugin* item = block->CreatePlugin(progId.GetTextA());
+            std::unique_ptr<CMathPlugin> item = block->CreatePlugin(progId.GetTextA());
             if (!item) continue;
             item->SetParams(CXmlAttribute(child, "Params").GetText());
             item->SetActive(CXmlAttribute(child, "Active").GetInt(1) != 0);
-            block->GetPlugins().AddItem(item);
+            block->GetPlugins().AddItem(std::move(item));
         } else if (IsElement(child, "MathScaleOffset")) {
             CXmlAttribute id(child, "Id");
             if (!id.IsPresent()) continue;
-            auto item = new CMathScaleOffset();
+            auto item = std::make_unique<CMathScaleOffset>();
             item->SetName(NameOf(id));
             item->SetActive(CXmlAttribute(child, "Active").GetInt(1) != 0);
             item->SetScaleOffset(static_cast<float>(CXmlAttribute(child, "Scale").GetDouble(0.0)),
                                  static_cast<float>(CXmlAttribute(child, "Offset").GetDouble(0.0)),
                                  CXmlAttribute(child, "Unit").GetTextA());
-            block->GetScaleOffsets().AddItem(item);
+            block->GetScaleOffsets().AddItem(std::move(item));
         } else if (IsElement(child, "MathFilter")) {
             CXmlAttribute id(child, "Id");
             if (!id.IsPresent()) continue;
-            auto item = new CMathFilter();
+            auto item = std::make_unique<CMathFilter>();
             item->SetName(NameOf(id));
             item->SetActive(CXmlAttribute(child, "Active").GetInt(1) != 0);
             item->SetUseTime(false);
             item->SetSamples(CXmlAttribute(child, "Value").GetInt(1));
             item->SetUnit(CXmlAttribute(child, "Unit").GetTextA());
-            block->GetFilters().AddItem(item);
+            block->GetFilters().AddItem(std::move(item));
         } else if (std::unique_ptr<CMathTable> table = NewMathTable(reinterpret_cast<const char*>(child->name))) {
             CXML10ChunkReaderChild reader(nullptr, child);
-            if (table->Load(&reader)) block->GetTables().AddItem(table.release());
+            if (table->Load(&reader)) block->GetTables().AddItem(std::move(table));
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/OwnedList.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/Channel.h"
@@ -51,11 +52,9 @@ bool CMathItem::Save(IChunkWriter* writer)
     return true;
 }
 
-bool CMathItem::Remove()
+std::unique_ptr<IMathBase> CMathItem::Remove()
 {
-    if (!m_list) return false;
-    m_list->RemoveItem(this);
-    return true;
+    return m_list ? m_list->RemoveItem(this) : nullptr;
 }
 
 CDataBlock* CMathItem::GetDataBlock()
@@ -118,35 +117,34 @@ void CMathItem::NotifyChanged()
     if (m_list) m_list->NotifyItemChanged(kMathItemChanged, this);
 }
 
-CMathItemList::~CMathItemList()
+CMathItemList::~CMathItemList() = default;
+
+void CMathItemList::Append(std::unique_ptr<CMathItem> item)
 {
-    for (CMathItem* item : m_items) delete item;
+    if (!item) return;
+    CMathItem* added = item.get();
+    added->SetList(this);
+    m_items.push_back(std::move(item));
+    if (m_block) m_block->NotifyItemEvent(kMathItemAdded, added);
 }
 
-void CMathItemList::AddItem(CMathItem* item)
+std::unique_ptr<CMathItem> CMathItemList::RemoveItem(CMathItem* item)
 {
-    if (!item || item->GetList()) return;
-    item->SetList(this);
-    m_items.push_back(item);
-    if (m_block) m_block->NotifyItemEvent(kMathItemAdded, item);
-}
-
-void CMathItemList::RemoveItem(CMathItem* item)
-{
-    if (!item || item->GetList() != this) return;
+    if (!item || item->GetList() != this) return nullptr;
+    std::unique_ptr<CMathItem> removed = TakeOwned(m_items, item);
     item->SetList(nullptr);
-    m_items.erase(std::find(m_items.begin(), m_items.end(), item));
     if (m_block) m_block->NotifyItemEvent(kMathItemRemoved, item);
+    return removed;
 }
 
 CMathItem* CMathItemList::GetItem(int index) const
 {
-    return index >= 0 && index < GetCount() ? m_items[index] : nullptr;
+    return index >= 0 && index < GetCount() ? m_items[index].get() : nullptr;
 }
 
 int CMathItemList::IndexOf(const CMathItem* item) const
 {
-    auto found = std::find(m_items.begin(), m_items.end(), item);
+    const auto found = std::ranges::find_if(m_items, [item](const auto& listed) { return listed.get() == item; });
     return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
 }
 
@@ -154,7 +152,7 @@ void CMathItemList::Accept(IMathItemsAction* action)
 {
     if (!action || m_items.empty()) return;
     if (action->Begin()) {
-        for (CMathItem* item : m_items) item->Accept(action);
+        for (const auto& item : m_items) item->Accept(action);
     }
     action->End();
 }
@@ -188,7 +186,7 @@ bool CMathItemList::MoveDown(CMathItem* item)
 
 void CMathItemList::CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels)
 {
-    for (CMathItem* item : m_items) item->CreateChannels(descriptors, channels);
+    for (const auto& item : m_items) item->CreateChannels(descriptors, channels);
 }
 
 void CMathItemList::NotifyItemChanged(DWORD event, CMathItem* item)

@@ -25,8 +25,7 @@ CMathTable* PasteMathTableBlob(CMemBlobStream& stream, CMathBlock* block)
     }
     if (!table || !table->Load(&reader)) return nullptr;
     table->SetName(table->GetName() + "(copy)");
-    CMathTable* pasted = table.release();
-    block->GetTables().AddItem(pasted);
+    CMathTable* pasted = block->GetTables().AddItem(std::move(table));
     pasted->LoadDescriptors(&reader);
     return pasted;
 }

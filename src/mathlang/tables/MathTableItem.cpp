@@ -50,7 +50,7 @@ bool CMathTable::EditWith(HWND parent, const std::function<void(IMathTableEditor
     if (!list || !g_editorFactory) return false;
     std::unique_ptr<IMathTableEditor> editor = g_editorFactory(list->GetBlock(), GetAxisCount());
     if (!editor) return false;
-    list->RemoveItem(this);
+    std::unique_ptr<CMathItem> self = list->RemoveItem(this);
     fill(*editor);
     editor->SetTableName(FromUtf8(m_name));
     editor->SetInterpolate(m_interpolation == kLinear);
@@ -63,7 +63,7 @@ bool CMathTable::EditWith(HWND parent, const std::function<void(IMathTableEditor
         m_rate = editor->GetRate();
     }
     // Accepted or not, the table comes back at the end of its list.
-    list->AddItem(this);
+    list->AddItem(std::move(self));
     return accepted;
 }
 

@@ -76,7 +76,7 @@ TEST_F(ExpressionLogTest, GeneratedScriptsComputeThroughTheirItems)
     auto scaled = new CMathScaleOffset();
     scaled->SetName(CQualifiedName("Engine Speed"));
     scaled->SetScaleOffset(1.5f, 10.0f, "rpm");
-    m_source->GetMathBlock()->GetScaleOffsets().AddItem(scaled);
+    m_source->GetMathBlock()->GetScaleOffsets().AddItem(std::unique_ptr<CMathItem>(scaled));
     m_source->MergeMaths();
     // The output shares the logged channel's name and reads the logged
     // channel, not itself.
@@ -149,7 +149,7 @@ TEST_F(ExpressionLogTest, AnInputStillBeingCalculatedLeavesTheOutputPending)
 {
     AddDescriptor("Inner");
     auto inner = new PendingExpression(CQualifiedName("Inner"), "'Engine Speed'");
-    m_source->GetMathBlock()->GetExpressions().AddItem(inner);
+    m_source->GetMathBlock()->GetExpressions().AddItem(std::unique_ptr<CMathItem>(inner));
     AddExpression("Outer", "'Inner' + 1");
     m_source->MergeMaths();
     int status = 0;

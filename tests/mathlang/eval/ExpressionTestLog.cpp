@@ -121,7 +121,7 @@ CMathExpression* ExpressionLogTest::AddExpression(const char* name, const std::s
     AddDescriptor(name);
     auto item = new CMathExpression(CQualifiedName(name), script);
     item->SetUnit(unit);
-    m_source->GetMathBlock()->GetExpressions().AddItem(item);
+    m_source->GetMathBlock()->GetExpressions().AddItem(std::unique_ptr<CMathItem>(item));
     return item;
 }
 

@@ -68,13 +68,13 @@ class MathModel : public testing::Test {};
 TEST_F(MathModel, VisitsConstantsListsAndChildrenInOrder)
 {
     CMathBlock root(nullptr, L"Root");
-    root.GetConstants().AddConstant(new CMathConstant("b", "1", "Vexlo.Float", ""));
-    root.GetConstants().AddConstant(new CMathConstant("A", "1", "Vexlo.Float", ""));
-    root.GetFilters().AddItem(Filter("F", "m"));
-    root.GetExpressions().AddItem(new CMathExpression(CQualifiedName("E1"), "1"));
-    root.GetExpressions().AddItem(new CMathExpression(CQualifiedName("E2"), "2"));
+    root.GetConstants().AddConstant(std::make_unique<CMathConstant>("b", "1", "Vexlo.Float", ""));
+    root.GetConstants().AddConstant(std::make_unique<CMathConstant>("A", "1", "Vexlo.Float", ""));
+    root.GetFilters().AddItem(std::unique_ptr<CMathItem>(Filter("F", "m")));
+    root.GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("E1"), "1"));
+    root.GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("E2"), "2"));
     auto child = new CMathBlock(nullptr, L"Child");
-    child->GetFilters().AddItem(Filter("G", "m"));
+    child->GetFilters().AddItem(std::unique_ptr<CMathItem>(Filter("G", "m")));
     root.AddChildBlock(child);
     VisitLog log;
     root.Accept(&log);
@@ -89,12 +89,9 @@ TEST_F(MathModel, VisitsConstantsListsAndChildrenInOrder)
 TEST_F(MathModel, ListsMoveAndHandBackTheirItems)
 {
     CMathBlock block(nullptr, L"B");
-    auto first = new CMathExpression(CQualifiedName("One"), "1");
-    auto second = new CMathExpression(CQualifiedName("Two"), "2");
     CMathItemList& list = block.GetExpressions();
-    list.AddItem(first);
-    list.AddItem(second);
-    list.AddItem(first);   // already listed: ignored
+    CMathExpression* first = list.AddItem(std::make_unique<CMathExpression>(CQualifiedName("One"), "1"));
+    CMathExpression* second = list.AddItem(std::make_unique<CMathExpression>(CQualifiedName("Two"), "2"));
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_FALSE(first->MoveUp());
     EXPECT_FALSE(second->MoveDown());
@@ -102,12 +99,13 @@ TEST_F(MathModel, ListsMoveAndHandBackTheirItems)
     EXPECT_EQ(list.IndexOf(second), 0);
     EXPECT_EQ(list.GetItem(2), nullptr);
     EXPECT_EQ(list.GetItem(-1), nullptr);
-    block.GetFilters().RemoveItem(first);   // another list's item: ignored
+    EXPECT_EQ(block.GetFilters().RemoveItem(first), nullptr);   // another list's item
     EXPECT_EQ(first->GetBlock(), &block);
-    EXPECT_TRUE(first->Remove());
+    const std::unique_ptr<IMathBase> removed = first->Remove();
+    EXPECT_EQ(removed.get(), static_cast<IMathBase*>(first));
     EXPECT_EQ(first->GetList(), nullptr);
-    EXPECT_FALSE(first->Remove());
-    delete first;
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(first->Remove(), nullptr);
 }
 
 TEST_F(MathModel, GeneratedScriptsFollowTheSettings)
@@ -143,7 +141,7 @@ TEST_F(MathModel, ItemEventsClimbToTheRoot)
     root.Subscribe(&recorder, 0xFFFFFFFF);
     child->Subscribe(&recorder, 0xFFFFFFFF);
     auto item = new CMathExpression(CQualifiedName("E"), "1");
-    child->GetExpressions().AddItem(item);
+    child->GetExpressions().AddItem(std::unique_ptr<CMathItem>(item));
     EXPECT_TRUE(recorder.From(child) & kMathItemAdded);
     EXPECT_TRUE(recorder.From(&root) & kMathItemAdded);
     recorder.Clear();
@@ -163,9 +161,9 @@ TEST_F(MathModel, BuildsChannelsForDescribedActiveItemsAndDropsOrphans)
     auto shown = new CMathExpression(CQualifiedName("Shown"), "1");
     auto hidden = new CMathExpression(CQualifiedName("Hidden"), "2");
     hidden->SetActive(false);
-    block.GetExpressions().AddItem(shown);
-    block.GetExpressions().AddItem(hidden);
-    block.GetExpressions().AddItem(new CMathExpression(CQualifiedName("Undescribed"), "3"));
+    block.GetExpressions().AddItem(std::unique_ptr<CMathItem>(shown));
+    block.GetExpressions().AddItem(std::unique_ptr<CMathItem>(hidden));
+    block.GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("Undescribed"), "3"));
 
     CChannelDescriptorBlock descriptors(&data, L"Local");
     CChannelBlock channels(nullptr, L"Local");
@@ -183,7 +181,7 @@ TEST_F(MathModel, BuildsChannelsForDescribedActiveItemsAndDropsOrphans)
 
     // A block with children builds only the children, one block each.
     auto child = new CMathBlock(&data, L"File");
-    child->GetExpressions().AddItem(new CMathExpression(CQualifiedName("Old"), "4"));
+    child->GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("Old"), "4"));
     block.AddChildBlock(child);
     block.BuildChannels(&descriptors, &channels);
     EXPECT_EQ(channels.GetBlockCount(), 1);

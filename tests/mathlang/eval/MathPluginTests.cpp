@@ -112,10 +112,9 @@ protected:
     CMathPlugin* AddPlugin(const char* progId, const wchar_t* params)
     {
         CMathBlock* maths = m_source->GetMathBlock();
-        CMathPlugin* plugin = maths->CreatePlugin(progId);
+        std::unique_ptr<CMathPlugin> plugin = maths->CreatePlugin(progId);
         plugin->SetParams(params);
-        maths->GetPlugins().AddItem(plugin);
-        return plugin;
+        return maths->GetPlugins().AddItem(std::move(plugin));
     }
 
     // Starts the maths library, which reads and writes the maths part of
@@ -141,7 +140,7 @@ protected:
 TEST_F(MathPluginTest, OutsidePluginNamesRegistersComputesAndKeepsItsSettings)
 {
     CMathBlock* maths = m_source->GetMathBlock();
-    std::unique_ptr<CMathPlugin> loose(maths->CreatePlugin(kProgId));
+    std::unique_ptr<CMathPlugin> loose = maths->CreatePlugin(kProgId);
     ASSERT_NE(loose, nullptr);
     loose->SetParams(L"Plug A,Plug B,");
     // The trailing empty entry names no channel.
@@ -152,8 +151,7 @@ TEST_F(MathPluginTest, OutsidePluginNamesRegistersComputesAndKeepsItsSettings)
     // Placing a loaded item in a list makes a new object that gets the
     // settings of the old one.
     const LONG created = ObjectsCreated();
-    CMathPlugin* plugin = loose.release();
-    maths->GetPlugins().AddItem(plugin);
+    CMathPlugin* plugin = maths->GetPlugins().AddItem(std::move(loose));
     EXPECT_EQ(ObjectsCreated(), created + 1);
     EXPECT_EQ(LiveObjects(), 1);
     EXPECT_EQ(plugin->GetParams(), L"Plug A,Plug B,");
@@ -185,8 +183,7 @@ TEST_F(MathPluginTest, OutsidePluginNamesRegistersComputesAndKeepsItsSettings)
     EXPECT_EQ(plugin->GetParams(), L"Plug A,Plug B,,Edited");
     EXPECT_EQ(Names(plugin), (std::vector<std::string>{"Plug A", "Plug B", "Edited"}));
 
-    maths->GetPlugins().RemoveItem(plugin);
-    delete plugin;
+    maths->GetPlugins().RemoveItem(plugin).reset();
     EXPECT_EQ(LiveObjects(), 0);
 }
 
@@ -308,9 +305,9 @@ TEST_F(MathPluginTest, TheLoggedSourceObjectReadsTheLogDateAndTime)
 TEST_F(MathPluginTest, AMathsFileBlockRegistersItsPluginsWithItsOwnAutomationObject)
 {
     const tstring path = WriteMathsFile(L"Engine.xml", [](CMathBlock* maths) {
-        CMathPlugin* plugin = maths->CreatePlugin(kProgId);
+        std::unique_ptr<CMathPlugin> plugin = maths->CreatePlugin(kProgId);
         plugin->SetParams(L"Plug M");
-        maths->GetPlugins().AddItem(plugin);
+        maths->GetPlugins().AddItem(std::move(plugin));
     });
     auto owned = std::make_unique<CMathSource>();
     CMathSource& read = *owned;
@@ -346,20 +343,20 @@ TEST_F(MathPluginTest, AMathsFileBlockRegistersItsPluginsWithItsOwnAutomationObj
 TEST_F(MathPluginTest, DamagedMathsFilesAreReadCleanly)
 {
     const tstring path = WriteMathsFile(L"Engine.xml", [](CMathBlock* maths) {
-        maths->GetConstants().AddConstant(new CMathConstant("Ratio", "3.5", "Vexlo.Float", ""));
-        auto power = new CMathExpression(CQualifiedName("Engine:Power"), "'Engine Speed' * 'Ratio' / 60");
+        maths->GetConstants().AddConstant(std::make_unique<CMathConstant>("Ratio", "3.5", "Vexlo.Float", ""));
+        auto power = std::make_unique<CMathExpression>(CQualifiedName("Engine:Power"), "'Engine Speed' * 'Ratio' / 60");
         power->SetUnit("rps");
-        maths->GetExpressions().AddItem(power);
-        auto table = new CMathTable3D();
+        maths->GetExpressions().AddItem(std::move(power));
+        auto table = std::make_unique<CMathTable3D>();
         table->SetName("Map");
         table->GetAxis(0) = {{0, 5000, 10000}, CQualifiedName("Engine Speed"), "rpm"};
         table->GetAxis(1) = {{0, 100}, CQualifiedName("Throttle Pos"), "%"};
         const float values[] = {0, 1, 2, 3, 4, 5};
         table->SetValues(values, 6);
-        maths->GetTables().AddItem(table);
-        CMathPlugin* plugin = maths->CreatePlugin(kProgId);
+        maths->GetTables().AddItem(std::move(table));
+        std::unique_ptr<CMathPlugin> plugin = maths->CreatePlugin(kProgId);
         plugin->SetParams(L"Plug M");
-        maths->GetPlugins().AddItem(plugin);
+        maths->GetPlugins().AddItem(std::move(plugin));
     });
     mutation::Format format;
     format.maxSize = 1 << 14;
@@ -382,9 +379,9 @@ TEST_F(MathPluginTest, FlaggedExpressionsReadAsFastAsOthers)
     auto file = [this](const wchar_t* name, unsigned char flags) {
         const tstring path = WriteMathsFile(name, [flags](CMathBlock* maths) {
             for (int i = 0; i < 3000; ++i) {
-                auto* item = new CMathExpression(CQualifiedName(("E" + std::to_string(i)).c_str()), "'Speed' * 2");
+                auto item = std::make_unique<CMathExpression>(CQualifiedName(("E" + std::to_string(i)).c_str()), "'Speed' * 2");
                 item->SetFlags(flags);
-                maths->GetExpressions().AddItem(item);
+                maths->GetExpressions().AddItem(std::move(item));
             }
         });
         return ReadFileBytes(path);
@@ -420,9 +417,9 @@ public:
 
 class BuiltInFactory : public IMathPluginFactory {
 public:
-    CMathPlugin* CreatePlugin(const char* progId) override
+    std::unique_ptr<CMathPlugin> CreatePlugin(const char* progId) override
     {
-        return _stricmp(progId, "Vexlo.BuiltIn") == 0 ? new BuiltInPlugin() : nullptr;
+        return _stricmp(progId, "Vexlo.BuiltIn") == 0 ? std::make_unique<BuiltInPlugin>() : nullptr;
     }
 };
 
@@ -431,12 +428,12 @@ TEST_F(MathPluginTest, TheDataBlockFactoryMakesBuiltInPlugins)
     BuiltInFactory factory;
     CDataBlock owner(&factory);
     CMathBlock maths(&owner, L"Maths");
-    std::unique_ptr<CMathPlugin> builtIn(maths.CreatePlugin("vexlo.builtin"));
+    std::unique_ptr<CMathPlugin> builtIn = maths.CreatePlugin("vexlo.builtin");
     EXPECT_NE(dynamic_cast<BuiltInPlugin*>(builtIn.get()), nullptr);
     EXPECT_TRUE(builtIn->IsLoaded());
     builtIn->SetProgId("Vexlo.Other");
     EXPECT_EQ(builtIn->GetProgId(), "Vexlo.BuiltIn");
-    std::unique_ptr<CMathPlugin> outside(maths.CreatePlugin(kProgId));
+    std::unique_ptr<CMathPlugin> outside = maths.CreatePlugin(kProgId);
     EXPECT_EQ(dynamic_cast<CDefaultMathsPlugin*>(outside.get()), nullptr);
     EXPECT_EQ(outside->GetProgId(), kProgId);
 }

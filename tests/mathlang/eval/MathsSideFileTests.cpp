@@ -46,11 +46,11 @@ protected:
 TEST_F(MathsSideFileTest, TheSourcesMathsRoundTripThroughTheSideFile)
 {
     CMathBlock* maths = m_source->GetMathBlock();
-    maths->GetConstants().AddConstant(new CMathConstant("K", "4", "Vexlo.Float", ""));
+    maths->GetConstants().AddConstant(std::make_unique<CMathConstant>("K", "4", "Vexlo.Float", ""));
     AddExpression("Half", "'Engine Speed'[rpm] / 2", "rpm");
-    auto plugin = new CMathPlugin("Vexlo.NoSuchPlugin");
+    auto plugin = std::make_unique<CMathPlugin>("Vexlo.NoSuchPlugin");
     plugin->SetParams(L"Front");
-    maths->GetPlugins().AddItem(plugin);
+    maths->GetPlugins().AddItem(std::move(plugin));
     ASSERT_TRUE(m_source->Save());
     const std::wstring side = m_folder.File(L"maths.ldx");
     const std::string written = MathsElement(ReadFileBytes(side));

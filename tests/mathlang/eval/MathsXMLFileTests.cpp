@@ -44,29 +44,29 @@ TEST(MathsXMLFile, ABlockReadsBackAsWritten)
 {
     CMathBlock block(nullptr, L"Engine");
     block.SetFlags(0x85);
-    block.GetConstants().AddConstant(new CMathConstant("Gear Ratio", "3.5", "Vexlo.Float", "m"));
-    block.GetConstants().AddConstant(new CMathConstant("Cylinders", "8", "Vexlo.Integer", ""));
+    block.GetConstants().AddConstant(std::make_unique<CMathConstant>("Gear Ratio", "3.5", "Vexlo.Float", "m"));
+    block.GetConstants().AddConstant(std::make_unique<CMathConstant>("Cylinders", "8", "Vexlo.Integer", ""));
     auto power = new CMathExpression(CQualifiedName("Engine:Power"), "'Torque' * 'Engine Speed' / 9549");
     power->SetSampleRate(50);
     power->SetUnit("kW");
     power->SetFlags(1);
-    block.GetExpressions().AddItem(power);
-    auto idle = new CMathExpression(CQualifiedName("Idle"), "'Engine Speed' < 1000");
+    block.GetExpressions().AddItem(std::unique_ptr<CMathItem>(power));
+    auto idle = std::make_unique<CMathExpression>(CQualifiedName("Idle"), "'Engine Speed' < 1000");
     idle->SetActive(false);
-    block.GetExpressions().AddItem(idle);
+    block.GetExpressions().AddItem(std::move(idle));
     auto scaled = new CMathScaleOffset();
     scaled->SetName(CQualifiedName("Oil Pres"));
     scaled->SetScaleOffset(0.25f, -1.5f, "bar");
-    block.GetScaleOffsets().AddItem(scaled);
+    block.GetScaleOffsets().AddItem(std::unique_ptr<CMathItem>(scaled));
     auto smooth = new CMathFilter();
     smooth->SetName(CQualifiedName("Speed"));
     smooth->SetUseTime(true);
     smooth->SetTimeMs(500);
     smooth->SetSamples(7);
     smooth->SetUnit("km/h");
-    block.GetFilters().AddItem(smooth);
+    block.GetFilters().AddItem(std::unique_ptr<CMathItem>(smooth));
     auto child = new CMathBlock(nullptr, L"Child");
-    child->GetExpressions().AddItem(new CMathExpression(CQualifiedName("Twice"), "2 * 'Speed'"));
+    child->GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("Twice"), "2 * 'Speed'"));
     ASSERT_TRUE(block.AddChildBlock(child));
 
     TempFolder folder;
@@ -164,12 +164,12 @@ TEST(MathsXMLFile, OlderFormsAndOtherRootsAreRead)
 TEST(MathsXMLFile, PluginItemsKeepProgIdSettingsAndStateWithoutTheirClass)
 {
     CMathBlock block(nullptr, L"Plugins");
-    auto slip = new CMathPlugin("Vexlo.NoSuchPlugin");
+    auto slip = std::make_unique<CMathPlugin>("Vexlo.NoSuchPlugin");
     slip->SetParams(L"Wheel \u00c4,Front");
-    block.GetPlugins().AddItem(slip);
-    auto idle = new CMathPlugin("Vexlo.Idle");
+    block.GetPlugins().AddItem(std::move(slip));
+    auto idle = std::make_unique<CMathPlugin>("Vexlo.Idle");
     idle->SetActive(false);
-    block.GetPlugins().AddItem(idle);
+    block.GetPlugins().AddItem(std::move(idle));
 
     TempFolder folder;
     const std::wstring path = folder.File(L"plugins.xml");
@@ -234,8 +234,8 @@ TEST(MathsXMLFile, DataBlockFilesCarryTheBlocksMaths)
 {
     InitialiseMaths();
     CMathsDataSource source;
-    source.GetMathBlock()->GetExpressions().AddItem(new CMathExpression(CQualifiedName("Twice"), "2 * 'Speed'"));
-    source.GetMathBlock()->GetConstants().AddConstant(new CMathConstant("K", "4", "Vexlo.Float", ""));
+    source.GetMathBlock()->GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName("Twice"), "2 * 'Speed'"));
+    source.GetMathBlock()->GetConstants().AddConstant(std::make_unique<CMathConstant>("K", "4", "Vexlo.Float", ""));
     TempFolder folder;
     const std::wstring path = folder.File(L"block.xml");
     CDataBlockXMLExporter exporter;

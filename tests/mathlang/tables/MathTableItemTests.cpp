@@ -111,9 +111,9 @@ TEST(MathTableItem, ActiveDescribedTablesGetAChannelAndAreVisitedByKind)
     CMathTable2D* curve = NewCurve("Airflow");
     CMathTable3D* off = NewMap("Off");
     off->SetActive(false);
-    block.GetTables().AddItem(curve);
-    block.GetTables().AddItem(off);
-    block.GetTables().AddItem(NewMap("Undescribed"));
+    block.GetTables().AddItem(std::unique_ptr<CMathItem>(curve));
+    block.GetTables().AddItem(std::unique_ptr<CMathItem>(off));
+    block.GetTables().AddItem(std::unique_ptr<CMathItem>(NewMap("Undescribed")));
     EXPECT_EQ(curve->GetBlock(), &block);
     EXPECT_EQ(curve->GetDataBlock(), &data);
     EXPECT_TRUE(curve->IsEditable());
@@ -148,7 +148,7 @@ TEST(MathTableItem, CopyAndPasteCarryTheTableAndItsDescriptor)
     CMathTable3D* map = NewMap("Target");
     map->SetActive(false);
     map->SetFlags(1);
-    fromMaths.GetTables().AddItem(map);
+    fromMaths.GetTables().AddItem(std::unique_ptr<CMathItem>(map));
     CMemBlobStream stream;
     WriteMathTableBlob(map, stream);
 
@@ -191,8 +191,8 @@ TEST(MathTableItem, TablesTravelThroughTheMathsXMLFile)
     CMathTable2D* curve = NewCurve("Engine:Airflow");
     CMathTable3D* map = NewMap("Lambda Target");
     curve->SetActive(false);
-    block.GetTables().AddItem(curve);
-    block.GetTables().AddItem(map);
+    block.GetTables().AddItem(std::unique_ptr<CMathItem>(curve));
+    block.GetTables().AddItem(std::unique_ptr<CMathItem>(map));
 
     TempFolder folder;
     const std::wstring path = folder.File(L"tables.xml");
@@ -284,8 +284,8 @@ TEST(MathTableItem, EditingTakesTheTableOutAndAppendsItAgain)
     CMathBlock block(nullptr, L"Maths");
     CMathTable2D* curve = NewCurve("Airflow");
     curve->SetRate(25);
-    block.GetTables().AddItem(curve);
-    block.GetTables().AddItem(NewCurve("Other"));
+    block.GetTables().AddItem(std::unique_ptr<CMathItem>(curve));
+    block.GetTables().AddItem(std::unique_ptr<CMathItem>(NewCurve("Other")));
     ScriptedEditor::script.block = &block;
     ScriptedEditor::script.table = curve;
     EventRecorder recorder;

@@ -17,7 +17,7 @@ TEST_F(ExpressionLogTest, ATableChannelLooksTheLoggedInputUp)
     const float values[] = {0, 1000};
     table->SetValues(values, 2);
     AddDescriptor("Load");
-    m_source->GetMathBlock()->GetTables().AddItem(table);
+    m_source->GetMathBlock()->GetTables().AddItem(std::unique_ptr<CMathItem>(table));
     m_source->MergeMaths();
 
     CMathChannel* output = Output("Load");
@@ -44,14 +44,14 @@ TEST_F(ExpressionLogTest, ATableChannelLooksTheLoggedInputUp)
 TEST_F(ExpressionLogTest, AUnitlessMathsChannelFeedsATableAsALoggedOneDoes)
 {
     AddExpression("Ratio", "'Throttle Pos' / 10");
-    auto table = new CMathTable2D();
+    auto table = std::make_unique<CMathTable2D>();
     table->SetName("Scaled");
     table->SetInterpolation(CMathTable::kLinear);
     table->GetAxis(0) = {{0, 100}, CQualifiedName("Ratio"), ""};
     const float values[] = {0, 1000};
     table->SetValues(values, 2);
     AddDescriptor("Scaled");
-    m_source->GetMathBlock()->GetTables().AddItem(table);
+    m_source->GetMathBlock()->GetTables().AddItem(std::move(table));
     m_source->MergeMaths();
 
     int status = -5;

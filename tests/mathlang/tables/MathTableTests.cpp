@@ -329,7 +329,6 @@ protected:
 
         // Tables find their units through the block that lists them.
         m_profile.SetQuantityMgr(m_units.Release());
-        m_block.GetTables().AddItem(&m_curve);
         m_curve.SetName("Output");
         Define2D(m_curve, {0, 10, 20}, {0, 100, 400}, CMathTable::kLinear);
         m_curve.GetAxis(0).channel.Set("Speed");
@@ -338,9 +337,7 @@ protected:
 
     CMathTable3D& AddMap()
     {
-        auto map = new CMathTable3D();
-        m_block.GetTables().AddItem(map);
-        return *map;
+        return *m_block.GetTables().AddItem(std::make_unique<CMathTable3D>());
     }
 
     LogChannel* AddChannel(const char* name)
@@ -387,7 +384,7 @@ protected:
     TestUnits m_units;
     CChannelProfile m_profile;
     CMathBlock m_block{&m_profile};
-    CMathTable2D& m_curve = *new CMathTable2D();   // owned by the block's list
+    CMathTable2D& m_curve = *m_block.GetTables().AddItem(std::make_unique<CMathTable2D>());
     CDataSource m_source;
     CDataLayer* m_layer = nullptr;   // owned by the source
     LogChannel* m_output = nullptr;

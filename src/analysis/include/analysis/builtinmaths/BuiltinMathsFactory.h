@@ -13,7 +13,7 @@ public:
     explicit CBuiltinMathsFactory(CDelvarProfile* profile) : m_profile(profile) {}
     virtual ~CBuiltinMathsFactory() = default;
 
-    CMathPlugin* CreatePlugin(const char* progId) override;
+    std::unique_ptr<CMathPlugin> CreatePlugin(const char* progId) override;
 
 private:
     CDelvarProfile* m_profile;

@@ -34,7 +34,7 @@ public:
     const GroupMap& GetRangeGroups() const { return m_groups; }
 
     // A new plain range, listed nowhere.
-    CRange* CreateRange(const tstring& name, CMarker* start, CMarker* end);
+    std::unique_ptr<CRange> CreateRange(const tstring& name, CMarker* start, CMarker* end);
     // Takes the group over and answers it. A group whose name is taken is
     // refused (null, the group dropped), and the listed group stays as it is.
     CRangeGroup* AddRangeGroup(std::unique_ptr<CRangeGroup> group);
@@ -43,8 +43,10 @@ public:
     std::unique_ptr<CRangeGroup> RemoveRangeGroup(CRangeGroup* group);
     CRangeGroup* GetOrCreateRangeGroup(const tstring& name);
     CRangeGroup* FindRangeGroup(const tstring& name) const;
-    void AddRange(const tstring& groupName, CRange* range);
-    void RemoveRange(const tstring& groupName, CRange* range);
+    // The group of the name (made when missing) takes the range over; see
+    // CRangeGroup::AddRange.
+    CRange* AddRange(const tstring& groupName, std::unique_ptr<CRange> range);
+    [[nodiscard]] std::unique_ptr<CRange> RemoveRange(const tstring& groupName, CRange* range);
     CRange* FindRange(const tstring& groupName, const tstring& rangeName);
     void NotifyRangeChanged(CRange* range, DWORD events);
     bool HasGroupOffset() const;

@@ -1,8 +1,12 @@
 #pragma once
-// A named list of ranges of one range block; the group owns its ranges and
-// keeps them in the order they were added. A composite group shows the
-// ranges of several member groups as one list.
+// A named list of ranges of one range block, in the order they were added.
+// Every range has one owner, the group that listed it. A composite group
+// shows the ranges of several member groups as one list without owning
+// them: one member group may sit in several composites at once (a track
+// section in its category's and in each of its types'), so a range is
+// reached through several groups but owned by one.
 
+#include <memory>
 #include <vector>
 
 #include "core/notifier/Notifier.h"
@@ -35,11 +39,13 @@ public:
 
     // Deletes every range; no notification.
     virtual void RemoveAllRanges();
-    // Takes the range over.
-    virtual void AddRange(CRange* range);
-    virtual void AddRanges(const std::vector<CRange*>& ranges);
-    // Unlists the range without deleting it.
-    virtual void RemoveRange(CRange* range);
+    // Takes the range over and answers it; null (the range dropped) for
+    // none, or when the group lists no ranges of its own.
+    virtual CRange* AddRange(std::unique_ptr<CRange> range);
+    virtual void AddRanges(std::vector<std::unique_ptr<CRange>> ranges);
+    // Unlists the range and hands it back; null when the group does not
+    // list it.
+    [[nodiscard]] virtual std::unique_ptr<CRange> RemoveRange(CRange* range);
     // The first range of that name; null when none.
     virtual CRange* FindRange(const tstring& name);
     // False (index = the number of ranges) when the range is not listed.
@@ -59,10 +65,11 @@ public:
     // the group announce it.
     void SetOffset(float offset);
 
-protected:
-    std::vector<CRange*> m_ranges;   // owned
-
 private:
+    void Append(std::unique_ptr<CRange> range);
+
+    std::vector<std::unique_ptr<CRange>> m_owned;
+    std::vector<CRange*> m_ranges;   // the owned ranges in order, as readers take them
     INotifier* m_notifier = nullptr;   // owned
     CRangeBlock* m_owner = nullptr;    // not owned
     tstring m_name;
@@ -71,7 +78,8 @@ private:
 };
 
 // The members' ranges merged (each once), rebuilt only when the membership
-// changes or a member goes away.
+// changes or a member goes away. The members and their ranges stay their
+// owners'; only ranges given through AddRanges are the composite's own.
 class CRangeGroupComposite : public CRangeGroup, public IObserver {
 public:
     explicit CRangeGroupComposite(const tstring& name) : CRangeGroup(name) {}
@@ -83,8 +91,8 @@ public:
     const std::vector<CRangeGroup*>& GetMemberGroups() const { return m_members; }
 
     void RemoveAllRanges() override;
-    void AddRange(CRange*) override {}
-    void RemoveRange(CRange*) override {}
+    CRange* AddRange(std::unique_ptr<CRange> range) override;
+    std::unique_ptr<CRange> RemoveRange(CRange* range) override;
     CRange* FindRange(const tstring& name) override;
     const std::vector<CRange*>& GetRanges() override;
     void Accept(CRangeAction& action) override;

@@ -30,7 +30,7 @@ public:
     virtual const CFunctionTable* GetFunctions() { return nullptr; }
     virtual void OnRangeCreated(CRangeCondition*, CRange*) {}
     // The range made, handed to the caller; null when none.
-    virtual CRange* Evaluate(CChannelBlock*) { return nullptr; }
+    virtual std::unique_ptr<CRange> Evaluate(CChannelBlock*);
 
     const tstring& GetName() const { return m_name; }
     const tstring& GetGroupName() const { return m_groupName; }
@@ -57,7 +57,7 @@ public:
     // Only a range this evaluation made, and no group holds yet, is handed
     // back: a "result" left over from an earlier script names nothing. The
     // other ranges the script made are freed.
-    CRange* Evaluate(CChannelBlock* channels) override;
+    std::unique_ptr<CRange> Evaluate(CChannelBlock* channels) override;
 
     const tstring& GetStartClass() const { return m_startClass; }
     const tstring& GetEndClass() const { return m_endClass; }

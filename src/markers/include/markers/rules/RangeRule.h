@@ -95,7 +95,9 @@ public:
 protected:
     int Run(CRangeBlock* block, const std::vector<CMarker*>& window, CRange* parent, const tstring& ownerName,
             const tstring& ownerLabel);
-    void OnRangeMade(CRangeBlock* block, CRangeCondition* producer, CRange* range);
+    // Tells the conditions, then the rule's group takes the range over;
+    // answers the range as listed, null when none or refused.
+    CRange* OnRangeMade(CRangeBlock* block, CRangeCondition* producer, std::unique_ptr<CRange> range);
 
 private:
     tstring m_name;

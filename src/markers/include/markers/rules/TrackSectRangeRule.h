@@ -39,7 +39,7 @@ public:
     ITrack* GetCurrentTrack() const { return m_track; }
 
 private:
-    using RangesByGroup = std::map<tstring, std::vector<CRange*>>;
+    using RangesByGroup = std::map<tstring, std::vector<std::unique_ptr<CRange>>>;
 
     int MakeSections(int category, CRange* lap, const tstring& ownerName, const tstring& ownerLabel,
                      CMarkerGroup* markerGroup, std::vector<std::unique_ptr<CMarker>>& markers,

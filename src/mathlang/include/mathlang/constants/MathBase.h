@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 class CMathBlock;
 class IChunkReader;
 class IChunkWriter;
@@ -22,6 +24,8 @@ public:
     virtual const char* GetTypeName() = 0;
     virtual bool Load(IChunkReader* reader) = 0;
     virtual bool Save(IChunkWriter* writer) = 0;
-    virtual bool Remove() = 0;
+    // Takes the object out of its list and hands it over; null when it is
+    // in none.
+    [[nodiscard]] virtual std::unique_ptr<IMathBase> Remove() = 0;
     virtual ~IMathBase() = default;
 };

@@ -107,7 +107,7 @@ public:
     CMathPlugin* FindPlugin(const std::string& progId) const;
     // A new plug-in item, in no list: the owning data block's built-in
     // plug-in for the ProgId, else one over the outside class.
-    CMathPlugin* CreatePlugin(const std::string& progId) const;
+    std::unique_ptr<CMathPlugin> CreatePlugin(const std::string& progId) const;
     // Registers every plug-in item with the data source, in order.
     void ReloadPlugins();
     // Removes the descriptors of the owning data block that no item makes.

@@ -52,7 +52,7 @@ public:
     const char* GetTypeName() override { return "MathConstant"; }
     bool Load(IChunkReader* reader) override;
     bool Save(IChunkWriter* writer) override;
-    bool Remove() override;
+    [[nodiscard]] std::unique_ptr<IMathBase> Remove() override;
 
 private:
     std::string m_name;

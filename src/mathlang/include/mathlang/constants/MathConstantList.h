@@ -29,11 +29,11 @@ public:
     CMathConstantList(const CMathConstantList&) = delete;
     CMathConstantList& operator=(const CMathConstantList&) = delete;
 
-    // False when the constant is listed already or its name is taken; the
-    // list owns it on success.
-    bool AddConstant(CMathConstant* constant);
-    // The caller owns the constant afterwards.
-    void RemoveConstant(CMathConstant* constant);
+    // Takes the constant over and answers it; null (the constant dropped)
+    // when its name is taken.
+    CMathConstant* AddConstant(std::unique_ptr<CMathConstant> constant);
+    // Hands the constant back; null for a constant of another list.
+    [[nodiscard]] std::unique_ptr<CMathConstant> RemoveConstant(CMathConstant* constant);
     CMathConstant* FindConstant(const std::string& name) const;
     void Accept(IMathConstantsAction* action);
     size_t GetCount() const { return m_constants.size(); }

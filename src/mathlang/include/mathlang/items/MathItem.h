@@ -5,6 +5,7 @@
 // each layer; the channels ask it to calculate when their data is wanted.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
     bool MoveDown() override;
     bool Load(IChunkReader* reader) override;
     bool Save(IChunkWriter* writer) override;
-    bool Remove() override;
+    [[nodiscard]] std::unique_ptr<IMathBase> Remove() override;
 
     virtual CDataBlock* GetDataBlock();
     // For the output channels of the item in the context's layer: status
@@ -93,10 +94,16 @@ public:
     CMathItemList(const CMathItemList&) = delete;
     CMathItemList& operator=(const CMathItemList&) = delete;
 
-    // Ignored for an item that already has a list.
-    void AddItem(CMathItem* item);
-    // Ignored for an item of another list; the item goes back to the caller.
-    void RemoveItem(CMathItem* item);
+    // Takes the item over at the end of the list; returns it as it came.
+    template <class Item>
+    Item* AddItem(std::unique_ptr<Item> item)
+    {
+        Item* added = item.get();
+        Append(std::move(item));
+        return added;
+    }
+    // Hands the item back; null for an item of another list.
+    [[nodiscard]] std::unique_ptr<CMathItem> RemoveItem(CMathItem* item);
     CMathItem* GetItem(int index) const;
     int IndexOf(const CMathItem* item) const;
     int GetCount() const { return static_cast<int>(m_items.size()); }
@@ -115,6 +122,8 @@ public:
     CDataBlock* GetDataBlock() const;
 
 private:
+    void Append(std::unique_ptr<CMathItem> item);
+
     CMathBlock* m_block;   // not owned
-    std::vector<CMathItem*> m_items;   // owned
+    std::vector<std::unique_ptr<CMathItem>> m_items;
 };

@@ -20,7 +20,7 @@ struct IDataArray;
 class IMathPluginFactory {
 public:
     // A new item, or null when the ProgId names no built-in plug-in.
-    virtual CMathPlugin* CreatePlugin(const char* progId) = 0;
+    virtual std::unique_ptr<CMathPlugin> CreatePlugin(const char* progId) = 0;
 
 protected:
     ~IMathPluginFactory() = default;
