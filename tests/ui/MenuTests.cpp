@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,8 +201,9 @@ TEST(VxlPopupMenu, UnmergeRestoresTheMenuExactly)
     bar.AddChild(Popup(L"&File", {Item(501, L"Open"), close}));
     CVxlMenuItem* copy = Item(511, L"Copy");
     bar.AddChild(Popup(L"&Edit", {copy}));
-    auto* ownHandler = MakeEventHandler(&recorder, &Recorder::Record);
-    bar.OpeningEvent.AppendHandler(ownHandler);
+    std::unique_ptr<CEventHandler> handler = MakeEventHandler(&recorder, &Recorder::Record);
+    CEventHandler* ownHandler = handler.get();
+    bar.OpeningEvent.AppendHandler(std::move(handler));
     bar.Attach();
     const std::wstring before = Snapshot(bar.GetHandle());
 

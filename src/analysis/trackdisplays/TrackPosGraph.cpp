@@ -84,8 +84,7 @@ CTrackPosGraph::CTrackPosGraph(bool hasColorLegend) : CGraphControl(hasColorLege
 {
     m_cursorRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort));
     m_map = new CTrackMap();
-    m_preRender = MakeEventHandler(this, &CTrackPosGraph::OnTrackMapUpdate);
-    m_map->PreRenderEvent.AppendHandler(m_preRender);
+    m_map->PreRenderEvent.AppendHandler(MakeEventHandler(this, &CTrackPosGraph::OnTrackMapUpdate));
     m_map->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackPosGraph::OnMapClick));
     m_map->MouseMoveEvent.AppendHandler(MakeEventHandler(this, &CTrackPosGraph::OnMapMouseMove));
     SetGraphFlag(kLinkZoom | kLinkCursor, true);
