@@ -103,7 +103,7 @@ CVxlPopupMenu* CPlaybackCtrl::GetRateMenu()
         if (!action) action = GetActions()->AddAction(id, -1, kCheckable);
         action->SetUserValue(rate);
         action->OnExecute = MakeActionEvent(this, &CPlaybackCtrl::OnRateAction);
-        m_rateMenu->AddChild(new CVxlMenuItem(action));
+        m_rateMenu->AddChild(std::make_unique<CVxlMenuItem>(action));
     }
     RefreshRate();
     return m_rateMenu.get();

@@ -463,9 +463,9 @@ void CSessionWindow::AddMenuItem(CVxlPopupMenu* menu, int commandId, bool separa
         action = actions ? actions->FindAction(commandId) : nullptr;
     }
     if (!action) return;
-    auto* item = new CVxlMenuItem(action);
+    auto item = std::make_unique<CVxlMenuItem>(action);
     item->SetSeparatorAfter(separatorAfter);
-    menu->AddChild(item);
+    menu->AddChild(std::move(item));
 }
 
 void CSessionWindow::SetEnabled(int commandId, bool enabled)
