@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -107,8 +108,9 @@ int main()
         track.SetClockwise(false);
         HWND host = BenchmarkHostWindow(kWidth, kHeight);
         CTrackMap map;
-        auto* filler = new Filler(map, length);
-        map.PreRenderEvent.AppendHandler(filler);
+        auto ownedFiller = std::make_unique<Filler>(map, length);
+        Filler* filler = ownedFiller.get();
+        map.PreRenderEvent.AppendHandler(std::move(ownedFiller));
         map.SetParentHwnd(host);
         map.Create();
         ::MoveWindow(map.GetHwnd(), 0, 0, kWidth, kHeight, TRUE);

@@ -11,9 +11,9 @@
 
 void CChannelHandOver::Attach(CEvent& query, CEvent& add, CEvent& remove)
 {
-    query.AppendHandler(new CBasicEventHandler<CChannelHandOver>(this, &CChannelHandOver::OnQuery));
-    add.AppendHandler(new CBasicEventHandler<CChannelHandOver>(this, &CChannelHandOver::OnAdd));
-    remove.AppendHandler(new CBasicEventHandler<CChannelHandOver>(this, &CChannelHandOver::OnRemove));
+    query.AppendHandler(std::make_unique<CBasicEventHandler<CChannelHandOver>>(this, &CChannelHandOver::OnQuery));
+    add.AppendHandler(std::make_unique<CBasicEventHandler<CChannelHandOver>>(this, &CChannelHandOver::OnAdd));
+    remove.AppendHandler(std::make_unique<CBasicEventHandler<CChannelHandOver>>(this, &CChannelHandOver::OnRemove));
 }
 
 IControl* CChannelHandOver::ActiveComponent() const

@@ -38,17 +38,17 @@ void CChannelMenu::Show(CActionList* actions, CChannel* channel, int code, IVxlW
     if (!m_menu) {
         m_menu = std::make_unique<CVxlPopupMenu>();
         // The title names the channel; choosing it does nothing.
-        auto* title = new CVxlMenuItem();
+        auto title = std::make_unique<CVxlMenuItem>();
         title->SetOrder(1);
         title->SetSeparatorAfter(true);
-        m_menu->AddChild(title);
+        m_menu->AddChild(std::move(title));
         int order = 1;
         for (const auto& [id, separator] : {std::pair{kAddRemoveChannel, true}, std::pair{kEditMaths, false},
                                             std::pair{kChannelStatus, true}, std::pair{kChannelProperties, false}}) {
-            auto* item = new CVxlMenuItem(actions->FindAction(id));
+            auto item = std::make_unique<CVxlMenuItem>(actions->FindAction(id));
             item->SetOrder(++order);
             item->SetSeparatorAfter(separator);
-            m_menu->AddChild(item);
+            m_menu->AddChild(std::move(item));
         }
     }
     if (CVxlMenu* first = m_menu->GetItem(0); first && first->AsMenuItem()) {

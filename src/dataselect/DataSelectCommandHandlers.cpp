@@ -203,15 +203,17 @@ CVxlPopupMenu* CDataSelectControl::BuildContextMenu(bool hasRow)
         for (const MenuEntry& entry : ContextMenu()) {
             CVxlAction* action = hasFlag(entry.requiredFlag) ? GetActions()->FindAction(entry.commandId) : nullptr;
             if (!action) continue;
-            auto* item = new CVxlMenuItem(action);
+            auto item = std::make_unique<CVxlMenuItem>(action);
             item->SetSeparatorAfter(entry.separatorAfter);
-            m_contextMenu->AddChild(item);
+            m_contextMenu->AddChild(std::move(item));
         }
         if (profile && profile->HasFlag(kFlagFilters)) {
-            auto* filters = new CVxlPopupMenu(kFiltersMenuLabel);
-            for (int id : FilterCommands())
-                if (CVxlAction* action = GetActions()->FindAction(id)) filters->AddChild(new CVxlMenuItem(action));
-            m_contextMenu->AddChild(filters);
+            auto filters = std::make_unique<CVxlPopupMenu>(kFiltersMenuLabel);
+            for (int id : FilterCommands()) {
+                if (CVxlAction* action = GetActions()->FindAction(id))
+                    filters->AddChild(std::make_unique<CVxlMenuItem>(action));
+            }
+            m_contextMenu->AddChild(std::move(filters));
         }
     }
     CDSCtrlRangePanel* panel = GetActivePanel();
@@ -229,14 +231,14 @@ CVxlMenuBar* CDataSelectControl::GetMenuBar()
 {
     if (m_menuBar) return m_menuBar.get();
     m_menuBar = std::make_unique<CVxlMenuBar>();
-    auto* file = new CVxlPopupMenu(kMenuFile);
+    auto file = std::make_unique<CVxlPopupMenu>(kMenuFile);
     for (int id : FileMenu())
         if (CVxlAction* action = GetActions()->FindAction(id)) {
-            auto* item = new CVxlMenuItem(action);
+            auto item = std::make_unique<CVxlMenuItem>(action);
             item->SetOrder(kMergePriority);
-            file->AddChild(item);
+            file->AddChild(std::move(item));
         }
-    m_menuBar->AddChild(file);
+    m_menuBar->AddChild(std::move(file));
     return m_menuBar.get();
 }
 

@@ -346,10 +346,12 @@ void CReportControl::PrintFrame(HDC dc)
 void CReportControl::BuildControlMenu(CVxlPopupMenu* menu)
 {
     CGraphControl::BuildControlMenu(menu);
-    auto* exports = new CVxlPopupMenu(kIdsExportMenu);
-    for (int id : {kCmdExportToFile, kCmdExportToClipboard})
-        if (CVxlAction* action = GetActions()->FindAction(id)) exports->AddChild(new CVxlMenuItem(action), false);
-    menu->AddChild(exports);
+    auto exports = std::make_unique<CVxlPopupMenu>(kIdsExportMenu);
+    for (int id : {kCmdExportToFile, kCmdExportToClipboard}) {
+        if (CVxlAction* action = GetActions()->FindAction(id))
+            exports->AddChild(std::make_unique<CVxlMenuItem>(action), false);
+    }
+    menu->AddChild(std::move(exports));
 }
 
 bool CReportControl::ExportToFile(const tstring& path)

@@ -276,7 +276,7 @@ TEST_F(RangeKeyTest, PaintsSwatchesInTwoColumnsAndDoubleClicksFireTheItem)
     EXPECT_EQ(key->GetBackgroundColor(), inactive[2]);
 
     std::vector<CRangeKeyItem*> fired;
-    key->m_itemEvent.AppendHandler(new ItemHandler(&fired));
+    key->m_itemEvent.AppendHandler(std::make_unique<ItemHandler>(&fired));
     const RECT& reference = *key->GetItem(1);
     SendMessageW(key->GetHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(reference.left + 20, reference.top + 2));
     SendMessageW(key->GetHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(reference.left + 20, 50));   // an empty cell

@@ -64,7 +64,7 @@ CVxlPopupMenu* Popup(const wchar_t* label, std::vector<CVxlMenu*> children)
 {
     auto* popup = new CVxlPopupMenu(-1);
     popup->m_label.AssignText(label);
-    for (CVxlMenu* child : children) popup->AddChild(child);
+    for (CVxlMenu* child : children) popup->AddChild(std::unique_ptr<CVxlMenu>(child));
     return popup;
 }
 
@@ -95,9 +95,9 @@ struct CommandBarFixture {
         file = Popup(L"&File", {Item(9101, L"&Open\tCtrl+O"), Item(9102, L"&Close")});
         edit = Popup(L"&Edit", {Item(9201, L"&Copy")});
         view = Popup(L"&View", {Item(9301, L"&Zoom")});
-        for (CVxlPopupMenu* popup : {file, edit, view}) menuBar->AddChild(popup);
+        for (CVxlPopupMenu* popup : {file, edit, view}) menuBar->AddChild(std::unique_ptr<CVxlMenu>(popup));
         bar.SetParent(&frame);
-        bar.SetMenuBar(menuBar);
+        bar.SetMenuBar(std::unique_ptr<CVxlMenuBar>(menuBar));
         bar.Create();
         frame.SetMenuHandler(bar.GetMenuHandler());
         RECT place{0, 0, 500, 24};
@@ -215,7 +215,7 @@ TEST(VxlCommandBar, MergedMenusJoinTheBarAndLeaveOnUnmerge)
     CVxlMenuBar plugin;
     CVxlMenuItem* own = Item(9402, L"&Own");
     CVxlPopupMenu* analysis = Popup(L"&Analysis", {Item(9401, L"&Run"), own});
-    plugin.AddChild(analysis);
+    plugin.AddChild(std::unique_ptr<CVxlMenu>(analysis));
     EventRecorder events;
     own->CommandEvent.AppendHandler(MakeEventHandler(&events, &EventRecorder::Record));
     analysis->OpeningEvent.AppendHandler(MakeEventHandler(&events, &EventRecorder::Record));
@@ -420,9 +420,9 @@ TEST(VxlCommandBar, ActionBitmapsBecomeOneImagePerCommandWithCyanTransparent)
     // The plug-in's menu, which outlives the bar's copy of it.
     std::unique_ptr<CVxlPopupMenu> tools(Popup(L"&Tools", {item, wrong}));
     CommandBarFixture fixture;
-    auto* copy = CVxlMenuItem::CopyOf(*item);
+    std::unique_ptr<CVxlMenuItem> copy = CVxlMenuItem::CopyOf(*item);
     fixture.bar.AddMenu(tools.get());
-    fixture.edit->AddChild(copy);
+    fixture.edit->AddChild(std::move(copy));
     fixture.bar.LoadImages(fixture.menuBar, false);
     CVxlCommandBarImpl* control = fixture.bar.GetControl();
     ASSERT_NE(control->GetImages(), nullptr);
@@ -550,7 +550,7 @@ TEST(VxlCommandBar, ContextMenusAreShownThroughTheBar)
     CVxlPopupMenu context;
     CVxlMenuItem* item = Item(9701, L"&Properties");
     static_cast<CVxlAction*>(item->GetAction())->OnExecute.SetOwned(MakeActionEvent(&recorder, &Recorder::Run));
-    context.AddChild(item);
+    context.AddChild(std::unique_ptr<CVxlMenu>(item));
     HWND bar = fixture.bar.m_hWnd;
     fixture.frame.script = {[&](HMENU) {
         PostKey(bar, VK_DOWN);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ CVxlPopupMenu* Popup(const wchar_t* label, std::vector<const wchar_t*> items, in
     for (const wchar_t* text : items) {
         auto* item = new CVxlMenuItem(nullptr, firstId++);
         item->GetAction()->SetLabel(text);
-        popup->AddChild(item);
+        popup->AddChild(std::unique_ptr<CVxlMenu>(item));
     }
     return popup;
 }
@@ -64,11 +65,11 @@ TEST(FrameBars, AFrameShowsCommandBarRebarAndStatusBar)
     rebar.Create();
     auto* commandBar = new CVxlCommandBarWindow;
     auto* menus = new CVxlMenuBar;
-    menus->AddChild(Popup(L"&File", {L"&Open...", L"E&xit"}, 9601));
-    menus->AddChild(Popup(L"&Edit", {L"&Copy"}, 9611));
-    menus->AddChild(Popup(L"&View", {L"&Status bar"}, 9621));
-    menus->AddChild(Popup(L"&Help", {L"&About"}, 9631));
-    commandBar->SetMenuBar(menus);
+    menus->AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&File", {L"&Open...", L"E&xit"}, 9601)));
+    menus->AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&Edit", {L"&Copy"}, 9611)));
+    menus->AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&View", {L"&Status bar"}, 9621)));
+    menus->AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&Help", {L"&About"}, 9631)));
+    commandBar->SetMenuBar(std::unique_ptr<CVxlMenuBar>(menus));
     IVxlReBarBand* menuBand = rebar.FindBand("menu");
     menuBand->SetChild(commandBar);
     SizedChild logo(200, 24);

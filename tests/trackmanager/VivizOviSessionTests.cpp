@@ -58,10 +58,10 @@ protected:
         file = new CVxlPopupMenu(60);
         hostSave = new CVxlMenuItem(nullptr, kHostSave);
         hostSave->GetAction()->SetLabel(L"Save &Project");
-        file->AddChild(hostSave);
-        menuBar->AddChild(file);
+        file->AddChild(std::unique_ptr<CVxlMenu>(hostSave));
+        menuBar->AddChild(std::unique_ptr<CVxlMenu>(file));
         bar.SetParentHwnd(host);
-        bar.SetMenuBar(menuBar);
+        bar.SetMenuBar(std::unique_ptr<CVxlMenuBar>(menuBar));
         bar.Create();
         rebar.SetParentHwnd(host);
         rebar.Create();

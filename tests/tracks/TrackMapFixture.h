@@ -78,7 +78,7 @@ public:
         scheme.SetRGBEntry(kCptDataForeground, GetComponentColorName(kCptDataForeground), 0, kForeground, kForeground);
         scheme.SetRGBEntry(kRangeMark, GetComponentColorName(kRangeMark), 0, kMark, kMark);
         map->OnColorSchemesChanged(&scheme);
-        map->PreRenderEvent.AppendHandler(new Handler([this](INT_PTR, INT_PTR, INT_PTR) {
+        map->PreRenderEvent.AppendHandler(std::make_unique<Handler>([this](INT_PTR, INT_PTR, INT_PTR) {
             if (fill) fill(*map);
             return 0;
         }));

@@ -23,13 +23,15 @@ class TrackMapInputTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        window.map->ItemEvent.AppendHandler(new Handler([this](INT_PTR, INT_PTR code, INT_PTR value) {
+        window.map->ItemEvent.AppendHandler(std::make_unique<Handler>([this](INT_PTR, INT_PTR code, INT_PTR value) {
             items.push_back({static_cast<int>(code), value});
             if (onItem) onItem(static_cast<int>(code), value);
             return 0;
         }));
-        window.map->ClickEvent.AppendHandler(new Handler([this](INT_PTR, INT_PTR, INT_PTR) { return ++clicks; }));
-        window.map->ButtonUpEvent.AppendHandler(new Handler([this](INT_PTR, INT_PTR, INT_PTR) { return ++buttonUps; }));
+        window.map->ClickEvent.AppendHandler(
+            std::make_unique<Handler>([this](INT_PTR, INT_PTR, INT_PTR) { return ++clicks; }));
+        window.map->ButtonUpEvent.AppendHandler(
+            std::make_unique<Handler>([this](INT_PTR, INT_PTR, INT_PTR) { return ++buttonUps; }));
     }
     std::vector<int> Codes() const
     {
@@ -154,7 +156,8 @@ TEST_F(TrackMapInputTest, RightClickOpensOneContextMenu)
 {
     window.Show(nullptr);
     int menus = 0;
-    window.map->ContextMenuEvent.AppendHandler(new Handler([&](INT_PTR, INT_PTR, INT_PTR) { return ++menus; }));
+    window.map->ContextMenuEvent.AppendHandler(
+        std::make_unique<Handler>([&](INT_PTR, INT_PTR, INT_PTR) { return ++menus; }));
     const POINT at = window.Screen(POINT{300, 200});
     SendMouse(at);
     SendMouse(at, MOUSEEVENTF_RIGHTDOWN);

@@ -236,7 +236,8 @@ TEST_F(TrackMapTest, AMapWithoutTrackPaintsTheBackgroundAndReportsClicks)
     window.Show(nullptr);
     EXPECT_EQ(ScreenPixels(window.map->GetHwnd()).CountOtherThan(kBackground), 0);
     int clicks = 0;
-    window.map->ClickEvent.AppendHandler(new Handler([&](INT_PTR, INT_PTR, INT_PTR) { return ++clicks; }));
+    window.map->ClickEvent.AppendHandler(
+        std::make_unique<Handler>([&](INT_PTR, INT_PTR, INT_PTR) { return ++clicks; }));
     ClickAt(window.map->GetHwnd(), POINT{300, 200});
     PumpUntilQuiet();
     EXPECT_EQ(clicks, 1);

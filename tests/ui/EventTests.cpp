@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -63,49 +64,59 @@ TEST(Event, FiresEveryHandlerInOrderAndReturnsTheLastResult)
     EXPECT_FALSE(empty.HasHandlers());
 }
 
-TEST(Event, OwnershipOfHandlers)
+TEST(Event, OwnsTheHandlersHandedOverAndBorrowsTheRest)
 {
     int deletions = 0;
     auto* a = new CountingHandler(&deletions);
     auto* b = new CountingHandler(&deletions);
+    std::unique_ptr<CEventHandler> back;
     {
         CEvent event;
-        event.SetHandler(a);
-        event.SetHandler(a);                 // the same only handler: kept
+        event.SetHandler(std::unique_ptr<CEventHandler>(a));
+        event.SetHandler(std::unique_ptr<CEventHandler>(a));   // the same only handler: kept, owned once
         EXPECT_EQ(deletions, 0);
         EXPECT_EQ(event.GetHandlerCount(), 1);
-        event.SetHandler(b);                 // replaces and deletes the owned one
+        event.SetHandler(std::unique_ptr<CEventHandler>(b));   // replaces and deletes the owned one
         EXPECT_EQ(deletions, 1);
         EXPECT_EQ(event.GetHandler(0), b);
         event.AppendHandler(b);
         EXPECT_EQ(event.GetHandlerCount(), 1);
-        event.RemoveHandler(b);              // back to the caller
+        back = event.RemoveHandler(b);                         // handed back to the caller
+        EXPECT_EQ(back.get(), b);
         EXPECT_EQ(event.GetHandlerCount(), 0);
-        event.AppendHandler(b, false);
+        event.AppendHandler(b);                                // borrowed
         event.Clear();
         EXPECT_EQ(deletions, 1);
+        event.AppendHandler(b);
+        EXPECT_EQ(event.RemoveHandler(b), nullptr);            // a borrowed one stays its holder's
     }
     EXPECT_EQ(deletions, 1);
-    delete b;
+    back.reset();
+    EXPECT_EQ(deletions, 2);
 
-    int kept = 0;
-    auto* shared = new CountingHandler(&kept);
-    {
-        CEvent event;
-        event.AppendHandler(shared, false);
-        event.InsertHandler(shared, true);   // not owned before, owned now
-        EXPECT_EQ(event.GetHandlerCount(), 1);
+    // A borrowed handler handed over later is owned from then on, whichever
+    // way it is handed over.
+    for (const bool insert : {false, true}) {
+        int kept = 0;
+        auto* shared = new CountingHandler(&kept);
+        {
+            CEvent event;
+            event.AppendHandler(shared);
+            if (insert) event.InsertHandler(std::unique_ptr<CEventHandler>(shared));
+            else event.AppendHandler(std::unique_ptr<CEventHandler>(shared));
+            EXPECT_EQ(event.GetHandlerCount(), 1);
+        }
+        EXPECT_EQ(kept, 1) << (insert ? "InsertHandler" : "AppendHandler");
     }
-    EXPECT_EQ(kept, 1);
 
     int held = 0;
     auto* first = new CountingHandler(&held);
     auto* second = new CountingHandler(&held);
     {
         CEvent event;
-        event.AppendHandler(first);
-        event.AppendHandler(second);
-        event.SetHandler(second);            // held among several: survives the clearing
+        event.AppendHandler(std::unique_ptr<CEventHandler>(first));
+        event.AppendHandler(std::unique_ptr<CEventHandler>(second));
+        event.SetHandler(std::unique_ptr<CEventHandler>(second));   // held among several: survives the clearing
         EXPECT_EQ(held, 1);
         EXPECT_EQ(event.GetHandler(0), second);
         EXPECT_EQ(event.IndexOf(first), -1);
@@ -118,21 +129,21 @@ TEST(Event, ListenerHearsInsertionsAndRemovalsButNotClear)
 {
     Listener listener;
     CEvent event;
-    event.SetChangeListener(MakeNotifyEvent(&listener, &Listener::OnChange));
+    event.SetChangeListener(std::unique_ptr<CNotifyEvent>(MakeNotifyEvent(&listener, &Listener::OnChange)));
     int deletions = 0;
     auto* a = new CountingHandler(&deletions);
-    event.AppendHandler(a);
+    event.AppendHandler(std::unique_ptr<CEventHandler>(a));
     EXPECT_EQ(listener.calls, 1);
-    event.InsertHandler(a, true);            // nothing appended, still heard
+    event.InsertHandler(a);                  // nothing appended, still heard
     EXPECT_EQ(listener.calls, 2);
     event.AppendHandler(a);                  // already present: nothing at all
     EXPECT_EQ(listener.calls, 2);
-    event.RemoveHandler(a);
+    std::unique_ptr<CEventHandler> removed = event.RemoveHandler(a);
     EXPECT_EQ(listener.calls, 3);
     event.RemoveHandler(a);                  // nothing removed
     event.RemoveHandler(nullptr);
     EXPECT_EQ(listener.calls, 3);
-    event.AppendHandler(a);
+    event.AppendHandler(std::move(removed));
     event.Clear();
     EXPECT_EQ(listener.calls, 4);
     EXPECT_EQ(deletions, 1);
@@ -143,20 +154,19 @@ TEST(Event, HandlersMayChangeTheEventWhileItFires)
     std::vector<int> log;
     CEvent event;
     Recorder first{&log, 1, 1}, second{&log, 2, 2}, third{&log, 3, 3};
-    CEventHandler* h1 = MakeEventHandler(&first, &Recorder::OnFire);
-    CEventHandler* h2 = MakeEventHandler(&second, &Recorder::OnFire);
-    CEventHandler* h3 = MakeEventHandler(&third, &Recorder::OnFire);
-    event.AppendHandler(h1);
-    event.AppendHandler(h2);
-    event.AppendHandler(h3);
+    std::unique_ptr<CEventHandler> h1 = MakeEventHandler(&first, &Recorder::OnFire);
+    std::unique_ptr<CEventHandler> h2 = MakeEventHandler(&second, &Recorder::OnFire);
+    event.AppendHandler(h1.get());
+    event.AppendHandler(h2.get());
+    event.AppendHandler(MakeEventHandler(&third, &Recorder::OnFire));
 
     // The first handler removes itself and deletes the second: neither runs
     // afterwards, the third still does.
     first.action = [&] {
-        event.RemoveHandler(h1);
-        event.RemoveHandler(h2);
-        delete h1;
-        delete h2;
+        event.RemoveHandler(h1.get());
+        event.RemoveHandler(h2.get());
+        h1.reset();
+        h2.reset();
     };
     EXPECT_EQ(event.Fire(0, 0, 0), 3);
     EXPECT_EQ(log, (std::vector<int>{1, 3}));

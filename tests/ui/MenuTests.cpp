@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ CVxlPopupMenu* Popup(const wchar_t* label, std::vector<CVxlMenu*> children)
 {
     auto* popup = new CVxlPopupMenu(-1);
     popup->m_label.AssignText(label);
-    for (CVxlMenu* child : children) popup->AddChild(child);
+    for (CVxlMenu* child : children) popup->AddChild(std::unique_ptr<CVxlMenu>(child));
     return popup;
 }
 
@@ -123,7 +124,7 @@ TEST(VxlPopupMenu, EntriesFollowOrderAndSeparators)
 {
     CVxlMenuBar bar;
     CVxlPopupMenu* popup = Popup(L"&File", {Item(401, L"First"), Item(402, L"Third", 115), Item(403, L"Second")});
-    bar.AddChild(popup);
+    bar.AddChild(std::unique_ptr<CVxlMenu>(popup));
     bar.Attach();
     EXPECT_EQ(Snapshot(popup->GetHandle()), L"First #401\nSecond #403\nThird #402\n");
 
@@ -147,12 +148,12 @@ TEST(VxlPopupMenu, EntriesFollowOrderAndSeparators)
     }
 
     // An entry added to a shown popup goes into its place at once.
-    popup->AddChild(Item(404, L"Between", 110));
+    popup->AddChild(std::unique_ptr<CVxlMenu>(Item(404, L"Between", 110)));
     EXPECT_EQ(Snapshot(popup->GetHandle()), L"First #401\nSecond #403\nBetween #404\nThird #402\n");
     CVxlMenu* removed = popup->GetItem(1);
-    EXPECT_TRUE(popup->RemoveChild(removed));
-    EXPECT_FALSE(popup->RemoveChild(removed));
-    delete removed;
+    std::unique_ptr<CVxlMenu> handedBack = popup->RemoveChild(removed);
+    EXPECT_EQ(handedBack.get(), removed);
+    EXPECT_EQ(popup->RemoveChild(removed), nullptr);
     EXPECT_EQ(Snapshot(popup->GetHandle()), L"First #401\nBetween #404\nThird #402\n");
 }
 
@@ -163,7 +164,7 @@ TEST(VxlPopupMenu, ShownEntriesFollowTheirActionsAtOnce)
     toggle.SetLabel(L"Toggle");
     CVxlMenuItem* plain = Item(410, L"Plain");
     CVxlPopupMenu* popup = Popup(L"&View", {plain, new CVxlMenuItem(&toggle, 0)});
-    bar.AddChild(popup);
+    bar.AddChild(std::unique_ptr<CVxlMenu>(popup));
     bar.Attach();
     HMENU menu = popup->GetHandle();
     ASSERT_NE(menu, nullptr);
@@ -184,10 +185,10 @@ TEST(VxlPopupMenu, ShownEntriesFollowTheirActionsAtOnce)
     auto* goes = new CVxlAction(412, 0, -1, 0);
     goes->SetLabel(L"Goes");
     auto* orphan = new CVxlMenuItem(goes, 0);
-    popup->AddChild(orphan);
+    popup->AddChild(std::unique_ptr<CVxlMenu>(orphan));
     delete goes;
     EXPECT_EQ(orphan->GetAction(), nullptr);
-    delete orphan;
+    EXPECT_NE(popup->RemoveChild(orphan), nullptr);
     EXPECT_EQ(Snapshot(menu), L"Renamed #410\nToggle it #411\n");
 }
 
@@ -197,11 +198,12 @@ TEST(VxlPopupMenu, UnmergeRestoresTheMenuExactly)
     CVxlMenuBar bar;
     CVxlMenuItem* close = Item(502, L"Close");
     close->SetSeparatorBefore(true);
-    bar.AddChild(Popup(L"&File", {Item(501, L"Open"), close}));
+    bar.AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&File", {Item(501, L"Open"), close})));
     CVxlMenuItem* copy = Item(511, L"Copy");
-    bar.AddChild(Popup(L"&Edit", {copy}));
-    auto* ownHandler = MakeEventHandler(&recorder, &Recorder::Record);
-    bar.OpeningEvent.AppendHandler(ownHandler);
+    bar.AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&Edit", {copy})));
+    std::unique_ptr<CEventHandler> handler = MakeEventHandler(&recorder, &Recorder::Record);
+    CEventHandler* ownHandler = handler.get();
+    bar.OpeningEvent.AppendHandler(std::move(handler));
     bar.Attach();
     const std::wstring before = Snapshot(bar.GetHandle());
 
@@ -209,8 +211,8 @@ TEST(VxlPopupMenu, UnmergeRestoresTheMenuExactly)
     CVxlMenuBar component;
     CVxlMenuItem* paste = Item(512, L"Paste");
     paste->SetSeparatorBefore(true);
-    component.AddChild(Popup(L"&Edit", {Item(511, L"Copy"), paste}));
-    component.AddChild(Popup(L"&View", {Item(521, L"Zoom")}));
+    component.AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&Edit", {Item(511, L"Copy"), paste})));
+    component.AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&View", {Item(521, L"Zoom")})));
     component.OpeningEvent.AppendHandler(MakeEventHandler(&recorder, &Recorder::Record));
 
     bar.Merge(&component);
@@ -243,16 +245,39 @@ TEST(VxlPopupMenu, UnmergeRestoresTheMenuExactly)
 TEST(VxlPopupMenu, DetachLeavesTheParentAloneWhenItsEntryIsGone)
 {
     CVxlMenuBar bar;
-    bar.AddChild(Popup(L"&File", {Item(551, L"Open")}));
+    bar.AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&File", {Item(551, L"Open")})));
     CVxlPopupMenu* view = Popup(L"&View", {Item(552, L"Zoom")});
-    bar.AddChild(view);
+    bar.AddChild(std::unique_ptr<CVxlMenu>(view));
     bar.Attach();
     // Someone else took the popup's entry out of the bar's menu.
     ::RemoveMenu(bar.GetHandle(), 1, MF_BYPOSITION);
     EXPECT_EQ(bar.PositionOf(view), -1);
-    EXPECT_TRUE(bar.RemoveChild(view));
-    delete view;
+    EXPECT_NE(bar.RemoveChild(view), nullptr);
     EXPECT_EQ(Snapshot(bar.GetHandle()), L"&File\n  Open #551\n");
+}
+
+// A popup may show an entry its holder keeps (the playback bar's rate menu in
+// the Data menu): whichever of the two goes first, the entry is deleted once.
+TEST(VxlPopupMenu, ABorrowedEntryStaysItsHolders)
+{
+    auto held = std::unique_ptr<CVxlPopupMenu>(Popup(L"&Rate", {Item(561, L"Slow")}));
+    {
+        CVxlMenuBar bar;
+        bar.AddBorrowedChild(held.get());
+        bar.Attach();
+        EXPECT_EQ(Snapshot(bar.GetHandle()), L"&Rate\n  Slow #561\n");
+        EXPECT_EQ(bar.RemoveChild(held.get()), nullptr);   // not the bar's to hand back
+        bar.AddBorrowedChild(held.get());
+    }
+    EXPECT_EQ(held->GetParent(), nullptr);
+    EXPECT_EQ(held->GetItemCount(), 1);
+
+    CVxlMenuBar bar;
+    bar.AddBorrowedChild(held.get());
+    bar.Attach();
+    held.reset();
+    EXPECT_EQ(bar.GetItemCount(), 0);
+    EXPECT_EQ(Snapshot(bar.GetHandle()), L"");
 }
 
 TEST(VxlPopupMenu, ExecuteCommandRunsHandlersOrTheEnabledAction)
@@ -266,7 +291,7 @@ TEST(VxlPopupMenu, ExecuteCommandRunsHandlersOrTheEnabledAction)
     fired->CommandEvent.AppendHandler(MakeEventHandler(&recorder, &Recorder::Record));
     CVxlMenuItem* off = Item(603, L"Off");
     off->GetAction()->SetEnabled(false);
-    bar.AddChild(Popup(L"&Tools", {run, fired, off}));
+    bar.AddChild(std::unique_ptr<CVxlMenu>(Popup(L"&Tools", {run, fired, off})));
 
     int out = -1;
     EXPECT_TRUE(bar.ExecuteCommand(601, &out, nullptr));
@@ -322,7 +347,7 @@ TEST(VxlPopupMenu, TrackPopupGoesThroughTheHostBar)
     CVxlPopupMenu popup;
     CVxlMenuItem* item = Item(701, L"Do");
     static_cast<CVxlAction*>(item->GetAction())->OnExecute.SetOwned(MakeActionEvent(&recorder, &Recorder::Run));
-    popup.AddChild(item);
+    popup.AddChild(std::unique_ptr<CVxlMenu>(item));
     popup.OpeningEvent.AppendHandler(MakeEventHandler(&recorder, &Recorder::Record));
 
     FakeCommandBar bar;
@@ -357,9 +382,9 @@ TEST(VxlPopupMenu, TrackPopupWithoutHostBarShowsTheMenuItself)
     CVxlPopupMenu popup;
     CVxlMenuItem* item = Item(801, L"Chosen");
     static_cast<CVxlAction*>(item->GetAction())->OnExecute.SetOwned(MakeActionEvent(&recorder, &Recorder::Run));
-    popup.AddChild(Item(800, L"Disabled", 110));
+    popup.AddChild(std::unique_ptr<CVxlMenu>(Item(800, L"Disabled", 110)));
     popup.GetItem(0)->AsMenuItem()->GetAction()->SetEnabled(false);
-    popup.AddChild(item);
+    popup.AddChild(std::unique_ptr<CVxlMenu>(item));
 
     // Once the menu is up, its own loop reads the keys: the first entry,
     // chosen.
@@ -380,9 +405,9 @@ TEST(VxlPopupMenu, OpeningEventAndPositionLookupFollowTheShownMenus)
     CVxlMenuBar bar;
     CVxlPopupMenu* file = Popup(L"&File", {Item(601, L"Open"), Item(602, L"Save")});
     CVxlPopupMenu* recent = Popup(L"&Recent", {Item(611, L"One")});
-    file->AddChild(recent);
+    file->AddChild(std::unique_ptr<CVxlMenu>(recent));
     file->GetItem(1)->SetSeparatorBefore(true);
-    bar.AddChild(file);
+    bar.AddChild(std::unique_ptr<CVxlMenu>(file));
     Recorder opened;
     recent->OpeningEvent.AppendHandler(MakeEventHandler(&opened, &Recorder::Record));
 

@@ -287,10 +287,10 @@ void CMathTableDialog::ShowContextMenu(int row, int column)
                      {kDeleteRow, true},     {kCopy, false},     {kPaste, false}};
         int order = 0;
         for (const auto& entry : items) {
-            auto* item = new CVxlMenuItem(GetActions()->FindAction(entry.id));
+            auto item = std::make_unique<CVxlMenuItem>(GetActions()->FindAction(entry.id));
             item->SetOrder(order++);
             item->SetSeparatorAfter(entry.separatorAfter);
-            m_menu->AddChild(item, false);
+            m_menu->AddChild(std::move(item), false);
         }
         m_menu->UpdateSeparators();
     }

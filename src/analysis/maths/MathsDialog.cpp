@@ -229,9 +229,9 @@ void CMathsDialog::CreateMenus()
     auto fill = [this](CVxlPopupMenu& menu, std::initializer_list<int> ids) {
         int order = 0;
         for (int id : ids) {
-            auto* item = new CVxlMenuItem(GetActions()->FindAction(id));
+            auto item = std::make_unique<CVxlMenuItem>(GetActions()->FindAction(id));
             item->SetOrder(order++);
-            menu.AddChild(item, false);
+            menu.AddChild(std::move(item), false);
         }
     };
     m_fileMenu = std::make_unique<CVxlPopupMenu>();

@@ -46,8 +46,8 @@ CPlaybackCtrl::CPlaybackCtrl(CDelvarSession* session)
     m_rates->m_x.Assign(1);
     AddChild(m_toolBar);
     AddChild(m_rates);
-    m_rates->SelChangeEvent.AppendHandler(new CBasicEventHandler<CPlaybackCtrl>(this, &CPlaybackCtrl::OnRateSelected));
-    m_rates->KeyDownEvent.AppendHandler(new CBasicEventHandler<CPlaybackCtrl>(this, &CPlaybackCtrl::OnRateKey));
+    m_rates->SelChangeEvent.AppendHandler(MakeEventHandler(this, &CPlaybackCtrl::OnRateSelected));
+    m_rates->KeyDownEvent.AppendHandler(MakeEventHandler(this, &CPlaybackCtrl::OnRateKey));
 }
 
 CPlaybackCtrl::~CPlaybackCtrl()
@@ -103,7 +103,7 @@ CVxlPopupMenu* CPlaybackCtrl::GetRateMenu()
         if (!action) action = GetActions()->AddAction(id, -1, kCheckable);
         action->SetUserValue(rate);
         action->OnExecute = MakeActionEvent(this, &CPlaybackCtrl::OnRateAction);
-        m_rateMenu->AddChild(new CVxlMenuItem(action));
+        m_rateMenu->AddChild(std::make_unique<CVxlMenuItem>(action));
     }
     RefreshRate();
     return m_rateMenu.get();

@@ -57,19 +57,19 @@ tstring ResourceText(int id)
 }
 
 // A menu or submenu of the bar by its label id.
-CVxlPopupMenu* FindMenu(const std::map<int, CVxlPopupMenu*>& menus, int labelId)
+CVxlPopupMenu* FindMenu(const std::map<int, std::unique_ptr<CVxlPopupMenu>>& menus, int labelId)
 {
     auto it = menus.find(labelId);
-    return it == menus.end() ? nullptr : it->second;
+    return it == menus.end() ? nullptr : it->second.get();
 }
 
 void AddEntryItem(CVxlPopupMenu* menu, CVxlAction* action, const MenuEntry& entry)
 {
-    auto* item = new CVxlMenuItem(action);
+    auto item = std::make_unique<CVxlMenuItem>(action);
     if (entry.order >= 0) item->SetOrder(entry.order);
     item->SetSeparatorBefore(entry.separatorBefore);
     item->SetSeparatorAfter(entry.separatorAfter);
-    menu->AddChild(item);
+    menu->AddChild(std::move(item));
 }
 
 } // namespace
@@ -109,11 +109,13 @@ void CDelvarProfile::CreateActions()
 void CDelvarProfile::BuildMenuBar()
 {
     m_menuBar = std::make_unique<CVxlMenuBar>();
-    std::map<int, CVxlPopupMenu*> menus;
+    // Every popup is made first, so that entries find theirs by label; each
+    // goes to its parent at the end.
+    std::map<int, std::unique_ptr<CVxlPopupMenu>> menus;
     for (const Popup& popup : Popups()) {
-        auto* menu = new CVxlPopupMenu(popup.labelId);
+        auto menu = std::make_unique<CVxlPopupMenu>(popup.labelId);
         menu->SetOrder(popup.order);
-        menus[popup.labelId] = menu;
+        menus[popup.labelId] = std::move(menu);
     }
     const unsigned kind = KindBit(m_kindName.c_str());
     auto addEntry = [&](const MenuEntry& entry) {
@@ -122,25 +124,26 @@ void CDelvarProfile::BuildMenuBar()
         CVxlAction* action = GetActions()->FindAction(entry.commandId);
         if (menu && action) AddEntryItem(menu, action, entry);
     };
-    std::vector<std::pair<CVxlPopupMenu*, CVxlPopupMenu*>> attach;   // parent, submenu
+    std::vector<std::pair<CVxlPopupMenu*, int>> attach;   // parent, submenu's label
     for (const SubMenu& sub : SubMenus()) {
         CVxlPopupMenu* parent = FindMenu(menus, sub.parentLabelId);
         if (!parent) continue;
-        auto* menu = new CVxlPopupMenu(sub.labelId);
+        auto menu = std::make_unique<CVxlPopupMenu>(sub.labelId);
         menu->SetOrder(sub.order);
         menu->SetSeparatorBefore(sub.separatorBefore);
-        menus[sub.labelId] = menu;
-        attach.emplace_back(parent, menu);
+        menus[sub.labelId] = std::move(menu);
+        attach.emplace_back(parent, sub.labelId);
     }
     // The Add menu's graph entries first; each submenu follows its parent's
     // own entries.
     for (const MenuEntry& entry : AddGraphEntries()) addEntry(entry);
     for (const MenuEntry& entry : MenuEntries()) addEntry(entry);
-    for (auto& [parent, menu] : attach) parent->AddChild(menu);
-    // The playback bar's rate menu ends the Data menu; the bar keeps it.
+    for (const auto& [parent, labelId] : attach) parent->AddChild(std::move(menus[labelId]));
+    // The playback bar's rate menu ends the Data menu; the bar keeps it and
+    // takes it out of the menu when it goes.
     if (CVxlPopupMenu* data = FindMenu(menus, kMenuData); data && m_playback)
-        data->AddChild(m_playback->GetRateMenu());
-    for (const Popup& popup : Popups()) m_menuBar->AddChild(menus[popup.labelId]);
+        data->AddBorrowedChild(m_playback->GetRateMenu());
+    for (const Popup& popup : Popups()) m_menuBar->AddChild(std::move(menus[popup.labelId]));
 }
 
 void CDelvarProfile::BuildToolBar()
@@ -392,10 +395,10 @@ void CDelvarProfile::FillAddMenu(CWorksheet*, CVxlPopupMenu* menu)
     addEntries(menu, kMenuAdd, MenuEntries());
     for (const SubMenu& sub : SubMenus()) {
         if (sub.parentLabelId != kMenuAdd) continue;
-        auto* child = new CVxlPopupMenu(sub.labelId);
+        auto child = std::make_unique<CVxlPopupMenu>(sub.labelId);
         child->SetOrder(sub.order);
         child->SetSeparatorBefore(sub.separatorBefore);
-        addEntries(child, sub.labelId, MenuEntries());
-        menu->AddChild(child);
+        addEntries(child.get(), sub.labelId, MenuEntries());
+        menu->AddChild(std::move(child));
     }
 }

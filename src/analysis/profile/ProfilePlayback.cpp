@@ -39,7 +39,7 @@ void CDelvarProfile::CreatePlayback()
         animation->Initialise();
         animation->SetName(animation->GetDefaultNameFormat());
         animation->StateChangedEvent.AppendHandler(
-            new CBasicEventHandler<CDelvarProfile>(this, &CDelvarProfile::OnAnimationStateChanged));
+            std::make_unique<CBasicEventHandler<CDelvarProfile>>(this, &CDelvarProfile::OnAnimationStateChanged));
         root->DetachDataPorts();
         const bool added = root->AddControl(animation);
         root->AttachDataPorts();

@@ -226,10 +226,10 @@ void CRainbowTrackPosGauge::BuildControlMenu(CVxlPopupMenu* menu)
     CTrackPosRefGraph::BuildControlMenu(menu);
     CVxlAction* legend = GetActions()->FindAction(tdgraph::kCmdShowColorLegend);
     if (!legend) return;
-    auto* item = new CVxlMenuItem(legend);
+    auto item = std::make_unique<CVxlMenuItem>(legend);
     item->SetOrder(kMenuOrder);
     item->SetSeparatorAfter(true);
-    menu->AddChild(item);
+    menu->AddChild(std::move(item));
 }
 
 void CRainbowTrackPosGauge::OnNotify(ISubject* subject, DWORD events)

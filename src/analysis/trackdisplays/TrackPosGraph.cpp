@@ -84,8 +84,7 @@ CTrackPosGraph::CTrackPosGraph(bool hasColorLegend) : CGraphControl(hasColorLege
 {
     m_cursorRef = AddDataPortRef(std::make_unique<CDataPortRef>(tstring(), "Cursor", kMarkerPort));
     m_map = new CTrackMap();
-    m_preRender = MakeEventHandler(this, &CTrackPosGraph::OnTrackMapUpdate);
-    m_map->PreRenderEvent.AppendHandler(m_preRender);
+    m_map->PreRenderEvent.AppendHandler(MakeEventHandler(this, &CTrackPosGraph::OnTrackMapUpdate));
     m_map->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackPosGraph::OnMapClick));
     m_map->MouseMoveEvent.AppendHandler(MakeEventHandler(this, &CTrackPosGraph::OnMapMouseMove));
     SetGraphFlag(kLinkZoom | kLinkCursor, true);
@@ -329,11 +328,11 @@ void CTrackPosGraph::UpdateLayout()
 void CTrackPosGraph::BuildControlMenu(CVxlPopupMenu* menu)
 {
     CGraphControl::BuildControlMenu(menu);
-    auto* item = new CVxlMenuItem(GetActions()->FindAction(kCmdTrackEditor));
+    auto item = std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdTrackEditor));
     item->SetOrder(kMenuOrder);
     item->SetSeparatorBefore(true);
     item->SetSeparatorAfter(true);
-    menu->AddChild(item);
+    menu->AddChild(std::move(item));
 }
 
 int CTrackPosGraph::OnMapClick(INT_PTR, INT_PTR keys, INT_PTR)
@@ -366,12 +365,12 @@ CVxlPopupMenu* CTrackPosGraph::GetPopupMenu()
     if (!IsHosted()) return CGraphControl::GetPopupMenu();
     if (!m_hostedMenu) {
         m_hostedMenu = std::make_unique<CVxlPopupMenu>();
-        auto* properties = new CVxlMenuItem(GetActions()->FindAction(kCmdProperties));
+        auto properties = std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdProperties));
         properties->SetSeparatorAfter(true);
-        m_hostedMenu->AddChild(properties);
-        auto* editor = new CVxlMenuItem(GetActions()->FindAction(kCmdTrackEditor));
+        m_hostedMenu->AddChild(std::move(properties));
+        auto editor = std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdTrackEditor));
         editor->SetSeparatorBefore(true);
-        m_hostedMenu->AddChild(editor);
+        m_hostedMenu->AddChild(std::move(editor));
     }
     return m_hostedMenu.get();
 }

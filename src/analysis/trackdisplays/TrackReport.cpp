@@ -37,9 +37,9 @@ constexpr int kBottomEdge = 3;
 constexpr int kMenuOrder = 920;
 constexpr DWORD kChannelMask = 256;
 
-CVxlMenuItem* MenuItem(CVxlAction* action, bool before, bool after)
+std::unique_ptr<CVxlMenuItem> MenuItem(CVxlAction* action, bool before, bool after)
 {
-    auto* item = new CVxlMenuItem(action);
+    auto item = std::make_unique<CVxlMenuItem>(action);
     item->SetOrder(kMenuOrder);
     item->SetSeparatorBefore(before);
     item->SetSeparatorAfter(after);

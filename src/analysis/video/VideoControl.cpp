@@ -173,9 +173,9 @@ void CVideoControl::BuildControlMenu(CVxlPopupMenu* menu)
     for (int id : {kCmdShowVideoControls, kCmdMuteAudio}) {
         CVxlAction* action = GetActions()->FindAction(id);
         if (!action) continue;
-        auto* item = new CVxlMenuItem(action);
+        auto item = std::make_unique<CVxlMenuItem>(action);
         item->SetSeparatorAfter(true);
-        menu->AddChild(item);
+        menu->AddChild(std::move(item));
     }
 }
 

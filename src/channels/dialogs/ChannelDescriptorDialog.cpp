@@ -1,6 +1,7 @@
 #include "channels/dialogs/ChannelDescriptorDialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "../res/ChannelStrings.h"
 #include "channels/ChannelColors.h"
@@ -39,10 +40,9 @@ public:
 };
 
 template <class T>
-void Connect(T* control, CEvent T::*event, CEventHandler* handler)
+void Connect(T* control, CEvent T::*event, std::unique_ptr<CEventHandler> handler)
 {
-    if (control) (control->*event).AppendHandler(handler);
-    else delete handler;
+    if (control) (control->*event).AppendHandler(std::move(handler));
 }
 
 void Show(CVxlWindow* window, bool on)

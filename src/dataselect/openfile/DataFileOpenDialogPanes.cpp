@@ -108,15 +108,16 @@ CVxlPopupMenu* CDataFileOpenDialog::GetColumnMenu()
         CVxlAction* command =
             column->IsChoosable() ? GetActions()->FindAction(CLogFileColumn::kCommandBase + column->GetId()) : nullptr;
         if (!command) continue;
-        last = new CVxlMenuItem(command);
-        last->SetOrder(order++);
-        m_columnMenu->AddChild(last, false);
+        auto item = std::make_unique<CVxlMenuItem>(command);
+        item->SetOrder(order++);
+        last = item.get();
+        m_columnMenu->AddChild(std::move(item), false);
     }
     if (last) last->SetSeparatorAfter(true);
     if (CVxlAction* options = GetActions()->FindAction(IDS_OPENFILE_CMD_OPTIONS)) {
-        auto* item = new CVxlMenuItem(options);
+        auto item = std::make_unique<CVxlMenuItem>(options);
         item->SetOrder(order);
-        m_columnMenu->AddChild(item, false);
+        m_columnMenu->AddChild(std::move(item), false);
     }
     m_columnMenu->UpdateSeparators();
     return m_columnMenu.get();
@@ -127,7 +128,7 @@ CVxlPopupMenu* CDataFileOpenDialog::GetSelectionMenu()
     if (m_selectionMenu) return m_selectionMenu.get();
     m_selectionMenu = std::make_unique<CVxlPopupMenu>();
     if (CVxlAction* remove = GetActions()->FindAction(IDS_OPENFILE_CMD_REMOVE))
-        m_selectionMenu->AddChild(new CVxlMenuItem(remove));
+        m_selectionMenu->AddChild(std::make_unique<CVxlMenuItem>(remove));
     return m_selectionMenu.get();
 }
 

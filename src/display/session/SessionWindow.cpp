@@ -194,7 +194,7 @@ bool CSessionWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
             m_rangeKey->SetParentHwnd(hwnd);
             m_rangeKey->Create();
             m_rangeKey->m_itemEvent.AppendHandler(
-                new CBasicEventHandler<CSessionWindow>(this, &CSessionWindow::OnRangeKeyItem));
+                std::make_unique<CBasicEventHandler<CSessionWindow>>(this, &CSessionWindow::OnRangeKeyItem));
         }
         m_chooser = ::CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
                                       0, kChooserWidth, 200, hwnd, reinterpret_cast<HMENU>(kChooserId),
@@ -463,9 +463,9 @@ void CSessionWindow::AddMenuItem(CVxlPopupMenu* menu, int commandId, bool separa
         action = actions ? actions->FindAction(commandId) : nullptr;
     }
     if (!action) return;
-    auto* item = new CVxlMenuItem(action);
+    auto item = std::make_unique<CVxlMenuItem>(action);
     item->SetSeparatorAfter(separatorAfter);
-    menu->AddChild(item);
+    menu->AddChild(std::move(item));
 }
 
 void CSessionWindow::SetEnabled(int commandId, bool enabled)

@@ -28,9 +28,10 @@ constexpr int kIdsDeleteCaption = 6402;
 constexpr int kIdsDeleteType = 6403;
 constexpr wchar_t kPrintDocumentName[] = L"Vexlo Delvar 2";
 
-CVxlMenuItem* MakeItem(CActionList* actions, int commandId, int order, bool separatorBefore, bool separatorAfter)
+std::unique_ptr<CVxlMenuItem> MakeItem(CActionList* actions, int commandId, int order, bool separatorBefore,
+                                       bool separatorAfter)
 {
-    auto* item = new CVxlMenuItem(actions->FindAction(commandId));
+    auto item = std::make_unique<CVxlMenuItem>(actions->FindAction(commandId));
     item->SetOrder(order);
     item->SetSeparatorBefore(separatorBefore);
     item->SetSeparatorAfter(separatorAfter);

@@ -125,11 +125,11 @@ CVxlPopupMenu* CWorksheet::GetContextMenu()
     if (IsLocked()) return nullptr;
     if (!m_contextMenu) {
         m_contextMenu = std::make_unique<CVxlPopupMenu>();
-        auto* add = new CVxlPopupMenu(kIdsAddMenu);
-        if (m_owner) m_owner->FillAddMenu(this, add);
-        m_contextMenu->AddChild(add);
-        m_contextMenu->AddChild(new CVxlMenuItem(GetActions()->FindAction(kCmdWorksheetPaste)));
-        m_contextMenu->AddChild(new CVxlMenuItem(GetActions()->FindAction(kCmdWorksheetUndoDelete)));
+        auto add = std::make_unique<CVxlPopupMenu>(kIdsAddMenu);
+        if (m_owner) m_owner->FillAddMenu(this, add.get());
+        m_contextMenu->AddChild(std::move(add));
+        m_contextMenu->AddChild(std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdWorksheetPaste)));
+        m_contextMenu->AddChild(std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdWorksheetUndoDelete)));
     }
     UpdateEditActions();
     return m_contextMenu.get();
@@ -324,12 +324,12 @@ CVxlPopupMenu* CWorksheet::GetEditMenu()
 {
     if (!m_editMenu) {
         m_editMenu = std::make_unique<CVxlPopupMenu>(kIdsEditMenu);
-        auto* paste = new CVxlMenuItem(GetActions()->FindAction(kCmdWorksheetPaste));
+        auto paste = std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdWorksheetPaste));
         paste->SetOrder(110);
-        m_editMenu->AddChild(paste);
-        auto* undo = new CVxlMenuItem(GetActions()->FindAction(kCmdWorksheetUndoDelete));
+        m_editMenu->AddChild(std::move(paste));
+        auto undo = std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdWorksheetUndoDelete));
         undo->SetOrder(120);
-        m_editMenu->AddChild(undo);
+        m_editMenu->AddChild(std::move(undo));
         m_editMenu->OpeningEvent.AppendHandler(MakeEventHandler(this, &CWorksheet::OnEditMenuOpening));
     }
     return m_editMenu.get();

@@ -23,7 +23,6 @@ CVxlCommandBarWindow::~CVxlCommandBarWindow()
 {
     if (m_hWnd) ::DestroyWindow(m_hWnd);
     delete m_control;
-    delete m_menuBar;
 }
 
 void CVxlCommandBarWindow::CreateHwnd()
@@ -49,7 +48,7 @@ void CVxlCommandBarWindow::Refresh()
     if (!m_menuBar || !m_hWnd || !m_control) return;
     m_menuBar->Attach();
     m_control->AttachMenu(m_menuBar->GetHandle());
-    LoadImages(m_menuBar, true);
+    LoadImages(m_menuBar.get(), true);
     m_defaultSizeStale = true;
 }
 
@@ -98,16 +97,15 @@ bool CVxlCommandBarWindow::OnInitMenuPopup(HMENU menu)
 void CVxlCommandBarWindow::AddMenu(IVxlMenu* menu)
 {
     if (!menu || !m_menuBar) return;
-    CVxlMenu* copy = nullptr;
+    std::unique_ptr<CVxlMenu> copy;
     if (menu->IsPopupEntry()) {
-        CVxlPopupMenu* popup = CVxlPopupMenu::CopyOf(*menu);
+        std::unique_ptr<CVxlPopupMenu> popup = CVxlPopupMenu::CopyOf(*menu);
         popup->Merge(menu);
-        copy = popup;
+        copy = std::move(popup);
     } else {
         copy = CVxlMenuItem::CopyOf(*menu);
     }
-    m_menuBar->AddChild(copy, true);
-    LoadImages(copy, true);
+    LoadImages(m_menuBar->AddChild(std::move(copy), true), true);
 }
 
 void CVxlCommandBarWindow::LoadImages(IVxlMenu* menu, bool replace)
@@ -153,21 +151,24 @@ void CVxlCommandBarWindow::UnmergeMenu(IVxlMenu* menu)
 
 void CVxlCommandBarWindow::SetMenuBar(IVxlMenu* menuBar)
 {
-    if (!menuBar || !menuBar->IsPopupEntry() || menuBar == static_cast<IVxlMenu*>(m_menuBar)) return;
-    auto* copy = new CVxlMenuBar;
+    if (!menuBar || !menuBar->IsPopupEntry() || menuBar == static_cast<IVxlMenu*>(m_menuBar.get())) return;
+    auto copy = std::make_unique<CVxlMenuBar>();
     copy->Merge(menuBar);
-    SetMenuBar(copy);
+    SetMenuBar(std::move(copy));
 }
 
-void CVxlCommandBarWindow::SetMenuBar(CVxlMenuBar* menuBar)
+void CVxlCommandBarWindow::SetMenuBar(std::unique_ptr<CVxlMenuBar> menuBar)
 {
     if (!menuBar) return;
-    // The bar owns its menu model; one it replaces goes with it.
-    if (m_menuBar && m_menuBar != menuBar) {
-        if (m_control && m_control->m_hWnd) m_control->AttachMenu(nullptr);
-        delete m_menuBar;
+    // Handed over twice, it must still be deleted only once.
+    if (menuBar == m_menuBar) {
+        (void)menuBar.release();
+        Refresh();
+        return;
     }
-    m_menuBar = menuBar;
+    // One it replaces goes with it.
+    if (m_menuBar && m_control && m_control->m_hWnd) m_control->AttachMenu(nullptr);
+    m_menuBar = std::move(menuBar);
     Refresh();
 }
 

@@ -229,11 +229,11 @@ void CNumericListGauge::BuildControlMenu(CVxlPopupMenu* menu)
         bool before, after;
     } entries[] = {{kCmdRemoveChannel, true, false}, {kCmdShowDatum, true, false}, {kCmdShowDelta, false, true}};
     for (const auto& entry : entries) {
-        auto* item = new CVxlMenuItem(Action(entry.id));
+        auto item = std::make_unique<CVxlMenuItem>(Action(entry.id));
         item->SetOrder(kMenuOrder);
         item->SetSeparatorBefore(entry.before);
         item->SetSeparatorAfter(entry.after);
-        menu->AddChild(item);
+        menu->AddChild(std::move(item));
     }
 }
 

@@ -348,7 +348,7 @@ void CFFTControl::BuildControlMenu(CVxlPopupMenu* menu)
     CTiledGraphCtrl::BuildControlMenu(menu);
     CActionList* actions = GetActions();
     if (CVxlAction* legend = actions ? actions->FindAction(tdgraph::kCmdShowDataLegend) : nullptr)
-        menu->AddChild(new CVxlMenuItem(legend));
+        menu->AddChild(std::make_unique<CVxlMenuItem>(legend));
 }
 
 void CFFTControl::AddPropertyPages(CVxlPagedDialog* dialog)

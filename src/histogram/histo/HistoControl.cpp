@@ -590,8 +590,8 @@ void CHistoControl::BuildControlMenu(CVxlPopupMenu* menu)
     for (int id : {kCmdCycleHistoStyle, tdgraph::kCmdShowDataLegend, tdgraph::kCmdShowColorLegend, kCmdExportHistoData}) {
         CVxlAction* action = actions->FindAction(id);
         if (!action) continue;
-        auto* item = new CVxlMenuItem(action);
+        auto item = std::make_unique<CVxlMenuItem>(action);
         item->SetSeparatorAfter(id == kCmdCycleHistoStyle || id == tdgraph::kCmdShowColorLegend);
-        menu->AddChild(item);
+        menu->AddChild(std::move(item));
     }
 }

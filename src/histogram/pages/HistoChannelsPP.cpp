@@ -121,9 +121,9 @@ void CHistoChannelsPP::FindControls()
     // Enter edits the selected row, Delete removes it.
     m_list->SetDefaultButton(m_edit);
     m_list->SetDeleteButton(m_remove);
-    m_list->ItemCheckedEvent.AppendHandler(new CPageHandler(this, &CHistoChannelsPP::OnCheckChanged));
-    m_list->ItemChangedEvent.AppendHandler(new CPageHandler(this, &CHistoChannelsPP::OnListItemChanged));
-    m_list->DoubleClickEvent.AppendHandler(new CPageHandler(this, &CHistoChannelsPP::OnListDoubleClick));
+    m_list->ItemCheckedEvent.AppendHandler(std::make_unique<CPageHandler>(this, &CHistoChannelsPP::OnCheckChanged));
+    m_list->ItemChangedEvent.AppendHandler(std::make_unique<CPageHandler>(this, &CHistoChannelsPP::OnListItemChanged));
+    m_list->DoubleClickEvent.AppendHandler(std::make_unique<CPageHandler>(this, &CHistoChannelsPP::OnListDoubleClick));
     WhenClicked(m_add, this, &CHistoChannelsPP::OnAdd);
     WhenClicked(m_remove, this, &CHistoChannelsPP::OnRemove);
     WhenClicked(m_edit, this, &CHistoChannelsPP::OnEdit);

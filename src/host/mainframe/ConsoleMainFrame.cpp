@@ -224,35 +224,36 @@ void CConsoleMainFrame::BuildMenus()
 {
     CActionList* actions = GetActions();
     const auto item = [actions](int id, bool separatorBefore = false, bool separatorAfter = false) {
-        auto* entry = new CVxlMenuItem(actions->FindAction(id));
+        auto entry = std::make_unique<CVxlMenuItem>(actions->FindAction(id));
         entry->SetSeparatorBefore(separatorBefore);
         entry->SetSeparatorAfter(separatorAfter);
         return entry;
     };
-    auto* menuBar = new CVxlMenuBar;
+    auto menuBar = std::make_unique<CVxlMenuBar>();
 
-    auto* file = new CVxlPopupMenu(IDS_MENU_FILE);
+    auto file = std::make_unique<CVxlPopupMenu>(IDS_MENU_FILE);
     file->AddChild(item(ID_FILE_SAVE_PROJECT, true));
-    m_projectMenu = new CVxlPopupMenu(IDS_MENU_PROJECT);
-    m_projectMenu->SetSeparatorAfter(true);
-    m_projectMenu->OpeningEvent.SetHandler(MakeEventHandler(this, &CConsoleMainFrame::OnProjectMenuOpening));
-    m_projectMenu->AddChild(item(ID_FILE_NEW_PROJECT));
-    m_projectMenu->AddChild(item(ID_FILE_OPEN_PROJECT, false, true));
-    m_projectMenu->AddChild(item(ID_FILE_CLOSE_PROJECT, false, true));
-    file->AddChild(m_projectMenu);
-    CVxlMenuItem* exit = item(ID_APP_EXIT, true);
+    auto project = std::make_unique<CVxlPopupMenu>(IDS_MENU_PROJECT);
+    project->SetSeparatorAfter(true);
+    project->OpeningEvent.SetHandler(MakeEventHandler(this, &CConsoleMainFrame::OnProjectMenuOpening));
+    project->AddChild(item(ID_FILE_NEW_PROJECT));
+    project->AddChild(item(ID_FILE_OPEN_PROJECT, false, true));
+    project->AddChild(item(ID_FILE_CLOSE_PROJECT, false, true));
+    m_projectMenu = project.get();
+    file->AddChild(std::move(project));
+    std::unique_ptr<CVxlMenuItem> exit = item(ID_APP_EXIT, true);
     exit->SetOrder(1000);
-    file->AddChild(exit);
-    menuBar->AddChild(file);
+    file->AddChild(std::move(exit));
+    menuBar->AddChild(std::move(file));
 
-    auto* tools = new CVxlPopupMenu(IDS_MENU_TOOLS);
+    auto tools = std::make_unique<CVxlPopupMenu>(IDS_MENU_TOOLS);
     tools->SetOrder(700);
-    CVxlMenuItem* options = item(ID_TOOLS_OPTIONS, true);
+    std::unique_ptr<CVxlMenuItem> options = item(ID_TOOLS_OPTIONS, true);
     options->SetOrder(1000);
-    tools->AddChild(options);
-    menuBar->AddChild(tools);
+    tools->AddChild(std::move(options));
+    menuBar->AddChild(std::move(tools));
 
-    auto* help = new CVxlPopupMenu(IDS_MENU_HELP);
+    auto help = std::make_unique<CVxlPopupMenu>(IDS_MENU_HELP);
     help->SetOrder(1000);
     help->AddChild(item(ID_HELP_TOPICS));
     help->AddChild(item(ID_HELP_DEMO, false, true));
@@ -260,10 +261,10 @@ void CConsoleMainFrame::BuildMenus()
     help->AddChild(item(ID_HELP_FEEDBACK));
     help->AddChild(item(ID_HELP_ERROR_REPORT, false, true));
     help->AddChild(item(ID_HELP_ABOUT));
-    menuBar->AddChild(help);
+    menuBar->AddChild(std::move(help));
 
     m_commandBar = new CVxlCommandBarWindow;
-    m_commandBar->SetMenuBar(menuBar);
+    m_commandBar->SetMenuBar(std::move(menuBar));
 
     m_logoImage = std::make_unique<CVxlImage>();
     m_logoImage->m_defaultCY.Assign(24);

@@ -368,17 +368,15 @@ void CConsoleMainFrame::OnProjectMenuPopup()
 {
     if (!m_recentMenuDirty || !m_projectMenu) return;
     while (m_projectMenu->GetItemCount() > kFixedProjectMenuEntries) {
-        CVxlMenu* entry = m_projectMenu->GetItem(kFixedProjectMenuEntries);
-        m_projectMenu->RemoveChild(entry);
-        delete entry;
+        m_projectMenu->RemoveChild(m_projectMenu->GetItem(kFixedProjectMenuEntries));
     }
     const auto& entries = m_recent.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
-        auto* item = new CVxlMenuItem(nullptr, ID_FILE_RECENT_FIRST + static_cast<int>(i));
+        auto item = std::make_unique<CVxlMenuItem>(nullptr, ID_FILE_RECENT_FIRST + static_cast<int>(i));
         item->SetText(FormatString(L"&%d %s", static_cast<int>(i) + 1, entries[i].name.c_str()));
         item->SetUserValue(static_cast<DWORD>(i));
         item->CommandEvent.SetHandler(MakeEventHandler(this, &CConsoleMainFrame::OnRecentProject));
-        m_projectMenu->AddChild(item);
+        m_projectMenu->AddChild(std::move(item));
     }
     m_recentMenuDirty = false;
 }

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include <memory>
+
 #include "../res/ProjectStrings.h"
 #include "core/tpath.h"
 #include "host/options/ConsoleSettings.h"
@@ -58,12 +60,9 @@ void ShowPicture(IVxlWindow* image, const tstring& path)
 }
 
 template <class T>
-void OnClick(T* control, CEventHandler* handler)
+void OnClick(T* control, std::unique_ptr<CEventHandler> handler)
 {
-    if (control)
-        control->ClickEvent.AppendHandler(handler);
-    else
-        delete handler;
+    if (control) control->ClickEvent.AppendHandler(std::move(handler));
 }
 
 } // namespace

@@ -300,10 +300,10 @@ void CPlotControl::AddMenuRows(CVxlPopupMenu* menu, std::initializer_list<MenuRo
     for (const MenuRow& row : rows) {
         CVxlAction* action = actions->FindAction(row.id);
         if (!action) continue;
-        auto* item = new CVxlMenuItem(action);
+        auto item = std::make_unique<CVxlMenuItem>(action);
         item->SetOrder(++order);
         item->SetSeparatorAfter(row.separatorAfter);
-        menu->AddChild(item);
+        menu->AddChild(std::move(item));
     }
 }
 

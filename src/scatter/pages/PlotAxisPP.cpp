@@ -202,9 +202,9 @@ CPlotAxisPP::CPlotAxisPP(CPlotControl* control)
     if (m_xScale) m_xScale->AutoCalcRequested.AppendHandler(MakeAction(this, &CPlotAxisPP::OnXAutoCalc));
     if (m_list) {
         m_list->SetPageStyle();
-        m_list->ItemCheckedEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListChecked));
-        m_list->ItemChangedEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListChanged));
-        m_list->DoubleClickEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListDoubleClick));
+        m_list->ItemCheckedEvent.AppendHandler(std::make_unique<CPageHandler>(this, &CPlotAxisPP::OnListChecked));
+        m_list->ItemChangedEvent.AppendHandler(std::make_unique<CPageHandler>(this, &CPlotAxisPP::OnListChanged));
+        m_list->DoubleClickEvent.AppendHandler(std::make_unique<CPageHandler>(this, &CPlotAxisPP::OnListDoubleClick));
     }
 }
 

@@ -156,23 +156,23 @@ void CGraphCtrlActiveTrace::SelectPreviousTrace()
 
 // ---- menus ----
 
-CVxlPopupMenu* CGraphCtrlActiveTrace::CreateTraceMenu(int labelId)
+std::unique_ptr<CVxlPopupMenu> CGraphCtrlActiveTrace::CreateTraceMenu(int labelId)
 {
-    auto* menu = new CVxlPopupMenu(labelId);
+    auto menu = std::make_unique<CVxlPopupMenu>(labelId);
     // The title names the trace's channel; choosing it does nothing.
-    auto* title = new CVxlMenuItem();
+    auto title = std::make_unique<CVxlMenuItem>();
     title->SetSeparatorAfter(true);
-    menu->AddChild(title);
+    menu->AddChild(std::move(title));
     for (int id : {kCmdHideChannel, kCmdRemoveChannel, kCmdEditMaths, kCmdChannelStatus, kCmdPreviousChannel,
                    kCmdNextChannel, kCmdChannelProperties}) {
-        if (CVxlAction* action = GetActions()->FindAction(id)) menu->AddChild(new CVxlMenuItem(action));
+        if (CVxlAction* action = GetActions()->FindAction(id)) menu->AddChild(std::make_unique<CVxlMenuItem>(action));
     }
     return menu;
 }
 
 CVxlPopupMenu* CGraphCtrlActiveTrace::GetTraceMenu()
 {
-    if (!m_traceMenu) m_traceMenu.reset(CreateTraceMenu(-1));
+    if (!m_traceMenu) m_traceMenu = CreateTraceMenu(-1);
     return m_traceMenu.get();
 }
 
@@ -199,10 +199,11 @@ void CGraphCtrlActiveTrace::UpdateTraceMenu(CVxlPopupMenu* menu)
 void CGraphCtrlActiveTrace::BuildControlMenu(CVxlPopupMenu* menu)
 {
     CGraphControl::BuildControlMenu(menu);
-    m_activeChannelMenu = CreateTraceMenu(kIdsActiveChannelMenu);
-    m_activeChannelMenu->SetOrder(kActiveChannelMenuOrder);
-    m_activeChannelMenu->SetSeparatorAfter(true);
-    menu->AddChild(m_activeChannelMenu);
+    std::unique_ptr<CVxlPopupMenu> channelMenu = CreateTraceMenu(kIdsActiveChannelMenu);
+    channelMenu->SetOrder(kActiveChannelMenuOrder);
+    channelMenu->SetSeparatorAfter(true);
+    m_activeChannelMenu = channelMenu.get();
+    menu->AddChild(std::move(channelMenu));
 }
 
 void CGraphCtrlActiveTrace::UpdateControlMenu()

@@ -48,9 +48,9 @@ int CTiledGraphCtrl::OnCycleLayout(CVxlAction*)
 void CTiledGraphCtrl::BuildControlMenu(CVxlPopupMenu* menu)
 {
     CGraphCtrlActiveTrace::BuildControlMenu(menu);
-    auto* item = new CVxlMenuItem(GetActions()->FindAction(kCmdCycleLayout));
+    auto item = std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdCycleLayout));
     item->SetOrder(kCycleLayoutOrder);
-    menu->AddChild(item);
+    menu->AddChild(std::move(item));
 }
 
 // ---- settings ----

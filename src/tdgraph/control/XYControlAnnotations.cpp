@@ -30,7 +30,8 @@ CVxlPopupMenu* CXYControl::GetAnnotationMenu()
     if (!m_annotationMenu) {
         m_annotationMenu = std::make_unique<CVxlPopupMenu>(-1);
         for (int id : {kCmdEditAnnotation, kCmdRemoveAnnotation}) {
-            if (CVxlAction* action = GetActions()->FindAction(id)) m_annotationMenu->AddChild(new CVxlMenuItem(action), false);
+            if (CVxlAction* action = GetActions()->FindAction(id))
+                m_annotationMenu->AddChild(std::make_unique<CVxlMenuItem>(action), false);
         }
     }
     return m_annotationMenu.get();

@@ -163,15 +163,15 @@ void CXYControl::CreateActions()
 
 // ---- menus ----
 
-CVxlPopupMenu* CXYControl::MakeMenu(int labelId, std::span<const MenuEntry> rows)
+std::unique_ptr<CVxlPopupMenu> CXYControl::MakeMenu(int labelId, std::span<const MenuEntry> rows)
 {
-    auto* menu = new CVxlPopupMenu(labelId);
+    auto menu = std::make_unique<CVxlPopupMenu>(labelId);
     for (const MenuEntry& row : rows) {
         CVxlAction* action = GetActions()->FindAction(row.id);
         if (!action) continue;
-        auto* item = new CVxlMenuItem(action);
+        auto item = std::make_unique<CVxlMenuItem>(action);
         item->SetSeparatorAfter(row.separatorAfter);
-        menu->AddChild(item, false);
+        menu->AddChild(std::move(item), false);
     }
     menu->UpdateSeparators();
     return menu;
@@ -207,20 +207,20 @@ CVxlToolBar* CXYControl::GetControlBar()
     return bar;
 }
 
-CVxlPopupMenu* CXYControl::CreateTraceMenu(int labelId)
+std::unique_ptr<CVxlPopupMenu> CXYControl::CreateTraceMenu(int labelId)
 {
-    CVxlPopupMenu* menu = MakeMenu(labelId, kTraceMenu);
+    std::unique_ptr<CVxlPopupMenu> menu = MakeMenu(labelId, kTraceMenu);
     // The title names the trace's channel; choosing it does nothing.
-    auto* title = new CVxlMenuItem();
+    auto title = std::make_unique<CVxlMenuItem>();
     title->SetOrder(-1);
     title->SetSeparatorAfter(true);
-    menu->AddChild(title);
+    menu->AddChild(std::move(title));
     return menu;
 }
 
 CVxlPopupMenu* CXYControl::GetTraceMenu()
 {
-    if (!m_traceMenu) m_traceMenu.reset(CreateTraceMenu(-1));
+    if (!m_traceMenu) m_traceMenu = CreateTraceMenu(-1);
     return m_traceMenu.get();
 }
 
@@ -233,21 +233,20 @@ void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
 {
     CGraphControl::BuildControlMenu(menu);
     int order = kFirstMenuOrder;
-    auto add = [&](CVxlMenu* entry, bool separatorBefore, bool separatorAfter) {
+    auto add = [&](std::unique_ptr<CVxlMenu> entry, bool separatorBefore, bool separatorAfter) {
         entry->SetOrder(order++);
         entry->SetSeparatorBefore(separatorBefore);
         entry->SetSeparatorAfter(separatorAfter);
-        menu->AddChild(entry);
+        return menu->AddChild(std::move(entry));
     };
     const MenuLayout& layout = GetMenuLayout();
     add(MakeMenu(kIdsDisplayMenu, layout.display), false, true);
-    m_activeChannelMenu = CreateTraceMenu(kIdsActiveChannelMenu);
-    add(m_activeChannelMenu, false, true);
+    m_activeChannelMenu = add(CreateTraceMenu(kIdsActiveChannelMenu), false, true)->AsPopupMenu();
     add(MakeMenu(kIdsCursorMenu, layout.cursor), false, false);
     add(MakeMenu(kIdsZoomMenu, layout.zoom), false, false);
     add(MakeMenu(kIdsPanMenu, layout.pan), false, false);
     if (!layout.offset.empty()) add(MakeMenu(kIdsOffsetMenu, layout.offset), false, false);
-    if (layout.exportData) add(new CVxlMenuItem(GetActions()->FindAction(kCmdExportData)), true, false);
+    if (layout.exportData) add(std::make_unique<CVxlMenuItem>(GetActions()->FindAction(kCmdExportData)), true, false);
 }
 
 void CXYControl::UpdateControlMenu()

@@ -244,10 +244,10 @@ void CVivizOviSession::MergeBars()
     m_merged = true;
     if (!m_menuBar) {
         m_menuBar = std::make_unique<CVxlMenuBar>();
-        auto* file = new CVxlPopupMenu(IDS_TRACKMGR_FILE_MENU);
-        file->AddChild(new CVxlMenuItem(m_openAction));
-        file->AddChild(new CVxlMenuItem(m_saveAction));
-        m_menuBar->AddChild(file);
+        auto file = std::make_unique<CVxlPopupMenu>(IDS_TRACKMGR_FILE_MENU);
+        file->AddChild(std::make_unique<CVxlMenuItem>(m_openAction));
+        file->AddChild(std::make_unique<CVxlMenuItem>(m_saveAction));
+        m_menuBar->AddChild(std::move(file));
     }
     IAppContext* context = GetAppContext();
     if (!context) return;

@@ -23,14 +23,15 @@ CVxlMenuItem::CVxlMenuItem(IVxlMenu& entry)
     Observe();
 }
 
-CVxlMenuItem* CVxlMenuItem::CopyOf(IVxlMenu& entry)
+std::unique_ptr<CVxlMenuItem> CVxlMenuItem::CopyOf(IVxlMenu& entry)
 {
-    return new CVxlMenuItem(entry);
+    return std::unique_ptr<CVxlMenuItem>(new CVxlMenuItem(entry));
 }
 
 CVxlMenuItem::~CVxlMenuItem()
 {
-    if (CVxlPopupMenu* parent = GetParent()) parent->RemoveChild(this);
+    // A borrowed entry, or one deleted while its popup still held it.
+    if (CVxlPopupMenu* parent = GetParent()) (void)parent->RemoveChild(this).release();
     Detach();
     if (!m_action) return;
     m_action->GetSubject()->Unsubscribe(this, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppContext.h"
+#include "core/OwnedList.h"
 #include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
 
@@ -32,14 +33,15 @@ CVxlPopupMenu::CVxlPopupMenu(IVxlMenu& entry, int labelId) : CVxlMenu(entry), m_
     m_label.AssignText(entry.GetEntryText());
 }
 
-CVxlPopupMenu* CVxlPopupMenu::CopyOf(IVxlMenu& entry)
+std::unique_ptr<CVxlPopupMenu> CVxlPopupMenu::CopyOf(IVxlMenu& entry)
 {
-    return new CVxlPopupMenu(entry, -1);
+    return std::unique_ptr<CVxlPopupMenu>(new CVxlPopupMenu(entry, -1));
 }
 
 CVxlPopupMenu::~CVxlPopupMenu()
 {
-    if (CVxlPopupMenu* parent = GetParent()) parent->RemoveChild(this);
+    // A borrowed entry, or one deleted while its popup still held it.
+    if (CVxlPopupMenu* parent = GetParent()) (void)parent->RemoveChild(this).release();
     Detach();
     RemoveAll();
 }
@@ -138,10 +140,26 @@ int CVxlPopupMenu::TrackPopup(IVxlWindow* window, POINT* point, bool clientCoord
     return command;
 }
 
-void CVxlPopupMenu::AddChild(CVxlMenu* child, bool updateSeparators)
+CVxlMenu* CVxlPopupMenu::AddChild(std::unique_ptr<CVxlMenu> child, bool updateSeparators)
 {
-    if (!child || child == this) return;
-    if (CVxlPopupMenu* parent = child->GetParent()) parent->RemoveChild(child, updateSeparators);
+    if (!child) return nullptr;
+    CVxlMenu* added = child.get();
+    // An entry another popup still holds moves here: the pointer handed in
+    // owns it from now on.
+    if (CVxlPopupMenu* parent = added->GetParent()) (void)parent->RemoveChild(added, updateSeparators).release();
+    m_owned.push_back(std::move(child));
+    InsertChild(added, updateSeparators);
+    return added;
+}
+
+void CVxlPopupMenu::AddBorrowedChild(CVxlMenu* child, bool updateSeparators)
+{
+    if (!child || child == this || child->GetParent()) return;
+    InsertChild(child, updateSeparators);
+}
+
+void CVxlPopupMenu::InsertChild(CVxlMenu* child, bool updateSeparators)
+{
     const auto after = std::upper_bound(m_children.begin(), m_children.end(), child->GetOrder(),
                                         [](int order, CVxlMenu* entry) { return order < entry->GetOrder(); });
     m_children.insert(after, child);
@@ -150,25 +168,26 @@ void CVxlPopupMenu::AddChild(CVxlMenu* child, bool updateSeparators)
     if (updateSeparators) UpdateSeparators();
 }
 
-bool CVxlPopupMenu::RemoveChild(CVxlMenu* child, bool updateSeparators)
+std::unique_ptr<CVxlMenu> CVxlPopupMenu::RemoveChild(CVxlMenu* child, bool updateSeparators)
 {
     const int index = IndexOf(child);
-    if (index < 0) return false;
+    if (index < 0) return nullptr;
     child->Detach();
     child->SetParent(nullptr);
     m_children.erase(m_children.begin() + index);
     if (updateSeparators) UpdateSeparators();
-    return true;
+    return TakeOwned(m_owned, child);
 }
 
 void CVxlPopupMenu::RemoveAll()
 {
     std::vector<CVxlMenu*> children;
     children.swap(m_children);
+    std::vector<std::unique_ptr<CVxlMenu>> owned;
+    owned.swap(m_owned);
     for (CVxlMenu* child : children) {
         child->Detach();
         child->SetParent(nullptr);
-        delete child;
     }
 }
 
@@ -181,18 +200,20 @@ void CVxlPopupMenu::Merge(IVxlMenu* other)
         IVxlMenu* entry = other->GetEntry(i);
         if (!entry) continue;
         CVxlMenu* match = nullptr;
+        std::unique_ptr<CVxlMenu> copy;
         if (entry->IsPopupEntry()) {
             match = FindPopupByText(entry->GetEntryText());
-            if (!match) match = CopyOf(*entry);
+            if (!match) copy = CopyOf(*entry);
         } else if (IVxlAction* action = entry->GetEntryAction()) {
             match = FindItemByCommand(action->GetId());
-            if (!match) match = CVxlMenuItem::CopyOf(*entry);
+            if (!match) copy = CVxlMenuItem::CopyOf(*entry);
         }
-        if (!match) continue;
-        if (match->GetParent() != this) {
-            match->SetOrder(entry->GetEntryOrder() + 1);
-            match->m_mergeCount = 1;
-            AddChild(match, false);
+        if (copy) {
+            copy->SetOrder(entry->GetEntryOrder() + 1);
+            copy->m_mergeCount = 1;
+            match = AddChild(std::move(copy), false);
+        } else if (!match) {
+            continue;
         } else if (match->m_mergeCount > 0) {
             ++match->m_mergeCount;
         }
@@ -223,7 +244,6 @@ void CVxlPopupMenu::Unmerge(IVxlMenu* other)
         if (!match || match->m_mergeCount == 0 || --match->m_mergeCount > 0) continue;
         if (CVxlPopupMenu* popup = match->AsPopupMenu(); popup && popup->GetItemCount() > 0) continue;
         RemoveChild(match, false);
-        delete match;
     }
     UpdateSeparators();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/OwnedList.h"
+
 // One Fire in progress. It unlinks itself however Fire ends, a handler's
 // exception included, so the event never points at a dead frame.
 struct CEvent::FireFrame {
@@ -22,14 +24,11 @@ CEvent::~CEvent()
 {
     for (FireFrame* frame = m_firing; frame; frame = frame->outer) frame->eventGone = true;
     Clear();
-    delete m_listener;
 }
 
-void CEvent::SetChangeListener(CNotifyEvent* listener)
+void CEvent::SetChangeListener(std::unique_ptr<CNotifyEvent> listener)
 {
-    if (listener == m_listener) return;
-    delete m_listener;
-    m_listener = listener;
+    m_listener = std::move(listener);
 }
 
 void CEvent::NotifyListener()
@@ -37,64 +36,92 @@ void CEvent::NotifyListener()
     if (m_listener) m_listener->Invoke();
 }
 
-bool CEvent::IsOwned(CEventHandler* handler) const
+bool CEvent::IsOwned(const CEventHandler* handler) const
 {
-    return std::find(m_owned.begin(), m_owned.end(), handler) != m_owned.end();
+    return std::ranges::any_of(m_owned, [handler](const auto& owned) { return owned.get() == handler; });
 }
 
-void CEvent::SetHandler(CEventHandler* handler)
+void CEvent::Adopt(std::unique_ptr<CEventHandler> handler)
 {
-    if (m_handlers.size() == 1 && m_handlers.front() == handler) return;
-    // A handler already held among several must survive the clearing.
-    if (handler) m_owned.erase(std::remove(m_owned.begin(), m_owned.end(), handler), m_owned.end());
+    // Handed over twice, it must still be deleted only once.
+    if (IsOwned(handler.get())) (void)handler.release();
+    else m_owned.push_back(std::move(handler));
+}
+
+void CEvent::SetHandler(std::unique_ptr<CEventHandler> handler)
+{
+    if (handler && m_handlers.size() == 1 && m_handlers.front() == handler.get()) {
+        Adopt(std::move(handler));
+        return;
+    }
+    // A handler already held among several must survive the clearing: the
+    // pointer handed in owns it from here on.
+    if (handler) (void)TakeOwned(m_owned, handler.get()).release();
     Clear();
-    InsertHandler(handler, true);
+    InsertHandler(std::move(handler));
 }
 
 void CEvent::SetHandlers(const std::vector<CEventHandler*>& handlers)
 {
     Clear();
-    for (CEventHandler* handler : handlers) InsertHandler(handler, false);
+    for (CEventHandler* handler : handlers) InsertHandler(handler);
 }
 
-void CEvent::AppendHandler(CEventHandler* handler, bool owned)
+void CEvent::AppendHandler(std::unique_ptr<CEventHandler> handler)
 {
-    if (IndexOf(handler) == -1) InsertHandler(handler, owned);
+    if (!handler) return;
+    if (IndexOf(handler.get()) == -1) InsertHandler(std::move(handler));
+    else Adopt(std::move(handler));
+}
+
+void CEvent::AppendHandler(CEventHandler* handler)
+{
+    if (IndexOf(handler) == -1) InsertHandler(handler);
 }
 
 void CEvent::AppendHandlers(const std::vector<CEventHandler*>& handlers)
 {
-    for (CEventHandler* handler : handlers) AppendHandler(handler, false);
+    for (CEventHandler* handler : handlers) AppendHandler(handler);
 }
 
-void CEvent::RemoveHandler(CEventHandler* handler)
+std::unique_ptr<CEventHandler> CEvent::RemoveHandler(CEventHandler* handler)
+{
+    if (!handler) return nullptr;
+    std::unique_ptr<CEventHandler> owned = TakeOwned(m_owned, handler);
+    if (std::erase(m_handlers, handler) != 0 || owned) NotifyListener();
+    return owned;
+}
+
+std::vector<std::unique_ptr<CEventHandler>> CEvent::RemoveHandlers(const std::vector<CEventHandler*>& handlers)
+{
+    std::vector<std::unique_ptr<CEventHandler>> owned;
+    for (CEventHandler* handler : handlers) {
+        if (std::unique_ptr<CEventHandler> taken = RemoveHandler(handler)) owned.push_back(std::move(taken));
+    }
+    return owned;
+}
+
+void CEvent::InsertHandler(std::unique_ptr<CEventHandler> handler)
 {
     if (!handler) return;
-    const size_t before = m_handlers.size() + m_owned.size();
-    m_handlers.erase(std::remove(m_handlers.begin(), m_handlers.end(), handler), m_handlers.end());
-    m_owned.erase(std::remove(m_owned.begin(), m_owned.end(), handler), m_owned.end());
-    if (m_handlers.size() + m_owned.size() != before) NotifyListener();
+    CEventHandler* inserted = handler.get();
+    if (IndexOf(inserted) == -1) m_handlers.push_back(inserted);
+    Adopt(std::move(handler));
+    NotifyListener();
 }
 
-void CEvent::RemoveHandlers(const std::vector<CEventHandler*>& handlers)
-{
-    for (CEventHandler* handler : handlers) RemoveHandler(handler);
-}
-
-void CEvent::InsertHandler(CEventHandler* handler, bool owned)
+void CEvent::InsertHandler(CEventHandler* handler)
 {
     if (!handler) return;
     if (IndexOf(handler) == -1) m_handlers.push_back(handler);
-    if (owned && !IsOwned(handler)) m_owned.push_back(handler);
     NotifyListener();
 }
 
 void CEvent::Clear()
 {
-    std::vector<CEventHandler*> owned;
+    std::vector<std::unique_ptr<CEventHandler>> owned;
     owned.swap(m_owned);
     m_handlers.clear();
-    for (CEventHandler* handler : owned) delete handler;
 }
 
 int CEvent::Fire(INT_PTR a, INT_PTR b, INT_PTR c)

@@ -135,5 +135,5 @@ struct EventLog {
         fired.push_back({a, b, c});
         return result;
     }
-    CEventHandler* Handler() { return MakeEventHandler(this, &EventLog::Record); }
+    std::unique_ptr<CEventHandler> Handler() { return MakeEventHandler(this, &EventLog::Record); }
 };

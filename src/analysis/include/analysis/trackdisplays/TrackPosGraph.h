@@ -154,7 +154,6 @@ private:
     std::string GetTrackChecksumText(const std::string& trackName);
 
     CTrackMap* m_map = nullptr;                 // owned
-    CEventHandler* m_preRender = nullptr;        // owned by the map's event
     tstring m_sectCatName;
     bool m_showSectLabels = false;
     bool m_showSectMarks = true;

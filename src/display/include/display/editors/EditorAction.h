@@ -2,6 +2,8 @@
 // An event handler that runs a member function taking no arguments: the
 // editors' handlers only need to know that something happened.
 
+#include <memory>
+
 #include "ui/window/Callbacks.h"
 
 template <class T>
@@ -20,9 +22,9 @@ private:
 };
 
 template <class T>
-CEventHandler* MakeAction(T* object, void (T::*action)())
+std::unique_ptr<CEventHandler> MakeAction(T* object, void (T::*action)())
 {
-    return new CEditorAction<T>(object, action);
+    return std::make_unique<CEditorAction<T>>(object, action);
 }
 
 // Appends the action to the event of a control that may be missing.

@@ -46,19 +46,19 @@ public:
     void LoadActionImage(IVxlAction* action, bool replace) override;
     void MergeMenu(IVxlMenu* menu) override;
     void UnmergeMenu(IVxlMenu* menu) override;
-    CVxlMenuBar* GetMenuBar() override { return m_menuBar; }
+    CVxlMenuBar* GetMenuBar() override { return m_menuBar.get(); }
     // A new menu bar of copies of the entries.
     void SetMenuBar(IVxlMenu* menuBar) override;
     int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, TPMPARAMS* exclude) override;
 
     // The bar's own menu bar, made by this module: the bar owns it from now
     // on, and one it replaces goes. Ignored when none.
-    void SetMenuBar(CVxlMenuBar* menuBar);
+    void SetMenuBar(std::unique_ptr<CVxlMenuBar> menuBar);
 
     CVxlCommandBarImpl* GetControl() const { return m_control; }
     void Refresh();
 
 private:
-    CVxlMenuBar* m_menuBar = nullptr;         // owned
+    std::unique_ptr<CVxlMenuBar> m_menuBar;
     CVxlCommandBarImpl* m_control = nullptr;  // owned
 };

@@ -49,7 +49,7 @@ public:
     virtual void RemoveTraceForChannel(const tstring& name) = 0;
 
     // A popup with a title item and the trace actions; -1 gives no label.
-    virtual CVxlPopupMenu* CreateTraceMenu(int labelId);
+    virtual std::unique_ptr<CVxlPopupMenu> CreateTraceMenu(int labelId);
     // Made on first use.
     virtual CVxlPopupMenu* GetTraceMenu();
     virtual void UpdateTraceMenu(CVxlPopupMenu* menu);

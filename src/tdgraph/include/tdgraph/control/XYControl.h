@@ -371,8 +371,8 @@ private:
     friend class CRootGroup;
 
     void CreateActions();
-    CVxlPopupMenu* MakeMenu(int labelId, std::span<const tdgraph::MenuEntry> rows);
-    CVxlPopupMenu* CreateTraceMenu(int labelId);
+    std::unique_ptr<CVxlPopupMenu> MakeMenu(int labelId, std::span<const tdgraph::MenuEntry> rows);
+    std::unique_ptr<CVxlPopupMenu> CreateTraceMenu(int labelId);
     // The channel of the active trace's main trace.
     CChannel* GetActiveChannel();
     // The active pane's next or previous trace, else the neighbouring

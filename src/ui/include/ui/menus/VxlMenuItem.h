@@ -3,6 +3,8 @@
 // enabled and checked state, followed at once as the action changes; choosing
 // it runs its command event, else the entry it copies, else the action.
 
+#include <memory>
+
 #include "core/notifier/Notifier.h"
 #include "ui/window/Event.h"
 #include "ui/actions/VxlAction.h"
@@ -19,7 +21,7 @@ public:
     ~CVxlMenuItem() override;
     // An item that shows the entry's action and text, in its order and with
     // its separators, and runs the entry's own command when chosen.
-    static CVxlMenuItem* CopyOf(IVxlMenu& entry);
+    static std::unique_ptr<CVxlMenuItem> CopyOf(IVxlMenu& entry);
 
     // CVxlMenu
     CVxlMenuItem* AsMenuItem() override { return this; }

@@ -1,6 +1,6 @@
 #pragma once
-// A popup menu: an ordered list of entries (items and popups), owned, kept
-// sorted by their order. It creates its Win32 menu on demand, keeps the
+// A popup menu: an ordered list of entries (items and popups), kept sorted by
+// their order; it owns the entries handed over to it. It creates its Win32 menu on demand, keeps the
 // separators its entries ask for, is shown as a context menu and can take
 // copies of another menu's entries in and out again.
 
@@ -18,7 +18,7 @@ public:
     explicit CVxlPopupMenu(int labelId = -1);
     ~CVxlPopupMenu() override;
     // A popup with the order, separators and text of the entry; no entries.
-    static CVxlPopupMenu* CopyOf(IVxlMenu& entry);
+    static std::unique_ptr<CVxlPopupMenu> CopyOf(IVxlMenu& entry);
 
     // CVxlMenu
     CVxlPopupMenu* AsPopupMenu() override { return this; }
@@ -31,9 +31,15 @@ public:
     void RefreshItem(CVxlMenu* child, int what) override;
     int TrackPopup(IVxlWindow* window, POINT* point, bool clientCoordinates, bool focusWindow) override;
 
-    virtual void AddChild(CVxlMenu* child, bool updateSeparators = true);
-    // The child is not deleted: the caller owns it again.
-    virtual bool RemoveChild(CVxlMenu* child, bool updateSeparators = true);
+    // Takes ownership of the entry; the result is the entry, for the caller
+    // to go on setting it up.
+    CVxlMenu* AddChild(std::unique_ptr<CVxlMenu> child, bool updateSeparators = true);
+    // Shows an entry that stays its holder's, who must keep it alive while
+    // it is here (an entry deleted takes itself out of its popup).
+    void AddBorrowedChild(CVxlMenu* child, bool updateSeparators = true);
+    // Hands an owned child back to the caller (null for a borrowed one, or
+    // one that is not a child here): dropping the result deletes it.
+    std::unique_ptr<CVxlMenu> RemoveChild(CVxlMenu* child, bool updateSeparators = true);
     virtual void RemoveAll();
     // Takes copies of the entries of the popup in (popups of the same text
     // merge, items of a command this menu has are shared); the popup hears
@@ -75,9 +81,13 @@ private:
 
     CVxlPopupMenu(IVxlMenu& entry, int labelId);
     int IndexOf(CVxlMenu* child) const;
+    void InsertChild(CVxlMenu* child, bool updateSeparators);
 
     HMENU m_menu = nullptr;              // owned
-    std::vector<CVxlMenu*> m_children;   // owned
+    // In menu order, owned and borrowed entries alike; every owned entry is
+    // in it too.
+    std::vector<CVxlMenu*> m_children;
+    std::vector<std::unique_ptr<CVxlMenu>> m_owned;
     std::vector<IVxlMenu*> m_merged;     // not owned: popups merged in, once per merge
     std::unique_ptr<CTopLevel> m_topLevel;
 };

@@ -6,6 +6,8 @@
 // itself as one of them.
 
 #include <windows.h>
+
+#include <memory>
 #include <type_traits>
 
 class IVxlWindow;
@@ -97,10 +99,11 @@ private:
     Fn m_fn;
 };
 
+// Made to be handed over to an event, which then owns it.
 template <class T, class Fn>
-CEventHandler* MakeEventHandler(T* object, Fn fn)
+std::unique_ptr<CEventHandler> MakeEventHandler(T* object, Fn fn)
 {
-    return new CBasicEventHandler<T, Fn>(object, fn);
+    return std::make_unique<CBasicEventHandler<T, Fn>>(object, fn);
 }
 
 template <class T, class Fn>
