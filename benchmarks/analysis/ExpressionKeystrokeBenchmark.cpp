@@ -61,10 +61,11 @@ void BuildLog(CDataSource& source)
     CChannelBlock* channels = layer->GetLoggedChannelBlock();
     CChannelDescriptorBlock* descriptors = layer->GetLoggedDescriptorBlock();
     for (int i = 0; i < kChannels; ++i) {
-        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(ManyChannelName(i).c_str()));
+        auto ownedDescriptor = std::make_unique<CNumericChannelDescriptor>(CQualifiedName(ManyChannelName(i).c_str()));
+        auto* descriptor = ownedDescriptor.get();
         descriptor->SetDisplayUnitName(ManyChannelUnit(i));
-        descriptors->AddDescriptor(descriptor);
-        channels->AddChannel(new CChannel(descriptor));
+        descriptors->AddDescriptor(std::move(ownedDescriptor));
+        channels->AddChannel(std::make_unique<CChannel>(descriptor));
     }
 }
 

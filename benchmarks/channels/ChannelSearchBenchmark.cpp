@@ -63,19 +63,19 @@ void BuildLog(CDataSource& source)
     std::vector<CChannelDescriptorBlock*> descriptorBlocks;
     for (int b = 0; b < kBlocks; ++b) {
         const tstring name = FormatString(L"Group %d", b);
-        blocks.push_back(new CChannelBlock(layer, name));
-        logged->AddBlock(blocks.back());
-        descriptorBlocks.push_back(new CChannelDescriptorBlock(&source, name));
-        descriptors->AddBlock(descriptorBlocks.back());
+        blocks.push_back(AddOwned(logged, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(layer, name)));
+        descriptorBlocks.push_back(AddOwned(descriptors, &CChannelDescriptorBlock::AddBlock,
+                                            std::make_unique<CChannelDescriptorBlock>(&source, name)));
     }
     for (int i = 0; i < kChannels; ++i) {
-        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(ManyChannelName(i).c_str()));
+        auto ownedDescriptor = std::make_unique<CNumericChannelDescriptor>(CQualifiedName(ManyChannelName(i).c_str()));
+        auto* descriptor = ownedDescriptor.get();
         descriptor->SetDisplayUnitName(ManyChannelUnit(i));
         descriptor->SetDisplayDPS(2);
         descriptor->SetDisplayMin(0.0f);
         descriptor->SetDisplayMax(100.0f);
-        descriptorBlocks[static_cast<size_t>(i % kBlocks)]->AddDescriptor(descriptor);
-        blocks[static_cast<size_t>(i % kBlocks)]->AddChannel(new CChannel(descriptor));
+        descriptorBlocks[static_cast<size_t>(i % kBlocks)]->AddDescriptor(std::move(ownedDescriptor));
+        blocks[static_cast<size_t>(i % kBlocks)]->AddChannel(std::make_unique<CChannel>(descriptor));
     }
 }
 

@@ -156,7 +156,7 @@ std::vector<CChannel*> AllChannels(CDataSource& source)
     std::vector<CChannel*> channels;
     CDataLayer* main = source.GetLayer(tstring());
     for (CChannelBlock* block : {main->GetLoggedChannelBlock(), main->GetStatusChannelBlock()}) {
-        for (auto& [id, channel] : block->GetChannelMap()) channels.push_back(channel);
+        for (auto& [id, channel] : block->GetChannelMap()) channels.push_back(channel.get());
     }
     std::sort(channels.begin(), channels.end(), [](CChannel* a, CChannel* b) { return a->GetIndex() < b->GetIndex(); });
     return channels;

@@ -163,7 +163,7 @@ std::vector<CChannel*> LoggedChannels(CDataSource& source)
 {
     std::vector<CChannel*> channels;
     for (auto& [id, channel] : source.GetLayer(tstring())->GetLoggedChannelBlock()->GetChannelMap())
-        channels.push_back(channel);
+        channels.push_back(channel.get());
     std::sort(channels.begin(), channels.end(), [](CChannel* a, CChannel* b) { return a->GetIndex() < b->GetIndex(); });
     return channels;
 }

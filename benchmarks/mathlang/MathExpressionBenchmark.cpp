@@ -101,7 +101,7 @@ int main()
         source.SetProfile(&profile);
         profile.SetActiveDataSource(&source);
         for (const char* name : {"Expression", "Mean"}) {
-            source.GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName(name)));
+            source.GetDescriptorBlock()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
         }
         source.GetMathBlock()->GetExpressions().AddItem(
             std::make_unique<CMathExpression>(CQualifiedName("Expression"), "('Engine Speed' * 2 + 'Throttle Pos') / 3"));

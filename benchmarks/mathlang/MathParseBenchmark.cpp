@@ -84,7 +84,7 @@ int main()
     BenchDataBlock block;
     block.SetProfile(&profile);
     for (const char* channel : kChannels)
-        block.GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName(channel)));
+        block.GetDescriptorBlock()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(channel)));
     for (const char* constant : kConstants)
         block.GetMathBlock()->GetConstants().AddConstant(std::make_unique<CMathConstant>(constant, "1.5", "Vexlo.Float", ""));
 

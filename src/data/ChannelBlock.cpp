@@ -14,9 +14,7 @@ CChannelBlock::CChannelBlock(CDataLayer* layer, const tstring& name) : CBlockTre
 CChannelBlock::~CChannelBlock()
 {
     if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
-    ChannelMap channels;
-    channels.swap(m_channels);
-    for (auto& entry : channels) delete entry.second;
+    DeleteChannels();
     DeleteChildren();
     ReleaseNotifier(m_notifier);
 }
@@ -34,43 +32,44 @@ INotifier* CChannelBlock::GetNotifier()
 
 // A whole block added or removed adds or removes its channels: observers
 // that keep channels hear of it as of channels added or removed.
-bool CChannelBlock::AddBlock(CChannelBlock* block)
+bool CChannelBlock::AddBlock(std::unique_ptr<CChannelBlock> block)
 {
-    if (!AttachChild(block)) return false;
+    if (!AttachChild(std::move(block))) return false;
     NotifyChanged(kEventItemAdded, nullptr);
     return true;
 }
 
-bool CChannelBlock::AddChannel(CChannel* channel)
+bool CChannelBlock::AddChannel(std::unique_ptr<CChannel> channel)
 {
-    if (!channel || channel->GetChannelBlock()) return false;
+    if (!channel) return false;
     // Ids are distinct in a block: a second channel of an id is refused.
     const std::string key = channel->GetId().GetNameA();
     if (m_channels.count(key)) return false;
     const int index = static_cast<int>(m_channels.size());
-    m_channels.emplace(key, channel);
-    channel->SetChannelBlock(this);
-    channel->SetIndex(index);
-    NotifyChanged(kEventItemAdded, channel);
+    CChannel* added = m_channels.emplace(key, std::move(channel)).first->second.get();
+    added->SetChannelBlock(this);
+    added->SetIndex(index);
+    NotifyChanged(kEventItemAdded, added);
     return true;
 }
 
-bool CChannelBlock::RemoveBlock(CChannelBlock* block)
+std::unique_ptr<CChannelBlock> CChannelBlock::RemoveBlock(CChannelBlock* block)
 {
-    if (!DetachChild(block)) return false;
-    NotifyChanged(kEventItemRemoved, nullptr);
-    return true;
+    std::unique_ptr<CChannelBlock> removed = DetachChild(block);
+    if (removed) NotifyChanged(kEventItemRemoved, nullptr);
+    return removed;
 }
 
-bool CChannelBlock::RemoveChannel(CChannel* channel)
+std::unique_ptr<CChannel> CChannelBlock::RemoveChannel(CChannel* channel)
 {
-    if (!channel || channel->GetChannelBlock() != this) return false;
+    if (!channel || channel->GetChannelBlock() != this) return nullptr;
     auto found = m_channels.find(channel->GetId().GetNameA());
-    if (found == m_channels.end() || found->second != channel) return false;
-    channel->SetChannelBlock(nullptr);
+    if (found == m_channels.end() || found->second.get() != channel) return nullptr;
+    std::unique_ptr<CChannel> removed = std::move(found->second);
     m_channels.erase(found);
+    removed->SetChannelBlock(nullptr);
     NotifyChanged(kEventItemRemoved, channel);
-    return true;
+    return removed;
 }
 
 bool CChannelBlock::FindBlock(const tstring& path, CChannelBlock** block)
@@ -82,10 +81,10 @@ bool CChannelBlock::FindChannel(const CQualifiedName& id, CChannel** channel)
 {
     auto found = m_channels.find(id.GetNameA());
     if (found != m_channels.end()) {
-        if (channel) *channel = found->second;
+        if (channel) *channel = found->second.get();
         return true;
     }
-    for (CChannelBlock* child : m_children) {
+    for (const auto& child : m_children) {
         if (child->FindChannel(id, channel)) return true;
     }
     return false;
@@ -94,7 +93,7 @@ bool CChannelBlock::FindChannel(const CQualifiedName& id, CChannel** channel)
 bool CChannelBlock::GetBlock(int index, CChannelBlock** block)
 {
     if (index < 0 || index >= static_cast<int>(m_children.size())) return false;
-    if (block) *block = m_children[index];
+    if (block) *block = m_children[index].get();
     return true;
 }
 
@@ -102,16 +101,22 @@ bool CChannelBlock::GetChannel(int index, CChannel** channel)
 {
     if (index < 0 || index >= static_cast<int>(m_channels.size())) return false;
     auto it = std::next(m_channels.begin(), index);
-    if (channel) *channel = it->second;
+    if (channel) *channel = it->second.get();
     return true;
 }
 
 void CChannelBlock::RemoveAllChannels()
 {
+    DeleteChannels();
+    NotifyChanged(kEventItemRemoved, nullptr);
+}
+
+// The channels go out of the map before they are deleted: none of them is
+// found while it is being torn down.
+void CChannelBlock::DeleteChannels()
+{
     ChannelMap channels;
     channels.swap(m_channels);
-    for (auto& entry : channels) delete entry.second;
-    NotifyChanged(kEventItemRemoved, nullptr);
 }
 
 void CChannelBlock::RemoveAllBlocks()
@@ -124,7 +129,7 @@ void CChannelBlock::RemoveAllBlocks()
 void CChannelBlock::CollectBlocks(std::vector<CChannelBlock*>& blocks)
 {
     blocks.push_back(this);
-    for (CChannelBlock* child : m_children) child->CollectBlocks(blocks);
+    for (const auto& child : m_children) child->CollectBlocks(blocks);
 }
 
 int CChannelBlock::Accept(IChannelAction* action)
@@ -136,12 +141,14 @@ int CChannelBlock::Accept(IChannelAction* action)
         std::vector<std::pair<int, CChannel*>> channels;
         channels.reserve(m_channels.size());
         const bool byIndex = (flags & kVisitSortedByIndex) != 0;
-        for (auto& entry : m_channels) channels.emplace_back(byIndex ? entry.second->GetIndex() : 0, entry.second);
+        for (auto& entry : m_channels) channels.emplace_back(byIndex ? entry.second->GetIndex() : 0, entry.second.get());
         if (byIndex)
             std::sort(channels.begin(), channels.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [index, channel] : channels) channel->Accept(action);
-        const std::vector<CChannelBlock*> blocks = m_children;
+        std::vector<CChannelBlock*> blocks;
+        blocks.reserve(m_children.size());
+        for (const auto& child : m_children) blocks.push_back(child.get());
         for (CChannelBlock* child : blocks) child->Accept(action);
     }
     return action->LeaveBlock(this);
@@ -150,7 +157,7 @@ int CChannelBlock::Accept(IChannelAction* action)
 void CChannelBlock::Refresh(bool recompute)
 {
     for (auto& entry : m_channels) entry.second->Refresh(recompute);
-    for (CChannelBlock* child : m_children) child->Refresh(recompute);
+    for (const auto& child : m_children) child->Refresh(recompute);
 }
 
 CDataSource* CChannelBlock::GetDataSource() const

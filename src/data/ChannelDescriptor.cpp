@@ -197,9 +197,9 @@ CChannelDescriptor* CChannelDescriptor::GetOverride()
     if (!overrides || overrides == m_block) return nullptr;
     CChannelDescriptor* found = nullptr;
     if (!overrides->FindDescriptor(m_id, &found)) {
-        auto created = std::make_unique<CChannelDescriptor>(m_id);
-        if (!overrides->AddDescriptor(created.get())) return nullptr;
-        found = created.release();
+        found = AddOwned(overrides, &CChannelDescriptorBlock::AddDescriptor,
+                         std::make_unique<CChannelDescriptor>(m_id));
+        if (!found) return nullptr;
     }
     DropUnit();
     found->Subscribe(this, kOverrideEvents);

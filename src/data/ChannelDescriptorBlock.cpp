@@ -16,7 +16,7 @@ CChannelDescriptorBlock::~CChannelDescriptorBlock()
 {
     DescriptorMap descriptors;
     descriptors.swap(m_descriptors);
-    for (auto& entry : descriptors) delete entry.second;
+    descriptors.clear();
     RemoveAllBlocks();
 }
 
@@ -26,36 +26,38 @@ CChannelProfile* CChannelDescriptorBlock::GetProfile()
     return owner ? owner->GetProfile() : nullptr;
 }
 
-bool CChannelDescriptorBlock::AddBlock(CChannelDescriptorBlock* block)
+bool CChannelDescriptorBlock::AddBlock(std::unique_ptr<CChannelDescriptorBlock> block)
 {
-    return AttachChild(block);
+    return AttachChild(std::move(block));
 }
 
-bool CChannelDescriptorBlock::AddDescriptor(CChannelDescriptor* descriptor)
+bool CChannelDescriptorBlock::AddDescriptor(std::unique_ptr<CChannelDescriptor> descriptor)
 {
-    if (!descriptor || descriptor->GetDescriptorBlock()) return false;
+    if (!descriptor) return false;
     // Ids are distinct in a block: a second descriptor of an id is refused.
-    auto [entry, added] = m_descriptors.emplace(descriptor->GetId().GetNameA(), descriptor);
-    if (!added) return false;
-    descriptor->SetDescriptorBlock(this);
-    NotifyEvents(kDescriptorAdded, descriptor);
+    const std::string key = descriptor->GetId().GetNameA();
+    if (m_descriptors.count(key)) return false;
+    CChannelDescriptor* added = m_descriptors.emplace(key, std::move(descriptor)).first->second.get();
+    added->SetDescriptorBlock(this);
+    NotifyEvents(kDescriptorAdded, added);
     return true;
 }
 
-bool CChannelDescriptorBlock::RemoveBlock(CChannelDescriptorBlock* block)
+std::unique_ptr<CChannelDescriptorBlock> CChannelDescriptorBlock::RemoveBlock(CChannelDescriptorBlock* block)
 {
     return DetachChild(block);
 }
 
-bool CChannelDescriptorBlock::RemoveDescriptor(CChannelDescriptor* descriptor)
+std::unique_ptr<CChannelDescriptor> CChannelDescriptorBlock::RemoveDescriptor(CChannelDescriptor* descriptor)
 {
-    if (!descriptor || descriptor->GetDescriptorBlock() != this) return false;
+    if (!descriptor || descriptor->GetDescriptorBlock() != this) return nullptr;
     auto found = m_descriptors.find(descriptor->GetId().GetNameA());
-    if (found == m_descriptors.end() || found->second != descriptor) return false;
-    descriptor->SetDescriptorBlock(nullptr);
+    if (found == m_descriptors.end() || found->second.get() != descriptor) return nullptr;
+    std::unique_ptr<CChannelDescriptor> removed = std::move(found->second);
     m_descriptors.erase(found);
+    removed->SetDescriptorBlock(nullptr);
     NotifyEvents(kDescriptorRemoved, descriptor);
-    return true;
+    return removed;
 }
 
 bool CChannelDescriptorBlock::FindBlock(const tstring& path, CChannelDescriptorBlock** block)
@@ -67,10 +69,10 @@ bool CChannelDescriptorBlock::FindDescriptor(const CQualifiedName& id, CChannelD
 {
     auto found = m_descriptors.find(id.GetNameA());
     if (found != m_descriptors.end()) {
-        if (descriptor) *descriptor = found->second;
+        if (descriptor) *descriptor = found->second.get();
         return true;
     }
-    for (CChannelDescriptorBlock* child : m_children) {
+    for (const auto& child : m_children) {
         if (child->FindDescriptor(id, descriptor)) return true;
     }
     return false;
@@ -83,11 +85,11 @@ bool CChannelDescriptorBlock::FindDescriptorByTitle(const tstring& title, CChann
     for (auto& entry : m_descriptors) {
         tstring candidate = entry.second->GetTitle(false);
         if (candidate.MakeLower() == wanted) {
-            if (descriptor) *descriptor = entry.second;
+            if (descriptor) *descriptor = entry.second.get();
             return true;
         }
     }
-    for (CChannelDescriptorBlock* child : m_children) {
+    for (const auto& child : m_children) {
         if (child->FindDescriptorByTitle(title, descriptor)) return true;
     }
     return false;
@@ -97,10 +99,8 @@ void CChannelDescriptorBlock::RemoveAllDescriptors()
 {
     DescriptorMap descriptors;
     descriptors.swap(m_descriptors);
-    for (auto& entry : descriptors) {
-        entry.second->SetDescriptorBlock(nullptr);
-        delete entry.second;
-    }
+    for (auto& entry : descriptors) entry.second->SetDescriptorBlock(nullptr);
+    descriptors.clear();
     NotifyEvents(kDescriptorRemoved, nullptr);
 }
 
@@ -113,8 +113,8 @@ int CChannelDescriptorBlock::Accept(IDescriptorAction* action)
 {
     if (!action) return 0;
     if (action->EnterBlock(this) & 1) {
-        for (auto& entry : m_descriptors) action->VisitDescriptor(entry.second);
-        for (CChannelDescriptorBlock* child : m_children) child->Accept(action);
+        for (auto& entry : m_descriptors) action->VisitDescriptor(entry.second.get());
+        for (const auto& child : m_children) child->Accept(action);
     }
     return action->LeaveBlock(this);
 }
@@ -129,9 +129,9 @@ void CChannelDescriptorBlock::NotifyEvents(DWORD flags, CChannelDescriptor* desc
     if (m_parent) m_parent->NotifyEvents(flags, descriptor);
 }
 
-CChannelDescriptorBlock* CChannelDescriptorBlock::Clone() const
+std::unique_ptr<CChannelDescriptorBlock> CChannelDescriptorBlock::Clone() const
 {
-    auto* copy = new CChannelDescriptorBlock(nullptr, m_name);
+    auto copy = std::make_unique<CChannelDescriptorBlock>(nullptr, m_name);
     copy->CopyFrom(*this);
     return copy;
 }
@@ -142,12 +142,9 @@ void CChannelDescriptorBlock::CopyFrom(const CChannelDescriptorBlock& other)
     m_name = other.m_name;
     m_flags = other.m_flags;
     RemoveAllDescriptors();
-    for (const auto& entry : other.m_descriptors) {
-        CChannelDescriptor* clone = entry.second->Clone();
-        if (!AddDescriptor(clone)) delete clone;
-    }
+    for (const auto& entry : other.m_descriptors) AddDescriptor(std::unique_ptr<CChannelDescriptor>(entry.second->Clone()));
     RemoveAllBlocks();
-    for (CChannelDescriptorBlock* child : other.m_children) AddBlock(child->Clone());
+    for (const auto& child : other.m_children) AddBlock(child->Clone());
     CBlock::CopyFrom(other);
 }
 
@@ -159,14 +156,13 @@ bool CAliasBlock::CreateAliasChannels(CChannelDescriptorBlock* descriptors, CCha
     descriptors->RemoveAllDescriptors();
     channels->RemoveAllChannels();
     for (const auto& entry : GetDescriptorMap()) {
-        auto* alias = dynamic_cast<CChannelDescriptorAlias*>(entry.second);
+        auto* alias = dynamic_cast<CChannelDescriptorAlias*>(entry.second.get());
         if (!alias) continue;
         auto merged = std::make_unique<CChannelDescriptorMergedAlias>(alias);
         std::unique_ptr<CAliasChannel> channel(merged->CreateAliasChannel(search));
         if (!channel) continue;
-        if (!channels->AddChannel(channel.get())) continue;
-        channel.release();
-        if (descriptors->AddDescriptor(merged.get())) merged.release();
+        if (!channels->AddChannel(std::move(channel))) continue;
+        descriptors->AddDescriptor(std::move(merged));
     }
     return false;
 }

@@ -109,10 +109,10 @@ void CDataLayer::BuildDescriptorTree()
     for (const StandardBlock& standard : kStandardBlocks) {
         CChannelDescriptorBlock* parent = nullptr;
         m_descriptorBlock->FindBlock(standard.parent, &parent);
-        CChannelDescriptorBlock* block = tstring(standard.name) == L"Aliases"
-                                             ? new CAliasBlock(this, standard.name)
-                                             : new CChannelDescriptorBlock(this, standard.name);
-        if (!parent || !parent->AddBlock(block)) delete block;
+        std::unique_ptr<CChannelDescriptorBlock> block;
+        if (tstring(standard.name) == L"Aliases") block = std::make_unique<CAliasBlock>(this, standard.name);
+        else block = std::make_unique<CChannelDescriptorBlock>(this, standard.name);
+        if (parent) parent->AddBlock(std::move(block));
     }
 }
 
@@ -122,8 +122,7 @@ void CDataLayer::BuildChannelTree()
     for (const StandardBlock& standard : kStandardBlocks) {
         CChannelBlock* parent = nullptr;
         m_channelBlock->FindBlock(standard.parent, &parent);
-        auto* block = new CChannelBlock(this, standard.name);
-        if (!parent || !parent->AddBlock(block)) delete block;
+        if (parent) parent->AddBlock(std::make_unique<CChannelBlock>(this, standard.name));
     }
 }
 
@@ -165,8 +164,8 @@ bool CDataLayer::SetDetail(const tstring& name, const char* typeName, bool modif
     CChannelDescriptor* descriptor = nullptr;
     if (!descriptors->FindDescriptor(id, &descriptor)) {
         auto created = std::make_unique<Descriptor>(id);
-        if (!descriptors->AddDescriptor(created.get())) return false;
-        descriptor = created.release();
+        descriptor = created.get();
+        if (!descriptors->AddDescriptor(std::move(created))) return false;
     }
     descriptor->SetDataTypeName(typeName);
     if constexpr (std::is_same_v<Channel, CNumericDetailChannel>) {
@@ -177,12 +176,10 @@ bool CDataLayer::SetDetail(const tstring& name, const char* typeName, bool modif
     }
     CChannelBlock* channels = GetChannelBlock();
     CChannel* old = nullptr;
-    if (channels->FindChannel(id, &old) && channels->RemoveChannel(old)) delete old;
+    if (channels->FindChannel(id, &old)) channels->RemoveChannel(old);
     auto channel = std::make_unique<Channel>(descriptor, std::forward<Args>(args)...);
     channel->SetModified(modified);
-    if (!channels->AddChannel(channel.get())) return false;
-    channel.release();
-    return true;
+    return channels->AddChannel(std::move(channel));
 }
 
 bool CDataLayer::SetStringDetail(const tstring& name, const tstring& value, bool modified)
@@ -201,10 +198,10 @@ void CDataLayer::RemoveDetail(const tstring& name)
     id.SetW(name);
     CChannelDescriptor* descriptor = nullptr;
     CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
-    if (descriptors->FindDescriptor(id, &descriptor) && descriptors->RemoveDescriptor(descriptor)) delete descriptor;
+    if (descriptors->FindDescriptor(id, &descriptor)) descriptors->RemoveDescriptor(descriptor);
     CChannel* channel = nullptr;
     CChannelBlock* channels = GetChannelBlock();
-    if (channels->FindChannel(id, &channel) && channels->RemoveChannel(channel)) delete channel;
+    if (channels->FindChannel(id, &channel)) channels->RemoveChannel(channel);
 }
 
 void CDetailLayer::BuildDescriptorTree()
@@ -226,7 +223,7 @@ bool CDetailLayer::IsModified()
 {
     if (m_channelBlock) {
         for (const auto& entry : m_channelBlock->GetChannelMap()) {
-            auto* detail = dynamic_cast<CDetailChannel*>(entry.second);
+            auto* detail = dynamic_cast<CDetailChannel*>(entry.second.get());
             if (detail && detail->IsModified()) return true;
         }
     }

@@ -75,10 +75,11 @@ enum class OutputDescriptor { Plain, WithSetting };
 void AddMathsChannel(CDataBlock& block, const char* name, const char* script,
                      OutputDescriptor kind = OutputDescriptor::Plain)
 {
-    auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
+    auto ownedDescriptor = std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name));
+    auto* descriptor = ownedDescriptor.get();
     EXPECT_TRUE(descriptor->GetOwnProperties().IsEmpty());
     if (kind == OutputDescriptor::WithSetting) descriptor->SetDisplayDPS(0);
-    block.GetDescriptorBlock()->AddDescriptor(descriptor);
+    block.GetDescriptorBlock()->AddDescriptor(std::move(ownedDescriptor));
     block.GetMathBlock()->GetExpressions().AddItem(std::make_unique<CMathExpression>(CQualifiedName(name), script));
 }
 
@@ -116,10 +117,11 @@ protected:
     CSessionChannelProfile::CLoggedItem* Attach(const std::wstring& path) { return OpenLogInto(profile, path); }
     void AddAlias(CChannelDescriptorBlock* block, const char* name, std::vector<const char*> stands)
     {
-        auto* alias = new CChannelDescriptorAlias(CQualifiedName(name));
+        auto ownedAlias = std::make_unique<CChannelDescriptorAlias>(CQualifiedName(name));
+        auto* alias = ownedAlias.get();
         alias->SetDataTypeName(kFloatTypeName);
         for (const char* s : stands) alias->AddAlias(CQualifiedName(s), -1);
-        block->AddDescriptor(alias);
+        block->AddDescriptor(std::move(ownedAlias));
     }
     std::string AliasTarget(const char* name)
     {

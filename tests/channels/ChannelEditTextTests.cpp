@@ -103,11 +103,12 @@ TEST_F(ChannelEditTextTest, ItsButtonsFollowItsStateTheChannelAndTheLog)
 
 TEST_F(ChannelEditTextTest, AChangeOfTheChannelShowsOnceAndAChannelThatGoesLeavesTheName)
 {
-    auto* descriptor = new CNumericChannelDescriptor(CQualifiedName("Fleeting"));
+    auto made = std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Fleeting"));
+    CChannelDescriptor* descriptor = made.get();
     descriptor->SetDisplayUnitName("km/h");
-    ASSERT_TRUE(MainLayer()->GetLoggedDescriptorBlock()->AddDescriptor(descriptor));
-    auto* fleeting = new CChannel(descriptor);
-    ASSERT_TRUE(MainLayer()->GetLoggedChannelBlock()->AddChannel(fleeting));
+    ASSERT_TRUE(MainLayer()->GetLoggedDescriptorBlock()->AddDescriptor(std::move(made)));
+    auto* fleeting = AddOwned(MainLayer()->GetLoggedChannelBlock(), &CChannelBlock::AddChannel, std::make_unique<CChannel>(descriptor));
+    ASSERT_TRUE(fleeting);
     box->SetChannel(fleeting);
     EXPECT_EQ(Shown(), L"Fleeting [km/h]");
     changes = 0;
@@ -118,7 +119,6 @@ TEST_F(ChannelEditTextTest, AChangeOfTheChannelShowsOnceAndAChannelThatGoesLeave
     EXPECT_EQ(changes, 1);
 
     MainLayer()->GetLoggedChannelBlock()->RemoveChannel(fleeting);
-    delete fleeting;
     EXPECT_EQ(box->GetChannel(), nullptr);
     EXPECT_FALSE(Works(box->GetPropertiesButton()));
     EXPECT_EQ(Shown(), L"Fleeting [m/s]");

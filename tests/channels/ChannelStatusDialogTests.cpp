@@ -75,10 +75,11 @@ TEST_F(ChannelStatusTest, ABurstOfNotificationsRebuildsOnceAndAGoneChannelLeaves
 {
     // An alias whose channel went: it stands for nothing.
     CChannelBlock* aliases = MainLayer()->GetAliasesChannelBlock();
-    auto* descriptor = new CNumericChannelDescriptor(CQualifiedName("Lost Speed"));
-    ASSERT_TRUE(MainLayer()->GetAliasesDescriptorBlock()->AddDescriptor(descriptor));
-    auto* orphan = new CAliasChannel(descriptor, nullptr);
-    ASSERT_TRUE(aliases->AddChannel(orphan));
+    auto* descriptor = AddOwned(MainLayer()->GetAliasesDescriptorBlock(), &CChannelDescriptorBlock::AddDescriptor,
+                                std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Lost Speed")));
+    ASSERT_TRUE(descriptor);
+    auto* orphan = AddOwned(aliases, &CChannelBlock::AddChannel, std::make_unique<CAliasChannel>(descriptor, nullptr));
+    ASSERT_TRUE(orphan);
     StatusDialog dialog(nullptr);
     dialog.SetChannelProfile(profile.get());
     Row orphanRow;
@@ -95,7 +96,6 @@ TEST_F(ChannelStatusTest, ABurstOfNotificationsRebuildsOnceAndAGoneChannelLeaves
         PumpFor(100);
         burstRebuilds = running.GetRebuildCount() - before;
         aliases->RemoveChannel(orphan);
-        delete orphan;
         PumpUntil([&] { return RowOf(running.GetList()->GetHwnd(), L"Lost Speed") < 0; });
         listedAfterRemoval = RowOf(running.GetList()->GetHwnd(), L"Lost Speed") >= 0;
         running.PostMessage(WM_COMMAND, IDOK);

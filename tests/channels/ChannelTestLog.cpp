@@ -85,7 +85,7 @@ void ChannelTestWorld::Open()
     profile->sources = {source.get()};
     // Maths are calculated when asked for, not while the log opens.
     profile->EnableCalculation(false);
-    source->GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Double Speed")));
+    source->GetDescriptorBlock()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Double Speed")));
     auto doubled = std::make_unique<CMathExpression>(CQualifiedName("Double Speed"), "'Speed' * 2");
     doubled->SetUnit("km/h");
     source->GetMathBlock()->GetExpressions().AddItem(std::move(doubled));
@@ -93,18 +93,19 @@ void ChannelTestWorld::Open()
                              &profile->importMap));
     profile->EnableCalculation(true);
 
-    auto* alias = new CChannelDescriptorAlias(CQualifiedName("Car Speed"));
+    auto alias = std::make_unique<CChannelDescriptorAlias>(CQualifiedName("Car Speed"));
     alias->AddAlias(CQualifiedName("Ground Speed"), -1);
-    profile->GetAliases()->AddDescriptor(alias);
+    profile->GetAliases()->AddDescriptor(std::move(alias));
     source->MergeAliases(profile->GetAliases());
     source->GetDetailsLayer()->SetNumericDetail(L"Fuel Load", 12.5f, "l", false);
 
     CDataLayer* burst = source->AddLayer(std::make_unique<CDataLayer>(L"Burst0"));
     ASSERT_NE(burst, nullptr);
-    auto* descriptor = new CNumericChannelDescriptor(CQualifiedName("Burst Speed"));
+    auto made = std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Burst Speed"));
+    CChannelDescriptor* descriptor = made.get();
     descriptor->SetDisplayUnitName("km/h");
-    burst->GetLoggedDescriptorBlock()->AddDescriptor(descriptor);
-    burst->GetLoggedChannelBlock()->AddChannel(new CChannel(descriptor));
+    burst->GetLoggedDescriptorBlock()->AddDescriptor(std::move(made));
+    burst->GetLoggedChannelBlock()->AddChannel(std::make_unique<CChannel>(descriptor));
 
     // Deferred notifications travel through a window of the thread that
     // defers the first one: this thread, as the program's UI thread does,

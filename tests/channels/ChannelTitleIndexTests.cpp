@@ -46,7 +46,11 @@ protected:
         descriptors.push_back(std::make_unique<CChannelDescriptor>(CQualifiedName(name)));
         return descriptors.back().get();
     }
-    CChannel* Channel(const char* name) { return new CChannel(Descriptor(name)); }
+    std::unique_ptr<CChannel> Channel(const char* name) { return std::make_unique<CChannel>(Descriptor(name)); }
+    static CChannelBlock* AddBlock(CChannelBlock* parent, const wchar_t* name)
+    {
+        return AddOwned(parent, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, name));
+    }
     std::wstring Walk(CChannelBlock* root, const wchar_t* search, const wchar_t* declined = L"")
     {
         Trace trace;
@@ -65,17 +69,14 @@ protected:
 TEST_F(TitleIndex, WalksAsTheBlocksDoWithOnlyTheMatchingTitles)
 {
     CChannelBlock root(nullptr, L"");
-    auto* logged = new CChannelBlock(nullptr, L"Logged");
-    auto* status = new CChannelBlock(nullptr, L"Status");
-    auto* details = new CChannelBlock(nullptr, L"Details");
-    root.AddBlock(logged);
-    root.AddBlock(details);
-    root.AddBlock(new CChannelBlock(nullptr, L"Empty"));
+    auto* logged = AddBlock(&root, L"Logged");
+    auto* details = AddBlock(&root, L"Details");
+    root.AddBlock(std::make_unique<CChannelBlock>(nullptr, L"Empty"));
     for (const char* name : {"Oil Pressure", "Engine Speed", "Gear"}) logged->AddChannel(Channel(name));
-    logged->AddBlock(status);
+    auto* status = AddBlock(logged, L"Status");
     status->AddChannel(Channel("Engine Flags"));
-    details->AddChannel(new CStringDetailChannel(Descriptor("Driver Name"), L"Ann"));
-    details->AddChannel(new CNumericDetailChannel(Descriptor("Engine Hours"), 12.0f, ""));
+    details->AddChannel(std::make_unique<CStringDetailChannel>(Descriptor("Driver Name"), L"Ann"));
+    details->AddChannel(std::make_unique<CNumericDetailChannel>(Descriptor("Engine Hours"), 12.0f, ""));
 
     struct Case {
         const wchar_t* search;
@@ -95,25 +96,25 @@ TEST_F(TitleIndex, WalksAsTheBlocksDoWithOnlyTheMatchingTitles)
 TEST_F(TitleIndex, FollowsChangesAtOnceWithoutWaitingForTheirNotices)
 {
     CChannelBlock root(nullptr, L"");
-    auto* logged = new CChannelBlock(nullptr, L"Logged");
-    root.AddBlock(logged);
+    auto* logged = AddBlock(&root, L"Logged");
     logged->AddChannel(Channel("Speed"));
     ASSERT_EQ(Walk(&root, L"pit"), L"[[Logged]]");
 
-    auto* pit = new CChannelBlock(nullptr, L"Pit");
-    CChannel* speed = Channel("Pit Speed");
+    auto held = std::make_unique<CChannelBlock>(nullptr, L"Pit");
+    CChannelBlock* pit = held.get();
     pit->AddChannel(Channel("Pit Lane"));
-    pit->AddChannel(speed);
+    CChannel* speed = AddOwned(pit, &CChannelBlock::AddChannel, Channel("Pit Speed"));
+    std::unique_ptr<CChannel> removed;
     struct Step {
         const char* what;
         std::function<void()> change;
         const wchar_t* walk;
     } steps[] = {
-        {"block added", [&] { logged->AddBlock(pit); }, L"[[Logged[Pit Pit Lane Pit Speed]]]"},
-        {"channel removed", [&] { pit->RemoveChannel(speed); }, L"[[Logged[Pit Pit Lane]]]"},
-        {"channel added back", [&] { pit->AddChannel(speed); }, L"[[Logged[Pit Pit Lane Pit Speed]]]"},
-        {"block detached", [&] { logged->RemoveBlock(pit); }, L"[[Logged]]"},
-        {"block attached again", [&] { logged->AddBlock(pit); }, L"[[Logged[Pit Pit Lane Pit Speed]]]"},
+        {"block added", [&] { logged->AddBlock(std::move(held)); }, L"[[Logged[Pit Pit Lane Pit Speed]]]"},
+        {"channel removed", [&] { removed = pit->RemoveChannel(speed); }, L"[[Logged[Pit Pit Lane]]]"},
+        {"channel added back", [&] { pit->AddChannel(std::move(removed)); }, L"[[Logged[Pit Pit Lane Pit Speed]]]"},
+        {"block detached", [&] { held = logged->RemoveBlock(pit); }, L"[[Logged]]"},
+        {"block attached again", [&] { logged->AddBlock(std::move(held)); }, L"[[Logged[Pit Pit Lane Pit Speed]]]"},
         {"blocks deleted", [&] { logged->RemoveAllBlocks(); }, L"[[Logged]]"},
     };
     for (const Step& step : steps) {

@@ -172,22 +172,22 @@ TEST_F(ChannelViewTest, SearchesFollowBlocksAttachedOrRemovedWhileTheViewIsOpen)
     CChannelBlock* logged = MainLayer()->GetLoggedChannelBlock();
     for (int mode : {CChannelView::kTreeView, CChannelView::kListView}) {
         view->SetViewMode(mode);
-        auto* pit = new CChannelBlock(MainLayer(), L"Pit");
-        auto* speed = new CChannel(&speedDescriptor);
-        pit->AddChannel(speed);
-        auto* lane = new CChannelBlock(MainLayer(), L"Lane");
-        lane->AddChannel(new CChannel(&laneDescriptor));
-        pit->AddBlock(lane);
+        auto held = std::make_unique<CChannelBlock>(MainLayer(), L"Pit");
+        CChannelBlock* pit = held.get();
+        auto* speed = AddOwned(pit, &CChannelBlock::AddChannel, std::make_unique<CChannel>(&speedDescriptor));
+        auto lane = std::make_unique<CChannelBlock>(MainLayer(), L"Lane");
+        lane->AddChannel(std::make_unique<CChannel>(&laneDescriptor));
+        pit->AddBlock(std::move(lane));
         struct Step {
             const char* what;
             std::function<void()> change;
             std::set<std::wstring> shown;
         } steps[] = {
-            {"attached", [&] { logged->AddBlock(pit); }, {L"Pit Speed", L"Pit Lane"}},
+            {"attached", [&] { logged->AddBlock(std::move(held)); }, {L"Pit Speed", L"Pit Lane"}},
             {"child block deleted", [&] { pit->RemoveAllBlocks(); }, {L"Pit Speed"}},
-            {"detached", [&] { logged->RemoveBlock(pit); }, {}},
-            {"attached again", [&] { logged->AddBlock(pit); }, {L"Pit Speed"}},
-            {"detached again", [&] { logged->RemoveBlock(pit); }, {}},
+            {"detached", [&] { held = logged->RemoveBlock(pit); }, {}},
+            {"attached again", [&] { logged->AddBlock(std::move(held)); }, {L"Pit Speed"}},
+            {"detached again", [&] { held = logged->RemoveBlock(pit); }, {}},
         };
         bool blank = false;
         for (const Step& step : steps) {
@@ -201,7 +201,7 @@ TEST_F(ChannelViewTest, SearchesFollowBlocksAttachedOrRemovedWhileTheViewIsOpen)
                 EXPECT_EQ(filter.asked.count(speed), 0u) << step.what << " in mode " << mode;
             }
         }
-        delete pit;
+        held.reset();
     }
     view->SetChannelFilter(nullptr);
 }

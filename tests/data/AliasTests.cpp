@@ -13,11 +13,12 @@ protected:
     {
         ModelTest::SetUp();
         profile.SetQuantityMgr(units.Release());
-        definition = new CChannelDescriptorAlias(CQualifiedName("Speed"));
+        auto made = std::make_unique<CChannelDescriptorAlias>(CQualifiedName("Speed"));
+        definition = made.get();
         definition->SetDataTypeName(kFloatTypeName);
         definition->AddAlias(CQualifiedName("Wheel Speed"), -1);
         definition->AddAlias(CQualifiedName("GPS Speed"), -1);
-        profile.GetAliases()->AddDescriptor(definition);
+        profile.GetAliases()->AddDescriptor(std::move(made));
         for (auto* source : {&first, &second}) {
             source->SetProfile(&profile);
             CDataLayer* layer = source->AddLayer(std::make_unique<CDataLayer>(L""));
@@ -26,14 +27,13 @@ protected:
     }
     CChannel* AddLogged(CDataLayer* layer, const char* name, const char* unit)
     {
-        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
+        auto descriptor = std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name));
         descriptor->ModifyFlags(CChannelDescriptor::kNoOverride, 0);
         descriptor->SetDisplayUnitName(unit);
         descriptor->ModifyFlags(0, CChannelDescriptor::kNoOverride);
-        layer->GetLoggedDescriptorBlock()->AddDescriptor(descriptor);
-        auto* channel = new CChannel(descriptor);
-        layer->GetLoggedChannelBlock()->AddChannel(channel);
-        return channel;
+        CChannelDescriptor* added = descriptor.get();
+        layer->GetLoggedDescriptorBlock()->AddDescriptor(std::move(descriptor));
+        return AddOwned(layer->GetLoggedChannelBlock(), &CChannelBlock::AddChannel, std::make_unique<CChannel>(added));
     }
     CAliasChannel* AliasIn(CDataLayer* layer)
     {
@@ -138,7 +138,6 @@ TEST_F(Aliases, AliasChannelsPassOnDataChangesAndOutliveTheirTarget)
     EXPECT_EQ(observer.From(alias), static_cast<DWORD>(kEventDataChanged));
 
     layers[0]->GetLoggedChannelBlock()->RemoveChannel(wheel);
-    delete wheel;
     EXPECT_EQ(alias->GetTarget(), nullptr);
     EXPECT_EQ(alias->GetStatus(), kChannelInvalid);
     EXPECT_TRUE(alias->GetStatusText().empty());

@@ -30,6 +30,13 @@ struct VisitRecorder : IChannelAction {
     }
 };
 
+// Counts its own deletion.
+struct CountedChannel : CChannel {
+    int* deletions;
+    CountedChannel(CChannelDescriptor* descriptor, int* counter) : CChannel(descriptor), deletions(counter) {}
+    ~CountedChannel() override { ++*deletions; }
+};
+
 struct CountingBlob : CChannel::IBlob {
     int* releases;
     explicit CountingBlob(int* counter) : releases(counter) {}
@@ -46,7 +53,12 @@ protected:
         m_descriptors.push_back(std::make_unique<CChannelDescriptor>(CQualifiedName(name)));
         return m_descriptors.back().get();
     }
-    CChannel* Channel(const char* name) { return new CChannel(Descriptor(name)); }
+    std::unique_ptr<CChannel> Channel(const char* name) { return std::make_unique<CChannel>(Descriptor(name)); }
+    // Adds a new channel of the name and hands it back for the test to look at.
+    CChannel* Add(CChannelBlock& block, const char* name)
+    {
+        return AddOwned(&block, &CChannelBlock::AddChannel, Channel(name));
+    }
 
     std::vector<std::unique_ptr<CChannelDescriptor>> m_descriptors;
 };
@@ -55,29 +67,24 @@ TEST_F(ChannelModel, BlocksHoldChannelsOnceAndNumberThemInOrderOfAddition)
 {
     CChannelBlock block(nullptr, L"Logged");
     CChannelBlock other(nullptr, L"Other");
-    CChannel* a = Channel("A");
-    CChannel* b = Channel("B");
-    ASSERT_TRUE(block.AddChannel(a));
-    ASSERT_TRUE(block.AddChannel(b));
+    CChannel* a = Add(block, "A");
+    CChannel* b = Add(block, "B");
+    ASSERT_TRUE(a && b);
     EXPECT_EQ(a->GetIndex(), 0);
     EXPECT_EQ(b->GetIndex(), 1);
-    EXPECT_FALSE(block.AddChannel(a));
-    EXPECT_FALSE(other.AddChannel(a));
     EXPECT_FALSE(other.RemoveChannel(a));
     EXPECT_FALSE(block.AddChannel(nullptr));
 
     // Ids are distinct in a block, whatever their letter case.
-    std::unique_ptr<CChannel> twin(Channel("a"));
-    EXPECT_FALSE(block.AddChannel(twin.get()));
-    EXPECT_EQ(twin->GetChannelBlock(), nullptr);
+    EXPECT_FALSE(Add(block, "a"));
 
-    ASSERT_TRUE(block.RemoveChannel(a));
+    const std::unique_ptr<CChannel> removed = block.RemoveChannel(a);
+    ASSERT_EQ(removed.get(), a);
     EXPECT_EQ(a->GetChannelBlock(), nullptr);
     EXPECT_EQ(a->GetIndex(), 0);
-    CChannel* c = Channel("C");
-    ASSERT_TRUE(block.AddChannel(c));
+    CChannel* c = Add(block, "C");
+    ASSERT_TRUE(c);
     EXPECT_EQ(c->GetIndex(), 1);   // the count before the addition, as B's
-    delete a;
 
     CChannel* found = nullptr;
     EXPECT_TRUE(block.GetChannel(1, &found));
@@ -85,20 +92,55 @@ TEST_F(ChannelModel, BlocksHoldChannelsOnceAndNumberThemInOrderOfAddition)
     EXPECT_EQ(block.GetChannelCount(), 2);
 }
 
+// A block deletes what it refuses and what it holds when it goes; a removal
+// hands the channel or block back alive.
+TEST_F(ChannelModel, BlocksOwnTheirChannelsAndChildren)
+{
+    int deletions = 0;
+    auto counted = [&](const char* name) { return std::make_unique<CountedChannel>(Descriptor(name), &deletions); };
+    std::unique_ptr<CChannel> removed;
+    std::unique_ptr<CChannelBlock> detached;
+    {
+        CChannelBlock root(nullptr, L"Root");
+        auto* child = AddOwned(&root, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Child"));
+        CChannel* speed = AddOwned(&root, &CChannelBlock::AddChannel, counted("Speed"));
+        ASSERT_TRUE(child && speed);
+        EXPECT_FALSE(root.AddChannel(counted("SPEED")));
+        EXPECT_EQ(deletions, 1);   // the refused twin
+
+        child->AddChannel(counted("Gear"));
+        auto* grandchild = AddOwned(child, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Deep"));
+        grandchild->AddChannel(counted("Throttle"));
+        removed = root.RemoveChannel(speed);
+        EXPECT_EQ(removed.get(), speed);
+        detached = root.RemoveBlock(child);
+        ASSERT_EQ(detached.get(), child);
+        EXPECT_EQ(child->GetParent(), nullptr);
+        EXPECT_EQ(deletions, 1);
+
+        root.AddChannel(counted("Brake"));
+        root.AddChannel(counted("Clutch"));
+        root.RemoveAllChannels();
+        EXPECT_EQ(deletions, 3);
+        root.AddChannel(counted("Steer"));
+    }
+    EXPECT_EQ(deletions, 4);   // the block took its last channel along
+    detached.reset();
+    EXPECT_EQ(deletions, 6);   // the detached block, its channel and its child's
+    removed.reset();
+    EXPECT_EQ(deletions, 7);
+}
+
 TEST_F(ChannelModel, LookUpsWalkTheTreeAndIgnoreLetterCase)
 {
     CChannelBlock root(nullptr, L"");
-    auto* maths = new CChannelBlock(nullptr, L"Maths");
-    auto* local = new CChannelBlock(nullptr, L"Local");
-    auto* logged = new CChannelBlock(nullptr, L"Logged");
-    ASSERT_TRUE(root.AddBlock(maths));
-    ASSERT_TRUE(maths->AddBlock(local));
-    ASSERT_TRUE(root.AddBlock(logged));
-    EXPECT_FALSE(logged->AddBlock(local));
-    CChannel* inLocal = Channel("Lap Time");
-    CChannel* inLogged = Channel("Lap Time");
-    local->AddChannel(inLocal);
-    logged->AddChannel(inLogged);
+    auto* maths = AddOwned(&root, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Maths"));
+    auto* local = AddOwned(maths, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Local"));
+    auto* logged = AddOwned(&root, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Logged"));
+    ASSERT_TRUE(maths && local && logged);
+    EXPECT_FALSE(root.AddBlock(nullptr));
+    CChannel* inLocal = Add(*local, "Lap Time");
+    Add(*logged, "Lap Time");
 
     CChannel* found = nullptr;
     ASSERT_TRUE(root.FindChannel(CQualifiedName("LAP TIME"), &found));
@@ -134,8 +176,7 @@ TEST_F(ChannelModel, LookUpsWalkTheTreeAndIgnoreLetterCase)
 TEST_F(ChannelModel, VisitsFollowTheActionsFlags)
 {
     CChannelBlock root(nullptr, L"Root");
-    auto* child = new CChannelBlock(nullptr, L"Child");
-    root.AddBlock(child);
+    auto* child = AddOwned(&root, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Child"));
     for (const char* name : {"C", "A", "B"}) root.AddChannel(Channel(name));
     child->AddChannel(Channel("D"));
 
@@ -156,9 +197,10 @@ TEST_F(ChannelModel, ChannelEventsReachTheirObserversAndTheBlockChain)
     EventRecorder rootObserver, channelObserver;
     rootBlock->Subscribe(&rootObserver, 0xFFFFFFFF);
 
-    CChannel* speed = Channel("Speed");
+    std::unique_ptr<CChannel> made = Channel("Speed");
+    CChannel* speed = made.get();
     speed->Subscribe(&channelObserver, 0xFFFFFFFF);
-    ASSERT_TRUE(logged->AddChannel(speed));
+    ASSERT_TRUE(logged->AddChannel(std::move(made)));
     EXPECT_EQ(rootObserver.From(rootBlock), 0x4100u);
 
     rootObserver.Clear();
@@ -179,10 +221,10 @@ TEST_F(ChannelModel, ChannelEventsReachTheirObserversAndTheBlockChain)
     EXPECT_EQ(rootObserver.From(rootBlock), 0x500u);
 
     rootObserver.Clear();
-    ASSERT_TRUE(logged->RemoveChannel(speed));
+    made = logged->RemoveChannel(speed);
+    ASSERT_EQ(made.get(), speed);
     EXPECT_EQ(rootObserver.From(rootBlock), 0x8100u);
     speed->Unsubscribe(&channelObserver, 0);
-    delete speed;
     rootBlock->Unsubscribe(&rootObserver, 0);
 }
 
@@ -192,15 +234,15 @@ TEST_F(ChannelModel, ChannelEventsReachTheirObserversAndTheBlockChain)
 TEST_F(ChannelModel, WholeBlocksAddedOrRemovedAreHeardAndMoveTheRevision)
 {
     CChannelBlock root(nullptr, L"");
-    auto* logged = new CChannelBlock(nullptr, L"Logged");
-    ASSERT_TRUE(root.AddBlock(logged));
+    auto* logged = AddOwned(&root, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Logged"));
+    ASSERT_TRUE(logged);
     EventRecorder observer;
     root.Subscribe(&observer, 0xFFFFFFFF);
 
-    auto* group = new CChannelBlock(nullptr, L"Group");
+    auto held = std::make_unique<CChannelBlock>(nullptr, L"Group");
+    CChannelBlock* group = held.get();
     group->AddChannel(Channel("Speed"));
-    auto* inner = new CChannelBlock(nullptr, L"Inner");
-    group->AddBlock(inner);
+    auto* inner = AddOwned(group, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Inner"));
 
     struct Step {
         const char* what;
@@ -208,11 +250,11 @@ TEST_F(ChannelModel, WholeBlocksAddedOrRemovedAreHeardAndMoveTheRevision)
         bool changes;
         DWORD heard;
     } steps[] = {
-        {"add under a child", [&] { return logged->AddBlock(group); }, true, 0x4100},
-        {"add again", [&] { return logged->AddBlock(group); }, false, 0},
-        {"remove from the wrong parent", [&] { return root.RemoveBlock(group); }, false, 0},
-        {"remove", [&] { return logged->RemoveBlock(group); }, true, 0x8100},
-        {"add back", [&] { return logged->AddBlock(group); }, true, 0x4100},
+        {"add under a child", [&] { return logged->AddBlock(std::move(held)); }, true, 0x4100},
+        {"add nothing", [&] { return logged->AddBlock(nullptr); }, false, 0},
+        {"remove from the wrong parent", [&] { return root.RemoveBlock(group) != nullptr; }, false, 0},
+        {"remove", [&] { return (held = logged->RemoveBlock(group)) != nullptr; }, true, 0x8100},
+        {"add back", [&] { return logged->AddBlock(std::move(held)); }, true, 0x4100},
         {"a grandchild's channel", [&] { return inner->AddChannel(Channel("Gear")); }, true, 0x4100},
         {"delete every child", [&] { logged->RemoveAllBlocks(); return true; }, true, 0x8100},
         {"delete none", [&] { logged->RemoveAllBlocks(); return true; }, false, 0},

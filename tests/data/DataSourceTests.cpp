@@ -226,14 +226,13 @@ TEST_F(DataSource, DetailReferencesAreReplacedByTheirValues)
     CDataLayer* details = source.GetDetailsLayer();
     details->SetStringDetail(L"Venue", L"Ridge", false);
     details->SetNumericDetail(L"Laps", 12.0f, "", false);
-    auto* qualified = new CChannelBlock(nullptr, L"Extra");
     CChannelBlock* block = details->GetChannelBlock();
-    block->AddBlock(qualified);
+    auto* qualified = AddOwned(block, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(nullptr, L"Extra"));
     auto descriptor = std::make_unique<CChannelDescriptor>(CQualifiedName("Car:Id"));
     descriptor->SetDataTypeName(kStringTypeName);
-    qualified->AddChannel(new CStringDetailChannel(descriptor.get(), L"7"));
+    qualified->AddChannel(std::make_unique<CStringDetailChannel>(descriptor.get(), L"7"));
     auto plain = std::make_unique<CChannelDescriptor>(CQualifiedName("Plain"));
-    qualified->AddChannel(new CChannel(plain.get()));
+    qualified->AddChannel(std::make_unique<CChannel>(plain.get()));
 
     struct Case {
         const wchar_t* text;

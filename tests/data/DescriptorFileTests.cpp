@@ -53,22 +53,21 @@ std::unique_ptr<CChannelDescriptorBlock> SampleBlock()
 {
     auto block = std::make_unique<CChannelDescriptorBlock>(nullptr, tstring());
     block->SetFlags(0);
-    auto* speed = new CChannelDescriptor(CQualifiedName("Speed"));
+    auto speed = std::make_unique<CChannelDescriptor>(CQualifiedName("Speed"));
     speed->SetDataTypeName("Vexlo.Float");
     speed->SetAsciiProperty("DisplayUnit", "km/h");
     speed->SetIntProperty("DisplayDPS", 2);
     speed->SetFloatProperty("DisplayMin", 0.0f);
     speed->SetStringProperty("DisplayName", L"Vitesse \"\u00e9\"");
     speed->SetColorProperty("TraceColor", RGB(1, 2, 3));
-    block->AddDescriptor(speed);
-    auto* empty = new CChannelDescriptor(CQualifiedName("Unused"));
-    block->AddDescriptor(empty);
-    auto* alias = new CChannelDescriptorAlias(CQualifiedName("Wheel Speed"));
+    block->AddDescriptor(std::move(speed));
+    block->AddDescriptor(std::make_unique<CChannelDescriptor>(CQualifiedName("Unused")));
+    auto alias = std::make_unique<CChannelDescriptorAlias>(CQualifiedName("Wheel Speed"));
     alias->SetIntProperty("DisplayDPS", 1);
     alias->AddAlias(CQualifiedName("Wheel Speed FL"), -1);
     alias->AddAlias(CQualifiedName("Logged:WSFL"), -1);
-    block->AddDescriptor(alias);
-    block->AddDescriptor(new CChannelDescriptorAlias(CQualifiedName("Lonely")));
+    block->AddDescriptor(std::move(alias));
+    block->AddDescriptor(std::make_unique<CChannelDescriptorAlias>(CQualifiedName("Lonely")));
     return block;
 }
 
@@ -181,7 +180,7 @@ TEST_F(DescriptorFileTest, DataBlockFiles)
     EXPECT_EQ(ReadFileBytes(full), ReadFileBytes(TestDataPath(L"golden\\datablock.xml")));
 
     CDataBlock target;
-    target.GetDescriptorBlock()->AddDescriptor(new CChannelDescriptor(CQualifiedName("Own")));
+    target.GetDescriptorBlock()->AddDescriptor(std::make_unique<CChannelDescriptor>(CQualifiedName("Own")));
     ASSERT_TRUE(target.Import(full));
     EXPECT_EQ(target.GetName(), L"Settings");
     EXPECT_EQ(target.GetPath(), full);

@@ -29,9 +29,9 @@ protected:
         for (auto* source : {&first, &second}) {
             source->SetProfile(&profile);
             CDataLayer* layer = source->AddLayer(std::make_unique<CDataLayer>(L""));
-            auto* descriptor = new CNumericChannelDescriptor(CQualifiedName("Engine Speed"));
-            layer->GetLoggedDescriptorBlock()->AddDescriptor(descriptor);
-            logged.push_back(descriptor);
+            auto descriptor = std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Engine Speed"));
+            logged.push_back(descriptor.get());
+            layer->GetLoggedDescriptorBlock()->AddDescriptor(std::move(descriptor));
         }
     }
     CChannelDescriptor* Override()
@@ -136,7 +136,6 @@ TEST_F(Descriptors, ADeletedOverrideIsForgottenAndMadeAfresh)
     EventRecorder observer;
     a->Subscribe(&observer, 0xFFFFFFFF);
     ASSERT_TRUE(profile.GetOverrides()->RemoveDescriptor(old));
-    delete old;
     EXPECT_EQ(observer.From(a), static_cast<DWORD>(kEventUnitChanged | kEventDisplayChanged));
     EXPECT_EQ(Override(), nullptr);
     EXPECT_EQ(a->GetDisplayDPS(), 0);   // the own value; reading makes a new, empty override
@@ -209,19 +208,20 @@ TEST(DescriptorDefaults, ColourIndexFromTheName)
 TEST_F(Descriptors, BlocksTellTheirSinkAndTheSinksOfTheirAncestors)
 {
     CChannelDescriptorBlock parent(nullptr, L"Parent");
-    auto* child = new CChannelDescriptorBlock(nullptr, L"Child");
-    parent.AddBlock(child);
+    auto* child =
+        AddOwned(&parent, &CChannelDescriptorBlock::AddBlock,
+                 std::make_unique<CChannelDescriptorBlock>(nullptr, L"Child"));
     SinkRecorder parentSink, childSink;
     parent.SetEvents(&parentSink);
     child->SetEvents(&childSink);
 
-    auto* speed = new CChannelDescriptor(CQualifiedName("Engine Speed"));
-    ASSERT_TRUE(child->AddDescriptor(speed));
+    auto* speed = AddOwned(child, &CChannelDescriptorBlock::AddDescriptor,
+                           std::make_unique<CChannelDescriptor>(CQualifiedName("Engine Speed")));
+    ASSERT_TRUE(speed);
     EXPECT_EQ(childSink.calls.size(), 1u);
     EXPECT_EQ(parentSink.calls.size(), 1u);
-    EXPECT_FALSE(parent.AddDescriptor(speed));   // in another block
-    CChannelDescriptor twin(CQualifiedName("ENGINE SPEED"));
-    EXPECT_FALSE(child->AddDescriptor(&twin));   // same id
+    EXPECT_FALSE(child->AddDescriptor(std::make_unique<CChannelDescriptor>(CQualifiedName("ENGINE SPEED"))));   // id held
+    EXPECT_FALSE(child->AddDescriptor(nullptr));
     EXPECT_EQ(childSink.calls.size(), 1u);
 
     CChannelDescriptor* found = nullptr;
@@ -230,7 +230,7 @@ TEST_F(Descriptors, BlocksTellTheirSinkAndTheSinksOfTheirAncestors)
     EXPECT_TRUE(parent.FindDescriptor(CQualifiedName("engine SPEED"), &found));
 
     child->RemoveEvents(&parentSink);   // clears whatever sink is set
-    child->AddDescriptor(new CChannelDescriptor(CQualifiedName("Gear")));
+    child->AddDescriptor(std::make_unique<CChannelDescriptor>(CQualifiedName("Gear")));
     EXPECT_EQ(childSink.calls.size(), 1u);
     EXPECT_EQ(parentSink.calls.size(), 2u);
 
@@ -245,14 +245,14 @@ TEST_F(Descriptors, CopiedBlocksCloneDescriptorsAndChildrenInOrder)
 {
     CChannelDescriptorBlock source(nullptr, L"Source");
     source.SetFlags(3);
-    source.AddDescriptor(new CChannelDescriptor(CQualifiedName("A")));
+    source.AddDescriptor(std::make_unique<CChannelDescriptor>(CQualifiedName("A")));
     for (const wchar_t* name : {L"First", L"Second"}) {
-        auto* child = new CChannelDescriptorBlock(nullptr, name);
-        child->AddDescriptor(new CChannelDescriptor(CQualifiedName("B")));
-        source.AddBlock(child);
+        auto child = std::make_unique<CChannelDescriptorBlock>(nullptr, name);
+        child->AddDescriptor(std::make_unique<CChannelDescriptor>(CQualifiedName("B")));
+        source.AddBlock(std::move(child));
     }
     CChannelDescriptorBlock copy(nullptr, L"Copy");
-    copy.AddDescriptor(new CChannelDescriptor(CQualifiedName("Old")));
+    copy.AddDescriptor(std::make_unique<CChannelDescriptor>(CQualifiedName("Old")));
     copy = source;
     EXPECT_EQ(copy.GetName(), L"Source");
     EXPECT_EQ(copy.GetFlags(), 3);

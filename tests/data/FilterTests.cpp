@@ -42,12 +42,11 @@ protected:
     }
     CChannel* Logged(const char* name, const char* unit)
     {
-        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
-        layer->GetLoggedDescriptorBlock()->AddDescriptor(descriptor);
+        auto* descriptor = AddOwned(layer->GetLoggedDescriptorBlock(), &CChannelDescriptorBlock::AddDescriptor,
+                                    std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
         descriptor->SetDisplayUnitName(unit);
-        auto* channel = new CChannel(descriptor);
-        layer->GetLoggedChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddOwned(layer->GetLoggedChannelBlock(), &CChannelBlock::AddChannel,
+                        std::make_unique<CChannel>(descriptor));
     }
 
     TestUnits units;

@@ -47,15 +47,15 @@ TEST_F(LdxFileTest, WritesDescriptorsAndChangedDetails)
     CChannelDescriptor* length = nullptr;
     ASSERT_TRUE(details->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Venue Length"), &length));
     length->SetDisplayDPS(3);
-    auto* own = new CChannelDescriptor(CQualifiedName("Speed"));
+    auto own = std::make_unique<CChannelDescriptor>(CQualifiedName("Speed"));
     own->SetDataTypeName("Vexlo.Float");
     own->SetIntProperty("DisplayDPS", 1);
-    ASSERT_TRUE(source->GetDescriptorBlock()->AddDescriptor(own));
+    ASSERT_TRUE(source->GetDescriptorBlock()->AddDescriptor(std::move(own)));
     // A descriptor of the log's own without any setting still makes a
     // channel (a maths output): saving keeps it.
-    auto* plain = new CChannelDescriptor(CQualifiedName("Lap Gain"));
+    auto plain = std::make_unique<CChannelDescriptor>(CQualifiedName("Lap Gain"));
     plain->SetDataTypeName("Vexlo.Float");
-    ASSERT_TRUE(source->GetDescriptorBlock()->AddDescriptor(plain));
+    ASSERT_TRUE(source->GetDescriptorBlock()->AddDescriptor(std::move(plain)));
     ASSERT_TRUE(source->Save());
     EXPECT_EQ(SideFile(), ReadFileBytes(TestDataPath(L"golden\\run.ldx")));
 

@@ -62,7 +62,7 @@ std::vector<CChannel*> LoggedChannels(CDataSource* source)
     std::vector<CChannel*> channels;
     CDataLayer* main = source->GetLayer(tstring());
     for (CChannelBlock* block : {main->GetLoggedChannelBlock(), main->GetStatusChannelBlock()}) {
-        for (auto& [id, channel] : block->GetChannelMap()) channels.push_back(channel);
+        for (auto& [id, channel] : block->GetChannelMap()) channels.push_back(channel.get());
     }
     std::sort(channels.begin(), channels.end(), [](CChannel* a, CChannel* b) { return a->GetIndex() < b->GetIndex(); });
     return channels;
@@ -239,13 +239,13 @@ TEST_F(LogFileTest, ComputedChannelsGetAScalingOfTheirOwn)
     };
     std::vector<CChannel*> channels;
     for (const auto& c : cases) {
-        auto* descriptor = new CChannelDescriptor(CQualifiedName(c.name));
+        auto descriptor = std::make_unique<CChannelDescriptor>(CQualifiedName(c.name));
         descriptor->SetDataTypeName(kFloatTypeName);
         descriptor->SetDisplayDPS(c.dps);
-        main->GetMathsDescriptorBlock()->AddDescriptor(descriptor);
-        auto* channel = new ComputedChannel(descriptor, FloatArray(c.rate, 0.0, c.values));
-        main->GetMathsChannelBlock()->AddChannel(channel);
-        channels.push_back(channel);
+        CChannelDescriptor* added = descriptor.get();
+        main->GetMathsDescriptorBlock()->AddDescriptor(std::move(descriptor));
+        auto channel = std::make_unique<ComputedChannel>(added, FloatArray(c.rate, 0.0, c.values));
+        channels.push_back(AddOwned(main->GetMathsChannelBlock(), &CChannelBlock::AddChannel, std::move(channel)));
     }
     const std::wstring target = m_folder.File(L"maths-out.ld");
     ASSERT_TRUE(TestExporterLD(channels, main->GetAllRange(), 0, 0).Export(target));

@@ -69,9 +69,10 @@ public:
 
     void AddChannel(const char* name, const std::string& unit)
     {
-        auto descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
+        auto ownedDescriptor = std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name));
+        auto* descriptor = ownedDescriptor.get();
         if (!unit.empty()) descriptor->SetDisplayUnitName(unit);
-        m_block.GetDescriptorBlock()->AddDescriptor(descriptor);
+        m_block.GetDescriptorBlock()->AddDescriptor(std::move(ownedDescriptor));
     }
     static void AddConstant(CMathBlock* block, const char* name, const char* value, const char* unit)
     {

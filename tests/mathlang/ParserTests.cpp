@@ -372,8 +372,8 @@ TEST_F(MathParser, SerialisesParsesFromSeveralThreads)
 TEST_F(MathParser, ChannelNamesComeFromTheLayerBeingCalculated)
 {
     CDataLayer layer{tstring()};
-    layer.GetLoggedDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Lap Gain")));
-    m_world.Profile()->GetOverrides()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Elsewhere")));
+    layer.GetLoggedDescriptorBlock()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Lap Gain")));
+    m_world.Profile()->GetOverrides()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Elsewhere")));
     const struct {
         const char* script;
         bool withLayer;

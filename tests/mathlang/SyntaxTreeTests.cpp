@@ -28,17 +28,20 @@ protected:
         m_source.SetProfile(m_world.Profile());
         m_layer = m_source.AddLayer(std::make_unique<CDataLayer>(L""));
         ASSERT_NE(m_layer, nullptr);
-        auto speed = new CNumericChannelDescriptor(CQualifiedName("Speed"));
+        auto ownedSpeed = std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Speed"));
+        auto* speed = ownedSpeed.get();
         speed->SetDisplayUnitName("km/h");
-        m_layer->GetLoggedDescriptorBlock()->AddDescriptor(speed);
-        m_layer->GetLoggedChannelBlock()->AddChannel(new CChannel(speed));
-        auto gear = new CChannelDescriptor(CQualifiedName("Gear"));
+        m_layer->GetLoggedDescriptorBlock()->AddDescriptor(std::move(ownedSpeed));
+        m_layer->GetLoggedChannelBlock()->AddChannel(std::make_unique<CChannel>(speed));
+        auto ownedGear = std::make_unique<CChannelDescriptor>(CQualifiedName("Gear"));
+        auto* gear = ownedGear.get();
         gear->SetDataTypeName("Vexlo.Integer");
-        m_layer->GetLoggedDescriptorBlock()->AddDescriptor(gear);
-        m_layer->GetLoggedChannelBlock()->AddChannel(new CChannel(gear));
-        auto weight = new CNumericChannelDescriptor(CQualifiedName("Weight"));
-        m_source.GetDetailsLayer()->GetDescriptorBlock()->AddDescriptor(weight);
-        m_source.GetDetailsChannelBlock()->AddChannel(new CNumericDetailChannel(weight, 612.0f, ""));
+        m_layer->GetLoggedDescriptorBlock()->AddDescriptor(std::move(ownedGear));
+        m_layer->GetLoggedChannelBlock()->AddChannel(std::make_unique<CChannel>(gear));
+        auto ownedWeight = std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Weight"));
+        auto* weight = ownedWeight.get();
+        m_source.GetDetailsLayer()->GetDescriptorBlock()->AddDescriptor(std::move(ownedWeight));
+        m_source.GetDetailsChannelBlock()->AddChannel(std::make_unique<CNumericDetailChannel>(weight, 612.0f, ""));
     }
 
     MathWorld m_world;

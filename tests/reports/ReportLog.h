@@ -62,14 +62,14 @@ public:
     // A logged channel whose descriptor the layer's descriptor block holds.
     CTestChannel* Add(const char* name, double rate, const std::vector<float>& values, int decimals = 2)
     {
-        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
+        auto ownedDescriptor = std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name));
+        auto* descriptor = ownedDescriptor.get();
         descriptor->SetDisplayDPS(decimals);
-        Layer()->GetLoggedDescriptorBlock()->AddDescriptor(descriptor);
+        Layer()->GetLoggedDescriptorBlock()->AddDescriptor(std::move(ownedDescriptor));
         platform::ComPtr<IDataArray> array;
         SampledFloats(rate, values).As(array);
-        auto* channel = new CTestChannel(descriptor, array);
-        Layer()->GetLoggedChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddOwned(Layer()->GetLoggedChannelBlock(), &CChannelBlock::AddChannel,
+                        std::make_unique<CTestChannel>(descriptor, array));
     }
     CTestLog& Log() { return m_log; }
 

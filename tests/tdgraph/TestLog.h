@@ -186,20 +186,19 @@ public:
     // A bit channel of the "Status" block.
     CTestBitChannel* AddBits(const char* name, double rate, const std::vector<int32_t>& values, int color = 0)
     {
-        return AddStatus(new CTestBitChannel(Describe(name, color), rate, values));
+        return AddStatus(std::make_unique<CTestBitChannel>(Describe(name, color), rate, values));
     }
     // A bit channel of the "Status" block sharing an array.
     CTestBitChannel* AddSharedBits(const char* name, platform::ComPtr<IDataArray> array)
     {
-        return AddStatus(new CTestBitChannel(Describe(name, 0), std::move(array)));
+        return AddStatus(std::make_unique<CTestBitChannel>(Describe(name, 0), std::move(array)));
     }
     // A text channel: not something a graph can draw.
     CChannel* AddText(const char* name)
     {
         m_descriptors.push_back(std::make_unique<CStringChannelDescriptor>(CQualifiedName(name)));
-        auto* channel = new CTestChannel(m_descriptors.back().get(), nullptr);
-        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddOwned(m_layer->GetLoggedChannelBlock(), &CChannelBlock::AddChannel,
+                        std::make_unique<CTestChannel>(m_descriptors.back().get(), nullptr));
     }
     // Samples at a fixed rate from time 0; NaN marks an invalid sample.
     CTestChannel* Add(const char* name, double rate, const std::vector<float>& values, int color = 0, int decimals = 2)
@@ -209,9 +208,8 @@ public:
         m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
         m_descriptors.back()->SetDisplayDPS(decimals);
         m_descriptors.back()->SetDisplayColorIndex(color);
-        auto* channel = new CTestChannel(m_descriptors.back().get(), array);
-        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddOwned(m_layer->GetLoggedChannelBlock(), &CChannelBlock::AddChannel,
+                        std::make_unique<CTestChannel>(m_descriptors.back().get(), array));
     }
 
     // Another channel over the samples of one already added (no copy), for
@@ -224,9 +222,8 @@ public:
         array.Attach(raw);
         m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
         m_descriptors.back()->SetDisplayColorIndex(color);
-        auto* channel = new CTestChannel(m_descriptors.back().get(), array);
-        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddOwned(m_layer->GetLoggedChannelBlock(), &CChannelBlock::AddChannel,
+                        std::make_unique<CTestChannel>(m_descriptors.back().get(), array));
     }
 
     // Logged 16-bit words read in place at a fixed rate from time 0, as the
@@ -255,9 +252,8 @@ public:
         }
         m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
         m_descriptors.back()->SetDisplayColorIndex(color);
-        auto* channel = new CTestChannel(m_descriptors.back().get(), array);
-        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddOwned(m_layer->GetLoggedChannelBlock(), &CChannelBlock::AddChannel,
+                        std::make_unique<CTestChannel>(m_descriptors.back().get(), array));
     }
 
 private:
@@ -267,10 +263,9 @@ private:
         m_descriptors.back()->SetDisplayColorIndex(color);
         return m_descriptors.back().get();
     }
-    CTestBitChannel* AddStatus(CTestBitChannel* channel)
+    CTestBitChannel* AddStatus(std::unique_ptr<CTestBitChannel> channel)
     {
-        m_layer->GetStatusChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddOwned(m_layer->GetStatusChannelBlock(), &CChannelBlock::AddChannel, std::move(channel));
     }
 
     CDataSource m_source;

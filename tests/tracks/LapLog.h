@@ -97,7 +97,7 @@ public:
         platform::ComPtr<IDataArray> array;
         floats.As(array);
         m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
-        m_layer->GetLoggedChannelBlock()->AddChannel(new CArrayChannel(m_descriptors.back().get(), array));
+        m_layer->GetLoggedChannelBlock()->AddChannel(std::make_unique<CArrayChannel>(m_descriptors.back().get(), array));
     }
 
 private:

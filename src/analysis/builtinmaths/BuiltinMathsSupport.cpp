@@ -63,11 +63,9 @@ void RegisterDescriptors(CMathItem* item, const OutputDescriptor* rows, size_t c
         const CQualifiedName name(rows[row].name);
         CChannelDescriptor* descriptor = nullptr;
         if (!descriptors->FindDescriptor(name, &descriptor) || !descriptor) {
-            descriptor = new CNumericChannelDescriptor(name);
-            if (!descriptors->AddDescriptor(descriptor)) {
-                delete descriptor;
-                continue;
-            }
+            descriptor = AddOwned(descriptors, &CChannelDescriptorBlock::AddDescriptor,
+                                  std::make_unique<CNumericChannelDescriptor>(name));
+            if (!descriptor) continue;
         } else if (rows[row].flags & 4) {
             descriptor->RemoveProperty("DisplayMin");
             descriptor->RemoveProperty("DisplayMax");
@@ -87,9 +85,8 @@ void UnregisterDescriptors(CMathItem* item, const char* const* names, size_t cou
     if (!descriptors) return;
     for (size_t row = 0; row < count; ++row) {
         CChannelDescriptor* descriptor = nullptr;
-        if (descriptors->FindDescriptor(CQualifiedName(names[row]), &descriptor) && descriptor &&
-            descriptors->RemoveDescriptor(descriptor))
-            delete descriptor;
+        if (descriptors->FindDescriptor(CQualifiedName(names[row]), &descriptor) && descriptor)
+            descriptors->RemoveDescriptor(descriptor);
     }
 }
 

@@ -60,14 +60,10 @@ CChannelDescriptor* FindOrCreateResultDescriptor(CMathBlock* block, const CQuali
     if (CChannelDescriptor* found = FindResultDescriptor(block, name)) return found;
     CChannelDescriptorBlock* descriptors = DescriptorsOf(block);
     if (!descriptors || !name.IsValid()) return nullptr;
-    auto* descriptor = new CChannelDescriptor(name);
+    auto descriptor = std::make_unique<CChannelDescriptor>(name);
     descriptor->InitNumericDefaults();
     descriptor->SetDataTypeName(kFloatTypeName);
-    if (!descriptors->AddDescriptor(descriptor)) {
-        delete descriptor;
-        return nullptr;
-    }
-    return descriptor;
+    return AddOwned(descriptors, &CChannelDescriptorBlock::AddDescriptor, std::move(descriptor));
 }
 
 void WriteDisplaySettings(CChannelDescriptor* descriptor, const std::string& unit, int decimals, int colour)

@@ -123,10 +123,10 @@ void CAliasDialog::AddAlias()
         refuse(FormatResourceString(IDS_ALIAS_EXISTS, title.c_str()));
         return;
     }
-    auto alias = std::make_unique<CChannelDescriptorAlias>(id);
-    CChannelDescriptorAlias* added = alias.get();
-    if (!m_aliases->AddDescriptor(added)) return;
-    alias.release();
+    auto* added =
+        AddOwned(m_aliases.get(), &CChannelDescriptorBlock::AddDescriptor,
+                 std::make_unique<CChannelDescriptorAlias>(id));
+    if (!added) return;
     m_tree->SelectAlias(added);
     UpdateButtons();
 }

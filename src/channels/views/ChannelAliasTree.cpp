@@ -152,7 +152,7 @@ bool CChannelAliasTree::CAliasNode::Do(int action)
     CChannelDescriptorBlock* block = alias->GetDescriptorBlock();
     // The block tells the tree, which drops this node: nothing of it is used
     // after this.
-    if (block && block->RemoveDescriptor(alias)) delete alias;
+    if (block) block->RemoveDescriptor(alias);
     return true;
 }
 
@@ -185,7 +185,7 @@ void CChannelAliasTree::CRootNode::Build()
     CChannelDescriptorBlock* block = m_tree->GetAliasBlock();
     if (block) {
         for (const auto& [name, descriptor] : block->GetDescriptorMap()) {
-            auto* alias = dynamic_cast<CChannelDescriptorAlias*>(descriptor);
+            auto* alias = dynamic_cast<CChannelDescriptorAlias*>(descriptor.get());
             if (!alias) continue;
             auto found = std::find_if(aside.begin(), aside.end(), [alias](const auto& node) { return node->GetAlias() == alias; });
             std::unique_ptr<CAliasNode> node;

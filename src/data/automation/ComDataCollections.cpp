@@ -142,7 +142,7 @@ void CComDescriptors::SetDataBlock(CDataBlock* block)
     CChannelDescriptorBlock* descriptors = block ? block->GetDescriptorBlock() : nullptr;
     if (!descriptors) return;
     std::vector<CChannelDescriptor*> listed;
-    for (const auto& [key, descriptor] : descriptors->GetDescriptorMap()) listed.push_back(descriptor);
+    for (const auto& [key, descriptor] : descriptors->GetDescriptorMap()) listed.push_back(descriptor.get());
     std::sort(listed.begin(), listed.end(), [](CChannelDescriptor* a, CChannelDescriptor* b) {
         return _stricmp(a->GetId().GetNameA(), b->GetId().GetNameA()) < 0;
     });
@@ -205,8 +205,9 @@ STDMETHODIMP CComDescriptors::Add(BSTR id, BSTR type, BSTR unit, IVxlChannelDesc
         made->InitNumericDefaults();
         made->SetDataTypeName(ToUtf8(platform::FromBstr(type)));
         made->SetDisplayUnitName(found->GetSymbol());
-        if (!descriptors->AddDescriptor(made.get())) return S_FALSE;
-        CComDescriptor* item = AddItem(made.release());   // the descriptor is the block's now
+        CChannelDescriptor* added = AddOwned(descriptors, &CChannelDescriptorBlock::AddDescriptor, std::move(made));
+        if (!added) return S_FALSE;
+        CComDescriptor* item = AddItem(added);
         if (!item) return E_OUTOFMEMORY;
         return item->QueryInterface(__uuidof(IVxlChannelDescriptor), reinterpret_cast<void**>(descriptor));
     });
@@ -219,11 +220,12 @@ STDMETHODIMP CComDescriptors::Remove(BSTR id)
     if (!descriptors) return S_FALSE;
     return platform::Guarded([&] {
         CChannelDescriptor* found = nullptr;
-        if (!descriptors->FindDescriptor(QualifiedName(id), &found) || !found || !descriptors->RemoveDescriptor(found)) return S_FALSE;
+        if (!descriptors->FindDescriptor(QualifiedName(id), &found) || !found) return S_FALSE;
+        const std::unique_ptr<CChannelDescriptor> removed = descriptors->RemoveDescriptor(found);
+        if (!removed) return S_FALSE;
         // The objects of the descriptor leave the list; any a client still
         // holds detach when it is destroyed.
         std::erase_if(m_items, [&](const ComPtr<CComDescriptor>& item) { return item->GetDescriptor() == found; });
-        delete found;
         return S_OK;
     });
 }

@@ -31,7 +31,7 @@ bool CDataBlockCHLImporter::Import(const wchar_t* path)
 
 CChannelDescriptor* CDataBlockCHLImporter::ReadChannel(const CChlChannelBody& body)
 {
-    auto* descriptor = new CChannelDescriptor(CQualifiedName(body.GetName().c_str()));
+    auto descriptor = std::make_unique<CChannelDescriptor>(CQualifiedName(body.GetName().c_str()));
     descriptor->SetDataTypeName(GetDataTypeName(body.GetTypeCode()));
     // Indices outside the device unit table leave the unit and limits out.
     if (const DeviceUnitEntry* unit = GetUnitEntry(body.GetQuantityIndex(), body.GetUnitIndex()))
@@ -41,10 +41,6 @@ CChannelDescriptor* CDataBlockCHLImporter::ReadChannel(const CChlChannelBody& bo
     descriptor->SetDisplayMin(static_cast<float>(ConvertToUnit(body.GetDisplayMinimum(), base, body.GetLimitDecimals())));
     descriptor->SetDisplayMax(static_cast<float>(ConvertToUnit(body.GetDisplayMaximum(), base, body.GetLimitDecimals())));
     descriptor->SetInterpolationMode(body.GetInterpolationSwitch() != 0 ? 1 : 3);
-    if (!m_block->GetDescriptorBlock()->AddDescriptor(descriptor)) {
-        // An id already held: the file's second record of a name adds nothing.
-        delete descriptor;
-        return nullptr;
-    }
-    return descriptor;
+    // An id already held: the file's second record of a name adds nothing.
+    return AddOwned(m_block->GetDescriptorBlock(), &CChannelDescriptorBlock::AddDescriptor, std::move(descriptor));
 }

@@ -27,7 +27,7 @@ bool CDescriptorXMLExporter::WriteElement(xmlNodePtr element, PlainDescriptors p
     if (!m_block) return true;
     // The map keeps no order of its own: the ids give the files one.
     std::vector<CChannelDescriptor*> descriptors;
-    for (const auto& entry : m_block->GetDescriptorMap()) descriptors.push_back(entry.second);
+    for (const auto& entry : m_block->GetDescriptorMap()) descriptors.push_back(entry.second.get());
     std::sort(descriptors.begin(), descriptors.end(), [](CChannelDescriptor* a, CChannelDescriptor* b) {
         return std::strcmp(a->GetId().GetNameA(), b->GetId().GetNameA()) < 0;
     });

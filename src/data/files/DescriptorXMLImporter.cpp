@@ -64,12 +64,12 @@ bool CDescriptorXMLImporter::ReadElement(xmlNodePtr element)
     if (flags.IsPresent()) m_block->SetFlags(flags.GetInt(0));
     for (xmlNodePtr child = element->children; child; child = child->next) {
         if (IsElement(child, "Descriptor")) {
-            auto* descriptor = new CChannelDescriptor();
-            ReadDescriptor(child, descriptor);
-            if (!m_block->AddDescriptor(descriptor)) delete descriptor;
+            auto descriptor = std::make_unique<CChannelDescriptor>();
+            ReadDescriptor(child, descriptor.get());
+            m_block->AddDescriptor(std::move(descriptor));
         } else if (IsElement(child, "Alias")) {
-            auto* alias = new CChannelDescriptorAlias();
-            ReadDescriptor(child, alias);
+            auto alias = std::make_unique<CChannelDescriptorAlias>();
+            ReadDescriptor(child, alias.get());
             bool lastRefsAddedAnId = true;
             for (xmlNodePtr refs = child->children; refs; refs = refs->next) {
                 if (!IsElement(refs, "DescriptorRefs")) continue;
@@ -80,7 +80,7 @@ bool CDescriptorXMLImporter::ReadElement(xmlNodePtr element)
                     if (id.IsPresent() && alias->AddAlias(CQualifiedName(id.GetTextA()), -1)) lastRefsAddedAnId = true;
                 }
             }
-            if (!lastRefsAddedAnId || !m_block->AddDescriptor(alias)) delete alias;
+            if (lastRefsAddedAnId) m_block->AddDescriptor(std::move(alias));
         }
     }
     return true;

@@ -354,7 +354,7 @@ void CLdxFile::WriteDetails(xmlNodePtr layers) const
     CChannelBlock* channels = m_source->GetDetailsLayer()->GetChannelBlock();
     std::vector<CDetailChannel*> details;
     for (const auto& entry : channels->GetChannelMap()) {
-        auto* detail = dynamic_cast<CDetailChannel*>(entry.second);
+        auto* detail = dynamic_cast<CDetailChannel*>(entry.second.get());
         if (detail && detail->IsModified()) details.push_back(detail);
     }
     std::sort(details.begin(), details.end(), [](CDetailChannel* a, CDetailChannel* b) {

@@ -46,10 +46,7 @@ CChannelDescriptor* DetailDescriptor(CDataLayer* details, const CQualifiedName& 
     CChannelDescriptorBlock* descriptors = details->GetDescriptorBlock();
     CChannelDescriptor* descriptor = nullptr;
     if (descriptors->FindDescriptor(id, &descriptor)) return descriptor;
-    descriptor = new Descriptor(id);
-    if (descriptors->AddDescriptor(descriptor)) return descriptor;
-    delete descriptor;
-    return nullptr;
+    return AddOwned(descriptors, &CChannelDescriptorBlock::AddDescriptor, std::make_unique<Descriptor>(id));
 }
 
 // The details layer's channel of the id is given the value through update
@@ -63,8 +60,7 @@ void SetDetailChannel(CDataLayer* details, const CQualifiedName& id, Update upda
         if (auto* detail = dynamic_cast<Detail*>(channel)) update(*detail);
         return;
     }
-    Detail* detail = make();
-    if (!channels->AddChannel(detail)) delete detail;
+    channels->AddChannel(make());
 }
 
 }  // namespace
@@ -294,7 +290,7 @@ void CLogFileReader::AddStringDetail(const tstring& name, const tstring& text)
     if (!descriptor) return;
     SetDetailChannel<CStringDetailChannel>(
         details, id, [&](CStringDetailChannel& detail) { detail.SetValue(text); },
-        [&] { return new CStringDetailChannel(descriptor, text); });
+        [&] { return std::make_unique<CStringDetailChannel>(descriptor, text); });
 }
 
 void CLogFileReader::AddTextDetail(const tstring& name, const CLdSection& section, const LdTextField& field)
@@ -321,7 +317,7 @@ void CLogFileReader::AddNumericDetail(const tstring& name, float value, const st
             detail.SetValue(value);
             detail.SetUnitName(unitName);
         },
-        [&] { return new CNumericDetailChannel(descriptor, value, unitName); });
+        [&] { return std::make_unique<CNumericDetailChannel>(descriptor, value, unitName); });
 }
 
 tstring CLogFileReader::GetDetailText(const tstring& name)

@@ -51,16 +51,6 @@ CQualifiedName NameId(const std::string& name)
     return CQualifiedName(name.c_str());
 }
 
-// Takes over a new descriptor or channel, or deletes it when the block
-// refuses it (an id already held).
-template <class Block, class Item, class Added>
-Added* AddOrDelete(Block* block, Added* item, bool (Block::*add)(Item*))
-{
-    if ((block->*add)(item)) return item;
-    delete item;
-    return nullptr;
-}
-
 }  // namespace
 
 void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int version, int recordCount)
@@ -179,9 +169,10 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         // over that channel's descriptor.
         const std::string descriptorName = isBeacon ? std::string(ChannelNames().BeaconInternal.GetNameA()) : name;
         CChannelDescriptor* descriptor = nullptr;
-        CChannelDescriptor* created = nullptr;
+        std::unique_ptr<CChannelDescriptor> created;
         if (!descriptors->FindDescriptor(NameId(descriptorName), &descriptor)) {
-            descriptor = created = new CChannelDescriptor(NameId(descriptorName));
+            created = std::make_unique<CChannelDescriptor>(NameId(descriptorName));
+            descriptor = created.get();
             created->InitNumericDefaults();
             if (isBeacon) {
                 created->SetDataTypeName(kBeaconTypeName);
@@ -196,15 +187,15 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
             if (unitReplaced) created->SetLoggedUnit(loggedUnit);
         }
 
-        CChannel* channel = nullptr;
-        CMeasuredChannel* newCompanion = nullptr;
+        std::unique_ptr<CChannel> channel;
+        std::unique_ptr<CMeasuredChannel> newCompanion;
         if (isBeacon) {
             // A later beacon record replaces the earlier one and its companion.
-            if (beacon && loggedChannels->RemoveChannel(beacon)) delete beacon;
-            if (companion && loggedChannels->RemoveChannel(companion)) delete companion;
+            if (beacon) loggedChannels->RemoveChannel(beacon);
+            if (companion) loggedChannels->RemoveChannel(companion);
             beacon = nullptr;
             companion = nullptr;
-            channel = new CMeasuredBeaconChannel(descriptor, record);
+            channel = std::make_unique<CMeasuredBeaconChannel>(descriptor, record);
             if (m_flags & kFullRead) newCompanion = MakeBeaconCompanion(loggedDescriptors, descriptor, record, unitSymbol);
         } else if (!isStatus) {
             CLdChannelRecord copy = record;
@@ -215,25 +206,20 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
                     copy.SetOffset(0);
                 }
             }
-            channel = new CMeasuredChannel(descriptor, copy, unitSymbol);
+            channel = std::make_unique<CMeasuredChannel>(descriptor, copy, unitSymbol);
         } else {
-            channel = new CMeasuredBitChannel(descriptor, record, everySampleValid);
+            channel = std::make_unique<CMeasuredBitChannel>(descriptor, record, everySampleValid);
         }
 
-        if (created && !AddOrDelete(descriptors, created, &CChannelDescriptorBlock::AddDescriptor)) {
-            // The block refused the descriptor: the channel cannot keep it.
-            delete channel;
-            delete newCompanion;
-            continue;
-        }
-        if (!AddOrDelete(channels, channel, &CChannelBlock::AddChannel)) {
-            delete newCompanion;
-            continue;
-        }
+        // A refused descriptor takes the channels made for it along.
+        if (created && !descriptors->AddDescriptor(std::move(created))) continue;
+        CChannel* added = AddOwned(channels, &CChannelBlock::AddChannel, std::move(channel));
+        if (!added) continue;
         if (isBeacon) {
             // A later beacon record takes over as the log's beacon channel.
-            beacon = static_cast<CMeasuredBeaconChannel*>(channel);
-            companion = newCompanion ? AddOrDelete(loggedChannels, newCompanion, &CChannelBlock::AddChannel) : nullptr;
+            beacon = static_cast<CMeasuredBeaconChannel*>(added);
+            companion = newCompanion ? AddOwned(loggedChannels, &CChannelBlock::AddChannel,
+                                                std::move(newCompanion)) : nullptr;
         }
     }
 
@@ -264,7 +250,7 @@ void CLogFileReader::ReadChannelStatistics(CChannelBlock* channels)
     std::vector<CMeasuredChannel*> unknown;
     std::vector<ldstatistics::ChannelSamples> samples;
     for (const auto& [name, channel] : channels->GetChannelMap()) {
-        auto* measured = dynamic_cast<CMeasuredChannel*>(channel);
+        auto* measured = dynamic_cast<CMeasuredChannel*>(channel.get());
         if (!measured || !measured->GetDescriptor() || measured->GetDescriptor()->GetDataTypeName() != kFloatTypeName)
             continue;
         const CLdChannelRecord& record = measured->GetRecord();
@@ -289,23 +275,23 @@ void CLogFileReader::ReadChannelStatistics(CChannelBlock* channels)
     }
 }
 
-CLogFileReader::CMeasuredChannel* CLogFileReader::MakeBeaconCompanion(CChannelDescriptorBlock* descriptors,
+std::unique_ptr<CLogFileReader::CMeasuredChannel> CLogFileReader::MakeBeaconCompanion(CChannelDescriptorBlock* descriptors,
                                                                      CChannelDescriptor* beaconDescriptor,
                                                                      const CLdChannelRecord& record,
                                                                      const std::string& unitSymbol)
 {
     CChannelDescriptor* descriptor = nullptr;
     if (!descriptors->FindDescriptor(ChannelNames().Beacon, &descriptor)) {
-        CChannelDescriptor* clone = beaconDescriptor->Clone();
+        std::unique_ptr<CChannelDescriptor> clone(beaconDescriptor->Clone());
         clone->SetId(ChannelNames().Beacon);
         clone->SetDataTypeName(kIntegerTypeName);
-        descriptor = AddOrDelete(descriptors, clone, &CChannelDescriptorBlock::AddDescriptor);
+        descriptor = AddOwned(descriptors, &CChannelDescriptorBlock::AddDescriptor, std::move(clone));
         if (!descriptor) return nullptr;
     }
     CLdChannelRecord copy = record;
     copy.SetLowestRaw(-32768);
     copy.SetHighestRaw(32767);
-    return new CMeasuredChannel(descriptor, copy, unitSymbol);
+    return std::make_unique<CMeasuredChannel>(descriptor, copy, unitSymbol);
 }
 
 const CDeviceBitChannelInfo* CLogFileReader::FindBitChannels(const tstring& deviceType, const tstring& deviceVersion)
@@ -323,20 +309,19 @@ bool CLogFileReader::AddBitChannels(CChannelDescriptorBlock* descriptors, CChann
     for (const CBitChannelInfo* bit : info->FindBitChannels(id)) {
         CChannelDescriptor* descriptor = nullptr;
         if (!descriptors->FindDescriptor(NameId(bit->name), &descriptor)) {
-            auto* created = new CChannelDescriptor(NameId(bit->name));
+            auto created = std::make_unique<CChannelDescriptor>(NameId(bit->name));
             created->InitNumericDefaults();
             created->SetDataTypeName(kIntegerTypeName);
             created->SetDisplayDPS(0);
             created->SetDisplayColorIndex(DefaultColorIndexForName(id, tstring()));
             created->SetInterpolationMode(1);
-            descriptor = AddOrDelete(descriptors, created, &CChannelDescriptorBlock::AddDescriptor);
+            descriptor = AddOwned(descriptors, &CChannelDescriptorBlock::AddDescriptor, std::move(created));
             if (!descriptor) continue;
         }
         CLdChannelRecord copy = record;
         copy.SetMultiplier(static_cast<int16_t>(bit->mask));
         copy.SetOffset(0);
-        if (AddOrDelete(channels, new CMeasuredBitChannel(descriptor, copy, everySampleValid), &CChannelBlock::AddChannel))
-            added = true;
+        if (channels->AddChannel(std::make_unique<CMeasuredBitChannel>(descriptor, copy, everySampleValid))) added = true;
     }
     return added;
 }

@@ -23,16 +23,10 @@ CChannelDescriptor* FindOrAddDescriptor(CChannelBlock* block, const std::string&
     const CQualifiedName id(name.c_str());
     CChannelDescriptor* descriptor = nullptr;
     if (descriptors->FindDescriptor(id, &descriptor)) return descriptor;
-    descriptor = numeric ? static_cast<CChannelDescriptor*>(new CNumericChannelDescriptor(id))
-                         : new CStringChannelDescriptor(id);
-    if (descriptors->AddDescriptor(descriptor)) return descriptor;
-    delete descriptor;
-    return nullptr;
-}
-
-void AddChannel(CChannelBlock* block, CDetailChannel* channel)
-{
-    if (!block->AddChannel(channel)) delete channel;
+    std::unique_ptr<CChannelDescriptor> created;
+    if (numeric) created = std::make_unique<CNumericChannelDescriptor>(id);
+    else created = std::make_unique<CStringChannelDescriptor>(id);
+    return AddOwned(descriptors, &CChannelDescriptorBlock::AddDescriptor, std::move(created));
 }
 
 }  // namespace
@@ -58,7 +52,7 @@ void AddNumericDetailValue(CChannelBlock* block, const std::string& name, double
     descriptor->SetDisplayUnitName(symbol);
     descriptor->SetDisplayDPS(places);
     descriptor->ModifyFlags(0, CChannelDescriptor::kNoOverride);
-    AddChannel(block, new CNumericDetailChannel(descriptor, static_cast<float>(value), symbol));
+    block->AddChannel(std::make_unique<CNumericDetailChannel>(descriptor, static_cast<float>(value), symbol));
 }
 
 void AddStringDetailValue(CChannelBlock* block, const std::string& name, const tstring& text)
@@ -67,5 +61,5 @@ void AddStringDetailValue(CChannelBlock* block, const std::string& name, const t
     CChannelDescriptor* descriptor = FindOrAddDescriptor(block, name, false);
     if (!descriptor) return;
     descriptor->SetDataTypeName(kStringTypeName);
-    AddChannel(block, new CStringDetailChannel(descriptor, text));
+    block->AddChannel(std::make_unique<CStringDetailChannel>(descriptor, text));
 }

@@ -47,23 +47,23 @@ public:
         // Integer samples: the maths casts the expression's value to them.
         m_descriptor.InitNumericDefaults();
         m_descriptor.SetDataTypeName(kIntegerTypeName);
-        m_channel = std::make_unique<CMathChannel>(&m_descriptor, &m_item);
-        if (!m_channels->AddChannel(m_channel.get())) m_channels = nullptr;
+        m_channel = AddOwned(m_channels, &CChannelBlock::AddChannel,
+                             std::make_unique<CMathChannel>(&m_descriptor, &m_item));
     }
     ~TemporaryMathChannel()
     {
-        if (m_channels) m_channels->RemoveChannel(m_channel.get());
+        if (m_channel) m_channels->RemoveChannel(m_channel);
     }
     TemporaryMathChannel(const TemporaryMathChannel&) = delete;
     TemporaryMathChannel& operator=(const TemporaryMathChannel&) = delete;
 
-    CMathChannel* Get() const { return m_channels ? m_channel.get() : nullptr; }
+    CMathChannel* Get() const { return m_channel; }
 
 private:
     CChannelBlock* m_channels;   // not owned
     CMathExpression m_item;
     CChannelDescriptor m_descriptor;
-    std::unique_ptr<CMathChannel> m_channel;
+    CMathChannel* m_channel;     // the block's, null when it refused it
 };
 
 }  // namespace

@@ -98,10 +98,11 @@ void CMathBlock::BuildChannels(CChannelDescriptorBlock* descriptors, CChannelBlo
         descriptors->RemoveAllBlocks();
         channels->RemoveAllBlocks();
         for (const auto& child : m_children) {
-            auto childDescriptors = new CChannelDescriptorBlock(descriptors->GetDataBlock(), child->GetName());
-            auto childChannels = new CChannelBlock(channels->GetLayer(), child->GetName());
-            if (!descriptors->AddBlock(childDescriptors)) delete childDescriptors;
-            if (!channels->AddBlock(childChannels)) delete childChannels;
+            CChannelDescriptorBlock* childDescriptors =
+                AddOwned(descriptors, &CChannelDescriptorBlock::AddBlock,
+                         std::make_unique<CChannelDescriptorBlock>(descriptors->GetDataBlock(), child->GetName()));
+            CChannelBlock* childChannels = AddOwned(channels, &CChannelBlock::AddBlock,
+                                                    std::make_unique<CChannelBlock>(channels->GetLayer(), child->GetName()));
             child->BuildChannels(childDescriptors, childChannels);
         }
         return;
@@ -109,12 +110,9 @@ void CMathBlock::BuildChannels(CChannelDescriptorBlock* descriptors, CChannelBlo
     descriptors->RemoveAllDescriptors();
     channels->RemoveAllChannels();
     if (CChannelDescriptorBlock* source = m_owner ? m_owner->GetDescriptorBlock() : nullptr) {
-        std::map<std::string, CChannelDescriptor*, NameLess> ordered(source->GetDescriptorMap().begin(),
-                                                                     source->GetDescriptorMap().end());
-        for (auto& [name, descriptor] : ordered) {
-            CChannelDescriptor* copy = descriptor->Clone();
-            if (!descriptors->AddDescriptor(copy)) delete copy;
-        }
+        std::map<std::string, CChannelDescriptor*, NameLess> ordered;
+        for (const auto& [name, descriptor] : source->GetDescriptorMap()) ordered.emplace(name, descriptor.get());
+        for (auto& [name, descriptor] : ordered) descriptors->AddDescriptor(std::unique_ptr<CChannelDescriptor>(descriptor->Clone()));
     }
     for (auto& list : m_lists) list->CreateChannels(descriptors, channels);
 }
@@ -148,13 +146,11 @@ void CMathBlock::CollectChannelDescriptors()
 {
     CChannelDescriptorBlock* block = m_owner ? m_owner->GetDescriptorBlock() : nullptr;
     if (!block) return;
-    std::map<std::string, CChannelDescriptor*, NameLess> orphans(block->GetDescriptorMap().begin(),
-                                                                 block->GetDescriptorMap().end());
+    std::map<std::string, CChannelDescriptor*, NameLess> orphans;
+    for (const auto& [name, descriptor] : block->GetDescriptorMap()) orphans.emplace(name, descriptor.get());
     CMarkOrphanedDescriptors marker(orphans);
     for (auto& list : m_lists) list->Accept(&marker);
-    for (auto& [name, descriptor] : orphans) {
-        if (block->RemoveDescriptor(descriptor)) delete descriptor;
-    }
+    for (auto& [name, descriptor] : orphans) block->RemoveDescriptor(descriptor);
     if (orphans.empty()) return;
     GetNotifier()->Notify(this, kMathItemChanged);
     if (m_parent) m_parent->NotifyItemEvent(0, nullptr);

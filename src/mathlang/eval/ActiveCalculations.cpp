@@ -86,7 +86,7 @@ CChannel* CActiveCalculations::FindChannel(CDataLayer* layer, const CQualifiedNa
         if (start >= 0 && static_cast<int>(i) <= start) continue;
         const auto& channels = blocks[i]->GetChannelMap();
         auto found = channels.find(name.GetNameA());
-        if (found != channels.end()) return found->second;
+        if (found != channels.end()) return found->second.get();
     }
     return nullptr;
 }

@@ -73,11 +73,9 @@ void CMathItem::AddOutputChannel(CChannelDescriptorBlock* descriptors, CChannelB
 {
     CChannelDescriptor* descriptor = nullptr;
     if (!descriptors->FindDescriptor(name, &descriptor)) return;
-    auto channel = new CMathChannel(descriptor, this);
-    if (!channels->AddChannel(channel)) {
-        delete channel;
-        return;
-    }
+    CMathChannel* channel = AddOwned(channels, &CChannelBlock::AddChannel,
+                                     std::make_unique<CMathChannel>(descriptor, this));
+    if (!channel) return;
     ResultsFor(channels->GetLayer()).push_back(channel);
 }
 

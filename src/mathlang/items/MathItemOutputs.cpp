@@ -23,13 +23,13 @@ void LoadNamedOutputDescriptor(CMathItem* item, const CQualifiedName& name, IChu
     if (!descriptors) return;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (!child->IsNamed("Descriptor") || descriptors->FindDescriptor(name, nullptr)) continue;
-        auto descriptor = new CChannelDescriptor(name);
+        auto descriptor = std::make_unique<CChannelDescriptor>(name);
         descriptor->InitNumericDefaults();
         descriptor->Load(child);
         // The descriptor belongs to the output's name, also when the item
         // was renamed on paste after the descriptor was stored.
         descriptor->SetId(name);
-        if (!descriptors->AddDescriptor(descriptor)) delete descriptor;
+        descriptors->AddDescriptor(std::move(descriptor));
     }
 }
 

@@ -49,31 +49,25 @@ void CMathsDataSource::MergeGlobalMaths(CDataLayer* layer)
     };
     for (int i = descriptors->GetBlockCount() - 1; i >= 0; --i) {
         CChannelDescriptorBlock* child = descriptors->GetBlock(i);
-        if (child && !inGlobal(child->GetName()) && descriptors->RemoveBlock(child)) delete child;
+        if (child && !inGlobal(child->GetName())) descriptors->RemoveBlock(child);
     }
     for (int i = channels->GetBlockCount() - 1; i >= 0; --i) {
         CChannelBlock* child = nullptr;
-        if (channels->GetBlock(i, &child) && !inGlobal(child->GetName()) && channels->RemoveBlock(child)) delete child;
+        if (channels->GetBlock(i, &child) && !inGlobal(child->GetName())) channels->RemoveBlock(child);
     }
     // Each maths file gets a child block of its own name.
     for (const auto& file : global->GetChildren()) {
         CChannelDescriptorBlock* oldDescriptors = nullptr;
-        if (descriptors->FindBlock(file->GetName(), &oldDescriptors) && descriptors->RemoveBlock(oldDescriptors))
-            delete oldDescriptors;
+        if (descriptors->FindBlock(file->GetName(), &oldDescriptors)) descriptors->RemoveBlock(oldDescriptors);
         CChannelBlock* oldChannels = nullptr;
-        if (channels->FindBlock(file->GetName(), &oldChannels) && channels->RemoveBlock(oldChannels))
-            delete oldChannels;
-        auto childDescriptors = new CChannelDescriptorBlock(descriptors->GetDataBlock(), file->GetName());
-        auto childChannels = new CChannelBlock(layer, file->GetName());
-        if (!descriptors->AddBlock(childDescriptors)) {
-            delete childDescriptors;
-            delete childChannels;
-            continue;
-        }
-        if (!channels->AddBlock(childChannels)) {
-            delete childChannels;
-            continue;
-        }
+        if (channels->FindBlock(file->GetName(), &oldChannels)) channels->RemoveBlock(oldChannels);
+        CChannelDescriptorBlock* childDescriptors =
+            AddOwned(descriptors, &CChannelDescriptorBlock::AddBlock,
+                     std::make_unique<CChannelDescriptorBlock>(descriptors->GetDataBlock(), file->GetName()));
+        if (!childDescriptors) continue;
+        CChannelBlock* childChannels =
+            AddOwned(channels, &CChannelBlock::AddBlock, std::make_unique<CChannelBlock>(layer, file->GetName()));
+        if (!childChannels) continue;
         file->BuildChannels(childDescriptors, childChannels);
     }
 }

@@ -261,7 +261,6 @@ TEST_F(MathSourceObject, ADescriptorTheModelDestroysDetachesItsObject)
     CChannelDescriptor* rpm = nullptr;
     ASSERT_TRUE(block->FindDescriptor(CQualifiedName("Rpm"), &rpm));
     ASSERT_TRUE(block->RemoveDescriptor(rpm));
-    delete rpm;
 
     int places = 0;
     EXPECT_EQ(held->get_DPS(&places), RPC_E_DISCONNECTED);

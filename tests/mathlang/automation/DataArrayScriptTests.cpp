@@ -122,10 +122,12 @@ TEST_F(SourceScript, SetupSheetValuesUseTheDescriptorTheLayerAlreadyHas)
     ASSERT_NE(nullptr, sheet);
     CChannelDescriptorBlock* descriptors = sheet->GetLayer()->GetDescriptorBlock();
     ASSERT_NE(nullptr, descriptors);
-    auto* ride = new CNumericChannelDescriptor(CQualifiedName("Ride"));
-    auto* compound = new CStringChannelDescriptor(CQualifiedName("Compound"));
-    ASSERT_TRUE(descriptors->AddDescriptor(ride));
-    ASSERT_TRUE(descriptors->AddDescriptor(compound));
+    auto ownedRide = std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Ride"));
+    auto* ride = ownedRide.get();
+    auto ownedCompound = std::make_unique<CStringChannelDescriptor>(CQualifiedName("Compound"));
+    auto* compound = ownedCompound.get();
+    ASSERT_TRUE(descriptors->AddDescriptor(std::move(ownedRide)));
+    ASSERT_TRUE(descriptors->AddDescriptor(std::move(ownedCompound)));
     const int count = descriptors->GetDescriptorCount();
 
     std::unique_ptr<ScriptHost> host = Run(

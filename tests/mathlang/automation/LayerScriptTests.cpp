@@ -104,7 +104,7 @@ TEST_F(LayerScript, CountAgreesWithTheListWhenChannelsAreAddedLater)
     ASSERT_TRUE(channels);
     LONG before = 0;
     ASSERT_EQ(S_OK, channels->get_Count(&before));
-    ASSERT_TRUE(m_layer->GetChannelBlock()->AddChannel(new CChannel(nullptr)));
+    ASSERT_TRUE(m_layer->GetChannelBlock()->AddChannel(std::make_unique<CChannel>(nullptr)));
     LONG after = 0;
     ASSERT_EQ(S_OK, channels->get_Count(&after));
     EXPECT_EQ(before, after);
@@ -187,7 +187,6 @@ TEST_F(LayerScript, AKeptChannelObjectAnswersDisconnectedOnceItsChannelIsGone)
     CChannel* flags = nullptr;
     ASSERT_TRUE(m_layer->GetChannelBlock()->FindChannel(CQualifiedName("Flags"), &flags));
     ASSERT_TRUE(flags->GetChannelBlock()->RemoveChannel(flags));
-    delete flags;
 
     BSTR id = nullptr;
     EXPECT_EQ(RPC_E_DISCONNECTED, kept->get_Id(&id));

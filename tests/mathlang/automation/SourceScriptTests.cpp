@@ -59,7 +59,7 @@ TEST_F(SourceScript, AScriptWalksLayersDetailsAndTheSetupSheet)
 
 TEST_F(SourceScript, DescriptorPropertiesAreWrittenToTheDescriptorInSI)
 {
-    ASSERT_TRUE(m_source->GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Test Speed"))));
+    ASSERT_TRUE(m_source->GetDescriptorBlock()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Test Speed"))));
     std::unique_ptr<ScriptHost> host = Run(
         L"Set d = Source.Descriptors.Item(\"Test Speed\")\n"
         L"id = d.Id\n"

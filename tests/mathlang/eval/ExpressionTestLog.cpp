@@ -112,8 +112,7 @@ void ExpressionLogTest::TearDown()
 
 void ExpressionLogTest::AddDescriptor(const char* name)
 {
-    auto descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
-    if (!m_source->GetDescriptorBlock()->AddDescriptor(descriptor)) delete descriptor;
+    m_source->GetDescriptorBlock()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
 }
 
 CMathExpression* ExpressionLogTest::AddExpression(const char* name, const std::string& script, const char* unit)

@@ -49,7 +49,7 @@ class DescribedBlock : public CDataBlock {
 public:
     void Describe(const char* name)
     {
-        GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName(name)));
+        GetDescriptorBlock()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
     }
 };
 

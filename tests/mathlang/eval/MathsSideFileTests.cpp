@@ -72,7 +72,7 @@ TEST_F(MathsSideFileTest, TheSourcesMathsRoundTripThroughTheSideFile)
     ASSERT_NE(read->FindPlugin("Vexlo.NoSuchPlugin"), nullptr);
     EXPECT_EQ(read->FindPlugin("Vexlo.NoSuchPlugin")->GetParams(), L"Front");
     // The side file keeps only descriptors with settings of their own.
-    again->GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Half")));
+    again->GetDescriptorBlock()->AddDescriptor(std::make_unique<CNumericChannelDescriptor>(CQualifiedName("Half")));
     again->MergeMaths();
     CChannel* channel = nullptr;
     CDataLayer* layer = again->GetLayer(tstring());

@@ -27,9 +27,10 @@ class DescribedBlock : public CDataBlock {
 public:
     CChannelDescriptor* Describe(const char* name, const char* unit = "")
     {
-        auto descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
+        auto ownedDescriptor = std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name));
+        auto* descriptor = ownedDescriptor.get();
         if (*unit) descriptor->SetDisplayUnitName(unit);
-        GetDescriptorBlock()->AddDescriptor(descriptor);
+        GetDescriptorBlock()->AddDescriptor(std::move(ownedDescriptor));
         return descriptor;
     }
     CChannelDescriptor* Find(const char* name)

@@ -343,9 +343,8 @@ protected:
     LogChannel* AddChannel(const char* name)
     {
         m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
-        auto* channel = new LogChannel(m_descriptors.back().get());
-        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddOwned(m_layer->GetLoggedChannelBlock(), &CChannelBlock::AddChannel,
+                        std::make_unique<LogChannel>(m_descriptors.back().get()));
     }
 
     // A Real input of the rate over the log holding one value throughout.

@@ -3,8 +3,12 @@
 // parent and owned child blocks in order of addition, found by paths such
 // as "Maths:Local".
 
-#include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "core/OwnedList.h"
 
 #include "core/tstring.h"
 
@@ -33,19 +37,21 @@ public:
     }
 
 protected:
-    bool AttachChild(Block* child)
+    // Takes the child over; false for none.
+    bool AttachChild(std::unique_ptr<Block> child)
     {
-        if (!child || child->m_parent || child == Self()) return false;
+        if (!child) return false;
         child->m_parent = Self();
-        m_children.push_back(child);
+        m_children.push_back(std::move(child));
         return true;
     }
-    bool DetachChild(Block* child)
+    // Null when the block is not a child of this one.
+    std::unique_ptr<Block> DetachChild(const Block* child)
     {
-        if (!child || child->m_parent != Self()) return false;
-        child->m_parent = nullptr;
-        m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
-        return true;
+        if (!child || child->m_parent != Self()) return nullptr;
+        std::unique_ptr<Block> detached = TakeOwned(m_children, child);
+        if (detached) detached->m_parent = nullptr;
+        return detached;
     }
     // An empty path or the own name is this block; otherwise the first child
     // named like the head up to the first ':' resolves the rest.
@@ -58,20 +64,30 @@ protected:
         const size_t colon = path.find(L':');
         const tstring head = path.substr(0, colon);
         const tstring rest = colon == tstring::npos ? tstring() : tstring(path.substr(colon + 1));
-        for (Block* child : m_children) {
+        for (const auto& child : m_children) {
             if (child->m_name == head) return child->FindBlock(rest, block);
         }
         return false;
     }
+    // The children go out of the list before they are deleted: none of
+    // them is found while it is being torn down.
     void DeleteChildren()
     {
-        std::vector<Block*> children;
+        std::vector<std::unique_ptr<Block>> children;
         children.swap(m_children);
-        for (Block* child : children) delete child;
     }
     Block* Self() { return static_cast<Block*>(this); }
 
     tstring m_name;
-    Block* m_parent = nullptr;        // not owned
-    std::vector<Block*> m_children;   // owned
+    Block* m_parent = nullptr;   // not owned
+    std::vector<std::unique_ptr<Block>> m_children;
 };
+
+// Hands a new member to a block through one of its adds and gives it back
+// for further use: null when the block refuses it (and so deletes it).
+template <class Block, class Member, class Item>
+Item* AddOwned(std::type_identity_t<Block>* block, bool (Block::*add)(std::unique_ptr<Member>), std::unique_ptr<Item> item)
+{
+    Item* kept = item.get();
+    return (block->*add)(std::move(item)) ? kept : nullptr;
+}

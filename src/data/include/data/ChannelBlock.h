@@ -5,6 +5,7 @@
 // goes to its observers and its ancestors.
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +25,7 @@ class IChannelAction;
 
 class CChannelBlock : public CSubject, public CBlockTree<CChannelBlock> {
 public:
-    using ChannelMap = std::unordered_map<std::string, CChannel*, NameKeyHash, NameKeyEqual>;
+    using ChannelMap = std::unordered_map<std::string, std::unique_ptr<CChannel>, NameKeyHash, NameKeyEqual>;
 
     CChannelBlock(CDataLayer* layer, const tstring& name);
     ~CChannelBlock() override;
@@ -34,11 +35,13 @@ public:
     int GetTypeId() override { return kChannelBlockSubjectType; }
     INotifier* GetNotifier() override;
 
-    virtual bool AddBlock(CChannelBlock* block);
-    // False for a channel in a block, or one whose id this block holds.
-    virtual bool AddChannel(CChannel* channel);
-    virtual bool RemoveBlock(CChannelBlock* block);
-    virtual bool RemoveChannel(CChannel* channel);
+    // The block owns what it is given; what it refuses (null, or a channel
+    // whose id it holds) is deleted. A removal hands the member back, null
+    // when the block does not hold it.
+    virtual bool AddBlock(std::unique_ptr<CChannelBlock> block);
+    virtual bool AddChannel(std::unique_ptr<CChannel> channel);
+    virtual std::unique_ptr<CChannelBlock> RemoveBlock(CChannelBlock* block);
+    virtual std::unique_ptr<CChannel> RemoveChannel(CChannel* channel);
     virtual bool FindBlock(const tstring& path, CChannelBlock** block);
     virtual bool FindChannel(const CQualifiedName& id, CChannel** channel);
     virtual bool GetBlock(int index, CChannelBlock** block);
@@ -67,8 +70,10 @@ public:
     unsigned GetRevision() const { return m_revision.load(std::memory_order_relaxed); }
 
 private:
+    void DeleteChannels();
+
     CDataLayer* m_layer;                    // not owned
-    ChannelMap m_channels;                  // owned
+    ChannelMap m_channels;
     INotifier* m_notifier = nullptr;        // owned
     std::atomic<unsigned> m_revision{0};
 };

@@ -45,7 +45,7 @@ public:
         ~IEvents() = default;
     };
 
-    using DescriptorMap = std::unordered_map<std::string, CChannelDescriptor*, NameKeyHash, NameKeyEqual>;
+    using DescriptorMap = std::unordered_map<std::string, std::unique_ptr<CChannelDescriptor>, NameKeyHash, NameKeyEqual>;
 
     CChannelDescriptorBlock(CDataBlock* owner, const tstring& name);
     ~CChannelDescriptorBlock() override;
@@ -57,11 +57,13 @@ public:
     }
 
     virtual CChannelProfile* GetProfile();
-    virtual bool AddBlock(CChannelDescriptorBlock* block);
-    // False for a descriptor in a block, or one whose id this block holds.
-    virtual bool AddDescriptor(CChannelDescriptor* descriptor);
-    virtual bool RemoveBlock(CChannelDescriptorBlock* block);
-    virtual bool RemoveDescriptor(CChannelDescriptor* descriptor);
+    // The block owns what it is given; what it refuses (null, or a
+    // descriptor whose id it holds) is deleted. A removal hands the member
+    // back, null when the block does not hold it.
+    virtual bool AddBlock(std::unique_ptr<CChannelDescriptorBlock> block);
+    virtual bool AddDescriptor(std::unique_ptr<CChannelDescriptor> descriptor);
+    virtual std::unique_ptr<CChannelDescriptorBlock> RemoveBlock(CChannelDescriptorBlock* block);
+    virtual std::unique_ptr<CChannelDescriptor> RemoveDescriptor(CChannelDescriptor* descriptor);
     virtual bool FindBlock(const tstring& path, CChannelDescriptorBlock** block);
     virtual bool FindDescriptor(const CQualifiedName& id, CChannelDescriptor** descriptor);
     virtual bool FindDescriptorByTitle(const tstring& title, CChannelDescriptor** descriptor);
@@ -78,16 +80,16 @@ public:
     bool IsEmpty() const { return m_descriptors.empty(); }
     CChannelDescriptorBlock* GetBlock(int index) const
     {
-        return index >= 0 && index < static_cast<int>(m_children.size()) ? m_children[index] : nullptr;
+        return index >= 0 && index < static_cast<int>(m_children.size()) ? m_children[index].get() : nullptr;
     }
     void SetEvents(IEvents* events) { m_events = events; }
     void RemoveEvents(IEvents*) { m_events = nullptr; }
 
-    CChannelDescriptorBlock* Clone() const;
+    std::unique_ptr<CChannelDescriptorBlock> Clone() const;
     void CopyFrom(const CChannelDescriptorBlock& other);
 
 private:
-    DescriptorMap m_descriptors;                   // owned
+    DescriptorMap m_descriptors;
     int m_flags = 7;
     IEvents* m_events = nullptr;                   // not owned
 };

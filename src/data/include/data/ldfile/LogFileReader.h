@@ -149,8 +149,9 @@ private:
     void AddValueDetail(const tstring& name, const CLdSection& section, const LdTextField& value, const LdTextField& unit);
     tstring GetDetailText(const tstring& name);
 
-    CMeasuredChannel* MakeBeaconCompanion(CChannelDescriptorBlock* descriptors, CChannelDescriptor* beaconDescriptor,
-                                          const CLdChannelRecord& record, const std::string& unitSymbol);
+    std::unique_ptr<CMeasuredChannel> MakeBeaconCompanion(CChannelDescriptorBlock* descriptors,
+                                                          CChannelDescriptor* beaconDescriptor,
+                                                          const CLdChannelRecord& record, const std::string& unitSymbol);
     const CDeviceBitChannelInfo* FindBitChannels(const tstring& deviceType, const tstring& deviceVersion);
     bool AddBitChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels, const CDeviceBitChannelInfo* info,
                         const CLdChannelRecord& record, bool everySampleValid);
