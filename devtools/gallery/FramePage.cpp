@@ -1,6 +1,8 @@
 // The gallery page of the host frame's bars: a rebar holding a command bar
 // built from a menu and a logo band, and the status bar with the host's
 // panes, as the main frame shows them.
+#include <memory>
+
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "frame/rebar/VxlReBar.h"
 #include "frame/statusbar/VxlStatusBar.h"
@@ -12,16 +14,16 @@
 
 namespace {
 
-CVxlPopupMenu* MenuOf(const wchar_t* label, std::initializer_list<const wchar_t*> entries)
+std::unique_ptr<CVxlPopupMenu> MenuOf(const wchar_t* label, std::initializer_list<const wchar_t*> entries)
 {
-    auto* popup = new CVxlPopupMenu(-1);
+    auto popup = std::make_unique<CVxlPopupMenu>(-1);
     popup->m_label.AssignText(label);
     int order = CVxlMenu::kDefaultOrder;
     for (const wchar_t* entry : entries) {
-        auto* item = new CVxlMenuItem;
+        auto item = std::make_unique<CVxlMenuItem>();
         item->GetAction()->SetLabel(entry);
         item->SetOrder(order++);
-        popup->AddChild(item);
+        popup->AddChild(std::move(item));
     }
     return popup;
 }
@@ -74,12 +76,12 @@ public:
     void OnInitPage() override
     {
         CVxlPagedDialogPage::OnInitPage();
-        auto* menus = new CVxlMenuBar;
+        auto menus = std::make_unique<CVxlMenuBar>();
         menus->AddChild(MenuOf(L"&File", {L"&Open Logs...\tCtrl+O", L"&Close", L"E&xit"}));
         menus->AddChild(MenuOf(L"&Edit", {L"&Copy\tCtrl+C", L"&Paste\tCtrl+V"}));
         menus->AddChild(MenuOf(L"&View", {L"&Status Bar", L"&Tool Bar"}));
         menus->AddChild(MenuOf(L"&Help", {L"&Contents\tF1", L"&About Vexlo"}));
-        m_commandBar->SetMenuBar(menus);
+        m_commandBar->SetMenuBar(std::move(menus));
 
         m_rebar.SetParent(this);
         m_rebar.Create();

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "LauncherPage.h"
 
 #include "ui/units/UnitSelectDialog.h"
@@ -18,10 +20,10 @@ CLauncherPage::CLauncherPage(IQuantityMgr* manager) : m_manager(manager)
     static const wchar_t* const kEntries[] = {L"&Copy\nCopies the selection", L"&Paste", L"&Zoom"};
     int order = 100;
     for (const wchar_t* label : kEntries) {
-        auto* item = new CVxlMenuItem;
+        auto item = std::make_unique<CVxlMenuItem>();
         item->GetAction()->SetLabel(label);
         item->SetOrder(order++);
-        m_menu.AddChild(item);
+        m_menu.AddChild(std::move(item));
     }
     m_menu.GetItem(1)->AsMenuItem()->GetAction()->SetEnabled(false);
     m_menu.GetItem(2)->SetSeparatorBefore(true);
