@@ -3,13 +3,46 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/markers/Marker.h"
 #include "data/markers/Range.h"
+
+namespace {
+
+// The ranges of a large log and their markers lie each on lines of their own
+// all over its memory: read one after the other, each read waits for memory
+// in turn, and a log too large for the cache pays that wait for every range.
+// Their lines are asked for some ranges ahead of use instead, so that the
+// reads overlap.
+void Fetch(const void* object, size_t size)
+{
+    constexpr size_t kLine = 64;
+    if (!object) return;
+    for (size_t offset = 0; offset < size; offset += kLine) __builtin_prefetch(static_cast<const char*>(object) + offset);
+}
+
+void FetchRange(const CRange* range) { Fetch(range, sizeof(CRange)); }
+
+// The range's own lines must be there already: its markers are found through them.
+void FetchMarkers(const CRange* range)
+{
+    Fetch(range->GetStartMarker(), sizeof(CMarker));
+    Fetch(range->GetEndMarker(), sizeof(CMarker));
+}
+
+// How far ahead: far enough for memory to answer, near enough for the
+// cache to keep what was asked for.
+constexpr size_t kRangesAhead = 16;
+constexpr size_t kMarkersAhead = 8;
+
+} // namespace
 
 void CRangeIntervalIndex::Rebuild(const std::vector<CRange*>& ranges)
 {
     m_entries.clear();
     m_entries.reserve(ranges.size());
     for (size_t i = 0; i < ranges.size(); ++i) {
+        if (i + kRangesAhead < ranges.size()) FetchRange(ranges[i + kRangesAhead]);
+        if (i + kMarkersAhead < ranges.size()) FetchMarkers(ranges[i + kMarkersAhead]);
         double start = 0.0, end = 0.0;
         if (!ranges[i]->GetStartTimeChecked(start) || !ranges[i]->GetEndTimeChecked(end)) continue;
         m_entries.push_back(Entry{OverlapMilliseconds(start), OverlapMilliseconds(end), i, ranges[i]});
@@ -40,6 +73,7 @@ void CRangeIntervalIndex::Classify(double start, double end, int mode, std::vect
     const size_t last = std::upper_bound(m_entries.begin(), m_entries.end(), spanEnd,
                                          [](double value, const Entry& entry) { return value < entry.start; }) -
                         m_entries.begin();
+    FetchFollowing(last, last - first);
     std::vector<std::pair<const Entry*, int>>& overlapping = m_overlapping;
     overlapping.clear();
     for (size_t i = first; i < last; ++i) {
@@ -51,4 +85,15 @@ void CRangeIntervalIndex::Classify(double start, double end, int mode, std::vect
               [](const auto& a, const auto& b) { return a.first->order < b.first->order; });
     found.reserve(overlapping.size());
     for (const auto& [entry, kind] : overlapping) found.push_back(Overlap{entry->range, kind});
+}
+
+void CRangeIntervalIndex::FetchFollowing(size_t next, size_t count) const
+{
+    // The ranges of the span after next were asked for by the call before:
+    // their markers can be found now.
+    count = std::clamp<size_t>(count, kMarkersAhead, 64);
+    const size_t markersEnd = std::min(next + count, m_entries.size());
+    for (size_t i = next; i < markersEnd; ++i) FetchMarkers(m_entries[i].range);
+    const size_t rangesEnd = std::min(next + 2 * count, m_entries.size());
+    for (size_t i = markersEnd; i < rangesEnd; ++i) FetchRange(m_entries[i].range);
 }
