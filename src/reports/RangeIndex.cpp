@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
@@ -13,11 +14,14 @@ namespace {
 // in turn, and a log too large for the cache pays that wait for every range.
 // Their lines are asked for some ranges ahead of use instead, so that the
 // reads overlap.
+// Addresses are worked out as numbers: a missing marker (null) is asked
+// for harmlessly, as a prefetch never faults.
 void Fetch(const void* object, size_t size)
 {
     constexpr size_t kLine = 64;
-    if (!object) return;
-    for (size_t offset = 0; offset < size; offset += kLine) __builtin_prefetch(static_cast<const char*>(object) + offset);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(object);
+    for (size_t offset = 0; offset < size; offset += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(address + offset));
 }
 
 void FetchRange(const CRange* range) { Fetch(range, sizeof(CRange)); }
