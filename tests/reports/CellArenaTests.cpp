@@ -46,6 +46,27 @@ TEST(CellArenaTest, CellsInAnArenaAreDestroyedOnceWhereverTheyLive)
     arena.Release();
 }
 
+// A cell keeps the text it was asked for only until its value changes.
+TEST(CellArenaTest, ACellsTextFollowsItsValueAfterItWasShown)
+{
+    CCellArena arena;
+    auto number = CRptResult::MakeIn<CRptNumericResult>(arena, CRptNumericResult::kFloatValue, false, 0.0);
+    number->SetFloatValue(1.25f, 2);
+    EXPECT_EQ(number->GetText(), L"1.25");
+    number->SetFloatValue(2.5f, 1);
+    EXPECT_EQ(number->GetText(), L"2.5");
+    auto time = std::make_unique<CRptNumericResult>(CRptNumericResult::kTimeValue, false, 0.0);
+    time->SetTimeValue(61.5e6);
+    EXPECT_EQ(time->GetText(), L"1:01.500");
+    CRptNumericResult other(*time);
+    time->AddValue(other);
+    EXPECT_EQ(time->GetText(), L"2:03.000");
+    time->SetTimeValue(0.25e6);
+    EXPECT_EQ(time->GetText(), L"0:00.250");
+    number.reset();
+    arena.Release();
+}
+
 TEST(CellArenaTest, RowsPutInBetweenTakeNoCellsFromTheRowsAround)
 {
     g_destroyed = 0;
