@@ -238,6 +238,16 @@ std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vect
 {
     if (!PrepareHeaderGroups(ranges)) return nullptr;
     ForgetRangeIndexes();
+    auto results = GenerateOnce(ranges, key);
+    // The indexes read their groups lap by lap: a group out of time order
+    // may have hidden sections from laps before that showed.
+    if (!CompleteRangeIndexes()) results = GenerateOnce(ranges, key);
+    ForgetRangeIndexes();
+    return results;
+}
+
+std::unique_ptr<CReportResults> CSectionTimesReportGen::GenerateOnce(const std::vector<CRange*>& ranges, CRangeKey* key)
+{
     auto results = std::make_unique<CSectionTimesReportResults>(this);
     results->GetCellArena().UseSpares(GetSpareCells());
     results->GetRangeArena().UseSpares(GetSpareCells());
@@ -270,7 +280,6 @@ std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vect
         m_progress->Close();
         m_progress = nullptr;
     }
-    ForgetRangeIndexes();
     return results;
 }
 

@@ -130,6 +130,33 @@ TEST(SectionTimesTest, ASectionAcrossTheLapEndShowsAsStartAndEnd)
     EXPECT_EQ(view.cells[3][1].text, L"0:05.000");
 }
 
+// The sections of the later lap listed first: each lap still has its own,
+// wherever the group lists them.
+TEST(SectionTimesTest, SectionsListedOutOfTimeOrderFallInTheirLaps)
+{
+    CReportLog log(200.0);
+    CMarker* outing = log.Outing(0.0);
+    CRange* lap1 = log.AddRange(kLaps, outing, 0.0, 60.0, L"Lap 1");
+    CRange* lap2 = log.AddRange(kLaps, outing, 60.0, 120.0, L"Lap 2");
+    log.AddRange(kSections, outing, 60.0, 85.0, L"S1");
+    log.AddRange(kSections, outing, 85.0, 120.0, L"S2");
+    log.AddRange(kSections, outing, 0.0, 20.0, L"S1");
+    log.AddRange(kSections, outing, 20.0, 60.0, L"S2");
+    auto gen = MakeGen();
+    for (int twice = 0; twice < 2; ++twice) {   // the second from indexes kept
+        auto results = gen->Generate({lap1, lap2}, nullptr);
+        ASSERT_TRUE(results);
+        ResultsView view(*results);
+        EXPECT_EQ(view.rows, (std::vector<tstring>{L"S1", L"S2", L"Totals"}));
+        ASSERT_GE(view.cells.size(), 3u);
+        EXPECT_EQ(view.cells[0][0].text, L"0:20.000");
+        EXPECT_EQ(view.cells[0][1].text, L"0:25.000");
+        EXPECT_EQ(view.cells[1][0].text, L"0:40.000");
+        EXPECT_EQ(view.cells[1][1].text, L"0:35.000");
+        EXPECT_EQ(view.cells[2][0].text, L"1:00.000");
+    }
+}
+
 TEST(SectionTimesTest, MessagesWhenGroupsAreMissing)
 {
     FourLaps f;
