@@ -2,41 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
-#include "data/markers/Marker.h"
 #include "data/markers/Range.h"
+#include "reports/RangeFetch.h"
 
 namespace {
-
-// The ranges of a large log and their markers lie each on lines of their own
-// all over its memory: read one after the other, each read waits for memory
-// in turn, and a log too large for the cache pays that wait for every range.
-// Their lines are asked for some ranges ahead of use instead, so that the
-// reads overlap.
-// Addresses are worked out as numbers: a missing marker (null) is asked
-// for harmlessly, as a prefetch never faults.
-void Fetch(const void* object, size_t size)
-{
-    constexpr size_t kLine = 64;
-    const uintptr_t address = reinterpret_cast<uintptr_t>(object);
-    for (size_t offset = 0; offset < size; offset += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(address + offset));
-}
-
-void FetchRange(const CRange* range) { Fetch(range, sizeof(CRange)); }
-
-// The range's own lines must be there already: its markers are found through them.
-void FetchMarkers(const CRange* range)
-{
-    Fetch(range->GetStartMarker(), sizeof(CMarker));
-    Fetch(range->GetEndMarker(), sizeof(CMarker));
-}
-
-// How far ahead: far enough for memory to answer, near enough for the
-// cache to keep what was asked for.
-constexpr size_t kRangesAhead = 16;
-constexpr size_t kMarkersAhead = 8;
 
 // Where an entry sorts: a start that is no number goes first, where the
 // searches take it to lie.
@@ -61,8 +31,7 @@ void CRangeIntervalIndex::ReadNext()
 {
     const std::vector<CRange*>& ranges = *m_ranges;
     const size_t i = m_read++;
-    if (i + kRangesAhead < ranges.size()) FetchRange(ranges[i + kRangesAhead]);
-    if (i + kMarkersAhead < ranges.size()) FetchMarkers(ranges[i + kMarkersAhead]);
+    FetchAhead(i, ranges.size(), [&](size_t k) { return ranges[k]; });
     double start = 0.0, end = 0.0;
     if (!ranges[i]->GetStartTimeChecked(start) || !ranges[i]->GetEndTimeChecked(end)) return;
     const Entry entry{OverlapMilliseconds(start), OverlapMilliseconds(end), i, ranges[i]};
@@ -132,7 +101,7 @@ void CRangeIntervalIndex::FetchFollowing(size_t next, size_t count) const
 {
     // The ranges of the span after next were asked for by the call before:
     // their markers can be found now.
-    count = std::clamp<size_t>(count, kMarkersAhead, 64);
+    count = std::clamp<size_t>(count, 8, 64);
     const size_t markersEnd = std::min(next + count, m_entries.size());
     for (size_t i = next; i < markersEnd; ++i) FetchMarkers(m_entries[i].range);
     const size_t rangesEnd = std::min(next + 2 * count, m_entries.size());

@@ -7,6 +7,7 @@
 #include "interfaces/chunks/IChunkWriter.h"
 #include "tdgraph/control/GraphControl.h"
 #include "ui/screens/VxlProgressScreen.h"
+#include "reports/RangeFetch.h"
 #include "reports/ReportProfile.h"
 #include "reports/ReportStrings.h"
 
@@ -296,6 +297,7 @@ bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportR
     std::vector<CReportRange*> rows;
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange* range = ranges[i].get();
+        FetchAhead(i, ranges.size(), [&](size_t k) { return ranges[k]->GetRange(); }, 2, 1);
         // Each update is a round trip to the screen's thread: a few per
         // second are enough to watch.
         const ULONGLONG now = ::GetTickCount64();
