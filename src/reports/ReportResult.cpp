@@ -103,29 +103,44 @@ void CRptMatrix::Clear()
 {
     // In the order generators made them, which is the order they lie in an
     // arena.
+    m_row.clear();
     for (Cells& column : m_columns) column.clear();
     m_columns.clear();
+    m_columnCount = 0;
     m_rows = 0;
+}
+
+void CRptMatrix::SplitIntoColumns()
+{
+    m_columns.resize(m_columnCount);
+    for (size_t c = 0; c < m_row.size(); ++c)
+        if (m_row[c]) m_columns[c].push_back(std::move(m_row[c]));
+    m_row.clear();
 }
 
 void CRptMatrix::Grow(size_t rows, size_t columns)
 {
+    m_columnCount = std::max(m_columnCount, columns);
+    if (rows > 1 && m_rows <= 1) SplitIntoColumns();
     m_rows = std::max(m_rows, rows);
-    if (columns > m_columns.size()) m_columns.resize(columns);
+    if (m_rows > 1) m_columns.resize(m_columnCount);
 }
 
 void CRptMatrix::Set(size_t row, size_t column, std::unique_ptr<CRptResult> cell)
 {
-    if (row >= m_rows || column >= m_columns.size()) Grow(row + 1, column + 1);
-    Cells& cells = m_columns[column];
-    // A column takes room for every row known so far at once.
-    if (row >= cells.size()) cells.resize(m_rows);
-    cells[row] = std::move(cell);
+    if (row >= m_rows || column >= m_columnCount) Grow(row + 1, column + 1);
+    // The one row takes room for every column known so far at once, as a
+    // column does for every row.
+    Cells& cells = m_rows <= 1 ? m_row : m_columns[column];
+    const size_t at = m_rows <= 1 ? column : row;
+    if (at >= cells.size()) cells.resize(m_rows <= 1 ? m_columnCount : m_rows);
+    cells[at] = std::move(cell);
 }
 
 void CRptMatrix::InsertRow(size_t row)
 {
     row = std::min(row, m_rows);
+    if (m_rows == 1) SplitIntoColumns();
     ++m_rows;
     for (Cells& cells : m_columns)
         if (row < cells.size()) cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(row), nullptr);

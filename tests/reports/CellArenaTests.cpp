@@ -67,6 +67,28 @@ TEST(CellArenaTest, ACellsTextFollowsItsValueAfterItWasShown)
     arena.Release();
 }
 
+// A matrix of one row (a totals row) keeps its cells when rows come.
+TEST(CellArenaTest, AOneRowMatrixKeepsItsCellsAsRowsCome)
+{
+    CRptMatrix matrix;
+    matrix.Grow(1, 3);
+    CRptResult* cells[3] = {};
+    for (size_t column : {0u, 2u}) {
+        auto cell = std::make_unique<CCountedCell>();
+        cells[column] = cell.get();
+        matrix.Set(0, column, std::move(cell));
+    }
+    EXPECT_EQ(matrix.Row(0), (CRptRow{cells[0], nullptr, cells[2]}));
+    EXPECT_EQ(matrix.Column(2), (CRptRow{cells[2]}));
+    EXPECT_EQ(matrix.Column(1), (CRptRow{nullptr}));
+    EXPECT_EQ(matrix.At(1, 0), nullptr);
+    matrix.InsertRow(0);
+    ASSERT_EQ(matrix.GetRowCount(), 2u);
+    EXPECT_EQ(matrix.Row(1), (CRptRow{cells[0], nullptr, cells[2]}));
+    EXPECT_EQ(matrix.Column(2), (CRptRow{nullptr, cells[2]}));
+    EXPECT_EQ(matrix.Row(0), (CRptRow{nullptr, nullptr, nullptr}));
+}
+
 TEST(CellArenaTest, RowsPutInBetweenTakeNoCellsFromTheRowsAround)
 {
     g_destroyed = 0;

@@ -233,12 +233,13 @@ public:
     // Null outside the cells.
     CRptResult* At(size_t row, size_t column) const
     {
-        if (column >= m_columns.size()) return nullptr;
+        if (column >= m_columnCount) return nullptr;
+        if (m_rows <= 1) return row == 0 && column < m_row.size() ? m_row[column].get() : nullptr;
         const Cells& cells = m_columns[column];
         return row < cells.size() ? cells[row].get() : nullptr;
     }
     size_t GetRowCount() const { return m_rows; }
-    size_t GetColumnCount() const { return m_columns.size(); }
+    size_t GetColumnCount() const { return m_columnCount; }
     bool IsEmpty() const { return m_rows == 0; }
     // A row (as long as there are columns) and a column (one cell per row),
     // read in place: valid until the matrix changes.
@@ -247,9 +248,15 @@ public:
 
 private:
     using Cells = std::vector<std::unique_ptr<CRptResult>>;
+    // The cells of the one row into columns of their own, as a second comes.
+    void SplitIntoColumns();
 
-    // Each column's cells as far as its last one.
+    // A matrix of one row (the totals row of thousands of laps) keeps its
+    // cells side by side rather than a list of one cell for every column;
+    // with more rows, each column's cells as far as its last one.
+    Cells m_row;
     std::vector<Cells> m_columns;
+    size_t m_columnCount = 0;
     size_t m_rows = 0;
 };
 
@@ -328,6 +335,7 @@ inline CRptCells CRptMatrix::Row(size_t row) const { return CRptCells(*this, row
 
 inline CRptCells CRptMatrix::Column(size_t column) const
 {
-    if (column >= m_columns.size()) return CRptCells(nullptr, 0, m_rows);
+    if (m_rows <= 1) return column < m_row.size() ? CRptCells(&m_row[column], 1, m_rows) : CRptCells(nullptr, 0, m_rows);
+    if (column >= m_columnCount) return CRptCells(nullptr, 0, m_rows);
     return CRptCells(m_columns[column].data(), m_columns[column].size(), m_rows);
 }
