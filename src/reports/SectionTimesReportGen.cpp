@@ -95,8 +95,10 @@ void CSectionTimesReportResults::AddSummaryColumn(CReportSumGen* generator, CRow
     GetColumnRoot()->AddChild(std::make_unique<CRptSummaryHeaderNode>(generator, index));
     CRptMatrix& summaries = GetSummaries();
     summaries.Grow(body.GetRowCount(), static_cast<size_t>(index) + 1);
-    for (size_t r = 0; r < body.GetRowCount(); ++r)
-        if (auto cell = generator->CreateSummaryRow(body.Row(r), GetCellArena())) summaries.Set(r, index, std::move(cell));
+    std::vector<std::unique_ptr<CRptResult>> cells;
+    generator->CreateSummaryColumn(body, GetCellArena(), cells);
+    for (size_t r = 0; r < cells.size(); ++r)
+        if (cells[r]) summaries.Set(r, index, std::move(cells[r]));
 }
 
 void CSectionTimesReportResults::AddTotalsRow(CReportSumGen* generator)
