@@ -236,18 +236,26 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
     if (first < out.size() && sort) SortByEndTime(out, first);
 }
 
-const CRangeIntervalIndex& CReportGenerator::IndexOf(CRangeGroup* group) const
+CRangeIntervalIndex& CReportGenerator::IndexOf(CRangeGroup* group) const
 {
     std::unique_ptr<CRangeIntervalIndex>& index = m_indexes[group];
     if (index) return *index;
     if (m_spareIndexes.empty()) {
-        index = std::make_unique<CRangeIntervalIndex>(group->GetRanges());
+        index = std::make_unique<CRangeIntervalIndex>(group->GetRanges(), GetIndexReading());
     } else {
         index = std::move(m_spareIndexes.back());
         m_spareIndexes.pop_back();
-        index->Rebuild(group->GetRanges());
+        index->Rebuild(group->GetRanges(), GetIndexReading());
     }
     return *index;
+}
+
+bool CReportGenerator::CompleteRangeIndexes() const
+{
+    bool exact = true;
+    for (auto& [group, index] : m_indexes)
+        if (!index->Complete()) exact = false;
+    return exact;
 }
 
 void CReportGenerator::ForgetRangeIndexes() const

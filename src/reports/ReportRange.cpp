@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/Channel.h"
 #include "data/DataLayer.h"
 #include "data/IDataArray.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
+#include "reports/RangeFetch.h"
 #include "reports/ReportStrings.h"
 
 using namespace reports;
@@ -53,6 +55,29 @@ void CReportRange::AppendChildren(std::vector<std::unique_ptr<CReportRange>>& ch
     ReserveMore(m_children, children.size());
     for (auto& child : children) m_children.push_back(std::move(child));
     children.clear();
+}
+
+namespace {
+
+// Addresses are worked out as numbers: a missing marker (null) is asked
+// for harmlessly, as a prefetch never faults.
+void Fetch(const void* object, size_t size)
+{
+    constexpr size_t kLine = 64;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(object);
+    for (size_t offset = 0; offset < size; offset += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(address + offset));
+}
+
+} // namespace
+
+void FetchRange(const CRange* range) { Fetch(range, sizeof(CRange)); }
+
+void FetchMarkers(const CRange* range)
+{
+    Fetch(range->GetStartMarker(), sizeof(CMarker));
+    Fetch(range->GetEndMarker(), sizeof(CMarker));
+    Fetch(range->GetName().data(), 1);
 }
 
 COffsetsOff::COffsetsOff(CRange* range)

@@ -15,9 +15,12 @@ const tstring& CRptExtraValue::GetText()
     return m_text;
 }
 
+// The cells of a section-times report fill a line of 64 bytes each.
+static_assert(sizeof(CRptFormulaResult) <= 64);
+
 void CRptResult::operator delete(CRptResult* cell, std::destroying_delete_t)
 {
-    const bool inArena = cell->m_inArena;
+    const bool inArena = (cell->m_state & kInArena) != 0;
     cell->~CRptResult();
     if (!inArena) ::operator delete(cell);
 }
@@ -29,17 +32,17 @@ CRptNumericResult::CRptNumericResult(const CRptNumericResult& other)
 
 const tstring& CRptNumericResult::GetText()
 {
-    if (!m_text) m_text = std::make_unique<tstring>();
-    if (m_dirty) {
+    Text& cache = GetTextCache();
+    if (!cache.valid) {
         if (m_kind == kFloatValue) {
-            FormatFixed(*m_text, m_float, m_decimals);
+            FormatFixed(cache.text, m_float, m_decimals);
         } else {
             wchar_t text[kTimeTextCapacity];
-            m_text->assign(text, static_cast<size_t>(WriteShownTime(text)));
+            cache.text.assign(text, static_cast<size_t>(WriteShownTime(text)));
         }
-        m_dirty = false;
+        cache.valid = true;
     }
-    return *m_text;
+    return cache.text;
 }
 
 int CRptNumericResult::WriteShownTime(wchar_t* out) const
@@ -58,14 +61,14 @@ bool CRptNumericResult::GetShownNumber(float& value, int& decimals) const
 void CRptNumericResult::SetFloatValue(float value, int decimals)
 {
     m_float = value;
-    m_decimals = decimals;
-    m_dirty = true;
+    m_decimals = static_cast<signed char>(std::clamp(decimals, -128, 127));
+    ForgetText();
 }
 
 void CRptNumericResult::SetTimeValue(double value)
 {
     m_timeValue = value;
-    m_dirty = true;
+    ForgetText();
 }
 
 bool CRptNumericResult::IsLessThan(const CRptNumericResult& other) const
@@ -87,7 +90,7 @@ void CRptNumericResult::AddValue(const CRptNumericResult& other)
         m_float += other.m_float;
     else
         m_timeValue += other.m_timeValue;
-    m_dirty = true;
+    ForgetText();
 }
 
 CRptFormulaResult::CRptFormulaResult(CRangeFormula* formula, bool hasTime, double time)
@@ -100,32 +103,45 @@ void CRptMatrix::Clear()
 {
     // In the order generators made them, which is the order they lie in an
     // arena.
-    for (std::vector<CRptResult*>& column : m_columns)
-        for (CRptResult* cell : column) delete cell;
+    m_row.clear();
+    for (Cells& column : m_columns) column.clear();
     m_columns.clear();
+    m_columnCount = 0;
     m_rows = 0;
+}
+
+void CRptMatrix::SplitIntoColumns()
+{
+    m_columns.resize(m_columnCount);
+    for (size_t c = 0; c < m_row.size(); ++c)
+        if (m_row[c]) m_columns[c].push_back(std::move(m_row[c]));
+    m_row.clear();
 }
 
 void CRptMatrix::Grow(size_t rows, size_t columns)
 {
+    m_columnCount = std::max(m_columnCount, columns);
+    if (rows > 1 && m_rows <= 1) SplitIntoColumns();
     m_rows = std::max(m_rows, rows);
-    if (columns > m_columns.size()) m_columns.resize(columns);
+    if (m_rows > 1) m_columns.resize(m_columnCount);
 }
 
 void CRptMatrix::Set(size_t row, size_t column, std::unique_ptr<CRptResult> cell)
 {
-    if (row >= m_rows || column >= m_columns.size()) Grow(row + 1, column + 1);
-    std::vector<CRptResult*>& cells = m_columns[column];
-    // A column takes room for every row known so far at once.
-    if (row >= cells.size()) cells.resize(m_rows, nullptr);
-    delete cells[row];
-    cells[row] = cell.release();
+    if (row >= m_rows || column >= m_columnCount) Grow(row + 1, column + 1);
+    // The one row takes room for every column known so far at once, as a
+    // column does for every row.
+    Cells& cells = m_rows <= 1 ? m_row : m_columns[column];
+    const size_t at = m_rows <= 1 ? column : row;
+    if (at >= cells.size()) cells.resize(m_rows <= 1 ? m_columnCount : m_rows);
+    cells[at] = std::move(cell);
 }
 
 void CRptMatrix::InsertRow(size_t row)
 {
     row = std::min(row, m_rows);
+    if (m_rows == 1) SplitIntoColumns();
     ++m_rows;
-    for (std::vector<CRptResult*>& cells : m_columns)
+    for (Cells& cells : m_columns)
         if (row < cells.size()) cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(row), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "display/rangekey/RangeKey.h"
+#include "reports/RangeFetch.h"
 
 CReportResults::CReportResults() : m_cursor(&m_rowRoot) {}
 
@@ -152,6 +153,7 @@ bool CReportResults::BuildColumnHeaders(const std::vector<tstring>& headerGroups
                                     [&](const tstring& group) { return group != m_reportGroup; });
     for (size_t i = 0; i < m_ranges.size(); ++i) {
         CReportRange* range = m_ranges[i].get();
+        FetchAhead(i, m_ranges.size(), [&](size_t k) { return m_ranges[k]->GetRange(); });
         std::optional<COffsetsOff> off;
         if (byTime) off.emplace(range->GetRange());
         CRptHeaderNode* parent = &m_columnRoot;

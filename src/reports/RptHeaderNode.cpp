@@ -94,10 +94,16 @@ int CRptHeaderNode::GetLeafIndex() const
     return index;
 }
 
-CRptRangeHeaderNode::CRptRangeHeaderNode(CReportRange* range, int index)
-    : CRptHeaderNode(range->GetName(), index), m_range(range)
+CRptRangeHeaderNode::CRptRangeHeaderNode(CReportRange* range, int index) : CRptHeaderNode(tstring(), index), m_range(range)
 {
-    m_fullLabel = range->GetFullName();
+}
+
+const tstring& CRptRangeHeaderNode::GetLabel() const { return m_range->GetName(); }
+
+const tstring& CRptRangeHeaderNode::GetFullLabel() const
+{
+    if (!m_fullLabel) m_fullLabel = std::make_unique<tstring>(m_range->GetFullName());
+    return *m_fullLabel;
 }
 
 CRptDeltaHeaderNode::CRptDeltaHeaderNode(CRptRangeHeaderNode* main, CRptRangeHeaderNode* reference, int index)

@@ -7,6 +7,7 @@
 #include "interfaces/chunks/IChunkWriter.h"
 #include "tdgraph/control/GraphControl.h"
 #include "ui/screens/VxlProgressScreen.h"
+#include "reports/RangeFetch.h"
 #include "reports/ReportProfile.h"
 #include "reports/ReportStrings.h"
 
@@ -94,8 +95,10 @@ void CSectionTimesReportResults::AddSummaryColumn(CReportSumGen* generator, CRow
     GetColumnRoot()->AddChild(std::make_unique<CRptSummaryHeaderNode>(generator, index));
     CRptMatrix& summaries = GetSummaries();
     summaries.Grow(body.GetRowCount(), static_cast<size_t>(index) + 1);
-    for (size_t r = 0; r < body.GetRowCount(); ++r)
-        if (auto cell = generator->CreateSummaryRow(body.Row(r), GetCellArena())) summaries.Set(r, index, std::move(cell));
+    std::vector<std::unique_ptr<CRptResult>> cells;
+    generator->CreateSummaryColumn(body, GetCellArena(), cells);
+    for (size_t r = 0; r < cells.size(); ++r)
+        if (cells[r]) summaries.Set(r, index, std::move(cells[r]));
 }
 
 void CSectionTimesReportResults::AddTotalsRow(CReportSumGen* generator)
@@ -238,6 +241,16 @@ std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vect
 {
     if (!PrepareHeaderGroups(ranges)) return nullptr;
     ForgetRangeIndexes();
+    auto results = GenerateOnce(ranges, key);
+    // The indexes read their groups lap by lap: a group out of time order
+    // may have hidden sections from laps before that showed.
+    if (!CompleteRangeIndexes()) results = GenerateOnce(ranges, key);
+    ForgetRangeIndexes();
+    return results;
+}
+
+std::unique_ptr<CReportResults> CSectionTimesReportGen::GenerateOnce(const std::vector<CRange*>& ranges, CRangeKey* key)
+{
     auto results = std::make_unique<CSectionTimesReportResults>(this);
     results->GetCellArena().UseSpares(GetSpareCells());
     results->GetRangeArena().UseSpares(GetSpareCells());
@@ -270,7 +283,6 @@ std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vect
         m_progress->Close();
         m_progress = nullptr;
     }
-    ForgetRangeIndexes();
     return results;
 }
 
@@ -287,6 +299,7 @@ bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportR
     std::vector<CReportRange*> rows;
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange* range = ranges[i].get();
+        FetchAhead(i, ranges.size(), [&](size_t k) { return ranges[k]->GetRange(); }, 2, 1);
         // Each update is a round trip to the screen's thread: a few per
         // second are enough to watch.
         const ULONGLONG now = ::GetTickCount64();

@@ -142,18 +142,44 @@ std::unique_ptr<CReportSumGen> CloneOf(const Generator& generator)
     return copy;
 }
 
-// The first cell carrying the flag, copied as a new numeric cell in the
-// arena.
-std::unique_ptr<CRptNumericResult> CopyFirstFlagged(const CRptCells& cells, int flag, CCellArena& arena)
+// The first numeric cell carrying the flag.
+CRptNumericResult* FirstFlagged(const CRptCells& cells, int flag)
 {
     for (CRptResult* cell : cells) {
         CRptNumericResult* numeric = AsNumeric(cell);
-        if (numeric && (numeric->GetFlags() & flag)) return CRptResult::MakeIn<CRptNumericResult>(arena, *numeric);
+        if (numeric && (numeric->GetFlags() & flag)) return numeric;
     }
     return nullptr;
 }
 
+// The summary (summaryOf) of the first numeric cell of each row carrying the
+// flag, in turn; null for a row without one. The body is walked column by
+// column, as its cells lie, rather than row by row across every column.
+template <class SummaryOf>
+void SummariesOfFlagged(const CRptMatrix& body, int flag, std::vector<std::unique_ptr<CRptResult>>& cells,
+                        SummaryOf summaryOf)
+{
+    std::vector<CRptNumericResult*> first(body.GetRowCount(), nullptr);
+    for (size_t column = 0; column < body.GetColumnCount(); ++column) {
+        size_t row = 0;
+        for (CRptResult* cell : body.Column(column)) {
+            CRptNumericResult* numeric = first[row] ? nullptr : AsNumeric(cell);
+            if (numeric && (numeric->GetFlags() & flag)) first[row] = numeric;
+            ++row;
+        }
+    }
+    cells.clear();
+    for (CRptNumericResult* marked : first) cells.push_back(marked ? summaryOf(*marked) : nullptr);
+}
+
 } // namespace
+
+void CReportSumGen::CreateSummaryColumn(const CRptMatrix& body, CCellArena& arena,
+                                        std::vector<std::unique_ptr<CRptResult>>& cells)
+{
+    cells.clear();
+    for (size_t r = 0; r < body.GetRowCount(); ++r) cells.push_back(CreateSummaryRow(body.Row(r), arena));
+}
 
 CReportSumGenRowMin::CReportSumGenRowMin()
     : CReportSumGenRowMin(11370, 11371, RGB(185, 220, 255), kMarkRowMinimum, true)
@@ -174,13 +200,24 @@ void CReportSumGenRowMin::AddResults(const CRptMatrix& body, CRowMinima& minima)
         if (extreme) Mark(extreme, m_flag);
 }
 
-std::unique_ptr<CRptResult> CReportSumGenRowMin::CreateSummaryRow(const CRptCells& cells, CCellArena& arena)
+std::unique_ptr<CRptResult> CReportSumGenRowMin::SummaryOf(const CRptNumericResult& marked, CCellArena& arena) const
 {
-    auto copy = CopyFirstFlagged(cells, m_flag, arena);
-    if (!copy) return nullptr;
+    auto copy = CRptResult::MakeIn<CRptNumericResult>(arena, marked);
     copy->SetColor(GetColor());
     copy->AddFlags(m_flag);
     return copy;
+}
+
+std::unique_ptr<CRptResult> CReportSumGenRowMin::CreateSummaryRow(const CRptCells& cells, CCellArena& arena)
+{
+    CRptNumericResult* marked = FirstFlagged(cells, m_flag);
+    return marked ? SummaryOf(*marked, arena) : nullptr;
+}
+
+void CReportSumGenRowMin::CreateSummaryColumn(const CRptMatrix& body, CCellArena& arena,
+                                              std::vector<std::unique_ptr<CRptResult>>& cells)
+{
+    SummariesOfFlagged(body, m_flag, cells, [&](const CRptNumericResult& marked) { return SummaryOf(marked, arena); });
 }
 
 CReportSumGenRowMax::CReportSumGenRowMax()
@@ -328,13 +365,25 @@ void CReportSumGenContigMin::AddResults(const CRptMatrix& body, CRowMinima&)
     }
 }
 
-std::unique_ptr<CRptResult> CReportSumGenContigMin::CreateSummaryRow(const CRptCells& cells, CCellArena& arena)
+std::unique_ptr<CRptResult> CReportSumGenContigMin::SummaryOf(const CRptNumericResult& marked, CCellArena& arena) const
 {
-    auto copy = CopyFirstFlagged(cells, kMarkRollingMinimum, arena);
-    if (!copy) return nullptr;
+    auto copy = CRptResult::MakeIn<CRptNumericResult>(arena, marked);
     copy->SetLineColor(GetColor());
     copy->AddFlags(kMarkRollingMinimum);
     return copy;
+}
+
+std::unique_ptr<CRptResult> CReportSumGenContigMin::CreateSummaryRow(const CRptCells& cells, CCellArena& arena)
+{
+    CRptNumericResult* marked = FirstFlagged(cells, kMarkRollingMinimum);
+    return marked ? SummaryOf(*marked, arena) : nullptr;
+}
+
+void CReportSumGenContigMin::CreateSummaryColumn(const CRptMatrix& body, CCellArena& arena,
+                                                 std::vector<std::unique_ptr<CRptResult>>& cells)
+{
+    SummariesOfFlagged(body, kMarkRollingMinimum, cells,
+                       [&](const CRptNumericResult& marked) { return SummaryOf(marked, arena); });
 }
 
 CReportSumGenRowNearMin::CReportSumGenRowNearMin() : CReportSumGen(11378, 11379) {}

@@ -46,6 +46,49 @@ TEST(CellArenaTest, CellsInAnArenaAreDestroyedOnceWhereverTheyLive)
     arena.Release();
 }
 
+// A cell keeps the text it was asked for only until its value changes.
+TEST(CellArenaTest, ACellsTextFollowsItsValueAfterItWasShown)
+{
+    CCellArena arena;
+    auto number = CRptResult::MakeIn<CRptNumericResult>(arena, CRptNumericResult::kFloatValue, false, 0.0);
+    number->SetFloatValue(1.25f, 2);
+    EXPECT_EQ(number->GetText(), L"1.25");
+    number->SetFloatValue(2.5f, 1);
+    EXPECT_EQ(number->GetText(), L"2.5");
+    auto time = std::make_unique<CRptNumericResult>(CRptNumericResult::kTimeValue, false, 0.0);
+    time->SetTimeValue(61.5e6);
+    EXPECT_EQ(time->GetText(), L"1:01.500");
+    CRptNumericResult other(*time);
+    time->AddValue(other);
+    EXPECT_EQ(time->GetText(), L"2:03.000");
+    time->SetTimeValue(0.25e6);
+    EXPECT_EQ(time->GetText(), L"0:00.250");
+    number.reset();
+    arena.Release();
+}
+
+// A matrix of one row (a totals row) keeps its cells when rows come.
+TEST(CellArenaTest, AOneRowMatrixKeepsItsCellsAsRowsCome)
+{
+    CRptMatrix matrix;
+    matrix.Grow(1, 3);
+    CRptResult* cells[3] = {};
+    for (size_t column : {0u, 2u}) {
+        auto cell = std::make_unique<CCountedCell>();
+        cells[column] = cell.get();
+        matrix.Set(0, column, std::move(cell));
+    }
+    EXPECT_EQ(matrix.Row(0), (CRptRow{cells[0], nullptr, cells[2]}));
+    EXPECT_EQ(matrix.Column(2), (CRptRow{cells[2]}));
+    EXPECT_EQ(matrix.Column(1), (CRptRow{nullptr}));
+    EXPECT_EQ(matrix.At(1, 0), nullptr);
+    matrix.InsertRow(0);
+    ASSERT_EQ(matrix.GetRowCount(), 2u);
+    EXPECT_EQ(matrix.Row(1), (CRptRow{cells[0], nullptr, cells[2]}));
+    EXPECT_EQ(matrix.Column(2), (CRptRow{nullptr, cells[2]}));
+    EXPECT_EQ(matrix.Row(0), (CRptRow{nullptr, nullptr, nullptr}));
+}
+
 TEST(CellArenaTest, RowsPutInBetweenTakeNoCellsFromTheRowsAround)
 {
     g_destroyed = 0;

@@ -59,6 +59,24 @@ protected:
     }
 };
 
+// Two laps of a minute in one outing, and sections over the given spans
+// (seconds), listed in the order given.
+struct TwoLaps {
+    struct Section {
+        double start;
+        double end;
+        const wchar_t* name;
+    };
+    explicit TwoLaps(std::initializer_list<Section> sections)
+    {
+        CMarker* outing = log.Outing(0.0);
+        laps = {log.AddRange(kLaps, outing, 0.0, 60.0, L"Lap 1"), log.AddRange(kLaps, outing, 60.0, 120.0, L"Lap 2")};
+        for (const Section& section : sections) log.AddRange(kSections, outing, section.start, section.end, section.name);
+    }
+    CReportLog log{200.0};
+    std::vector<CRange*> laps;
+};
+
 std::unique_ptr<CSectionTimesReportGen> MakeGen(const IReportProfile& profile = kCircuit)
 {
     auto gen = std::make_unique<CSectionTimesReportGen>(nullptr, &profile);
@@ -108,18 +126,14 @@ TEST(SectionTimesTest, DragDefaultsHaveNoRollingMinimum)
 
 TEST(SectionTimesTest, ASectionAcrossTheLapEndShowsAsStartAndEnd)
 {
-    CReportLog log(200.0);
-    CMarker* outing = log.Outing(0.0);
-    CRange* lap1 = log.AddRange(kLaps, outing, 0.0, 60.0, L"Lap 1");
-    CRange* lap2 = log.AddRange(kLaps, outing, 60.0, 120.0, L"Lap 2");
-    log.AddRange(kSections, outing, 0.0, 20.0, L"S1");
-    log.AddRange(kSections, outing, 20.0, 55.0, L"S2");
-    log.AddRange(kSections, outing, 55.0, 65.0, L"S3");
-    log.AddRange(kSections, outing, 65.0, 80.0, L"S1");
-    log.AddRange(kSections, outing, 80.0, 115.0, L"S2");
-    log.AddRange(kSections, outing, 115.0, 125.0, L"S3");
+    TwoLaps f({{0.0, 20.0, L"S1"},
+               {20.0, 55.0, L"S2"},
+               {55.0, 65.0, L"S3"},
+               {65.0, 80.0, L"S1"},
+               {80.0, 115.0, L"S2"},
+               {115.0, 125.0, L"S3"}});
     auto gen = MakeGen();
-    auto results = gen->Generate({lap1, lap2}, nullptr);
+    auto results = gen->Generate(f.laps, nullptr);
     ASSERT_TRUE(results);
     ResultsView view(*results);
     EXPECT_EQ(view.rows, (std::vector<tstring>{L"S1", L"S2", L"S3 (Start)", L"S3 (End)", L"Totals"}));
@@ -128,6 +142,26 @@ TEST(SectionTimesTest, ASectionAcrossTheLapEndShowsAsStartAndEnd)
     EXPECT_EQ(view.cells[2][0].text, L"0:05.000");
     EXPECT_EQ(view.cells[3][0].text, L"");
     EXPECT_EQ(view.cells[3][1].text, L"0:05.000");
+}
+
+// The sections of the later lap listed first: each lap still has its own,
+// wherever the group lists them.
+TEST(SectionTimesTest, SectionsListedOutOfTimeOrderFallInTheirLaps)
+{
+    TwoLaps f({{60.0, 85.0, L"S1"}, {85.0, 120.0, L"S2"}, {0.0, 20.0, L"S1"}, {20.0, 60.0, L"S2"}});
+    auto gen = MakeGen();
+    for (int twice = 0; twice < 2; ++twice) {   // the second from indexes kept
+        auto results = gen->Generate(f.laps, nullptr);
+        ASSERT_TRUE(results);
+        ResultsView view(*results);
+        EXPECT_EQ(view.rows, (std::vector<tstring>{L"S1", L"S2", L"Totals"}));
+        ASSERT_GE(view.cells.size(), 3u);
+        EXPECT_EQ(view.cells[0][0].text, L"0:20.000");
+        EXPECT_EQ(view.cells[0][1].text, L"0:25.000");
+        EXPECT_EQ(view.cells[1][0].text, L"0:40.000");
+        EXPECT_EQ(view.cells[1][1].text, L"0:35.000");
+        EXPECT_EQ(view.cells[2][0].text, L"1:00.000");
+    }
 }
 
 TEST(SectionTimesTest, MessagesWhenGroupsAreMissing)

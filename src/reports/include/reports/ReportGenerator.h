@@ -156,6 +156,14 @@ protected:
     // generation starts and ends with it, since ranges move in between.
     // Their storage is kept for the next generation's.
     void ForgetRangeIndexes() const;
+    // Completes the range indexes of this generation; false when one of
+    // them may have given answers that missed ranges (see
+    // CRangeIntervalIndex::Complete): the generation is then to be made
+    // again, from the indexes now whole.
+    bool CompleteRangeIndexes() const;
+    // How the indexes read their groups: whole, unless a generator checks
+    // them with CompleteRangeIndexes.
+    virtual CRangeIntervalIndex::Reading GetIndexReading() const { return CRangeIntervalIndex::Reading::Whole; }
     // Where the results' cell storage comes from and goes back to.
     const std::shared_ptr<CSpareCellBlocks>& GetSpareCells() const { return m_spareCells; }
 
@@ -170,7 +178,7 @@ private:
     std::vector<CQualifiedName> m_extraChannels;
     std::vector<CQualifiedName> m_detailChannels;
     // The index of a group's ranges as they are now.
-    const CRangeIntervalIndex& IndexOf(CRangeGroup* group) const;
+    CRangeIntervalIndex& IndexOf(CRangeGroup* group) const;
 
     mutable std::map<CRangeGroup*, std::unique_ptr<CRangeIntervalIndex>> m_indexes;   // within one generation
     // Indexes forgotten, rebuilt rather than made anew: a report of

@@ -52,7 +52,7 @@ private:
 
 class CRptResult {
 public:
-    CRptResult(bool hasTime, double time) : m_hasTime(hasTime), m_time(time) {}
+    CRptResult(bool hasTime, double time) : m_time(time), m_state(hasTime ? kHasTime : 0) {}
     virtual ~CRptResult() = default;
     CRptResult(const CRptResult&) = delete;
     CRptResult& operator=(const CRptResult&) = delete;
@@ -66,7 +66,7 @@ public:
     static std::unique_ptr<Cell> MakeIn(CCellArena& arena, Args&&... args)
     {
         Cell* cell = arena.Make<Cell>(std::forward<Args>(args)...);
-        static_cast<CRptResult*>(cell)->m_inArena = true;
+        static_cast<CRptResult*>(cell)->m_state |= kInArena;
         return std::unique_ptr<Cell>(cell);
     }
 
@@ -84,37 +84,63 @@ public:
     // The cell as a numeric one, or null.
     virtual CRptNumericResult* AsNumericResult() { return nullptr; }
 
+    // Marks of the reports namespace.
     int GetFlags() const { return m_flags; }
-    void AddFlags(int flags) { m_flags |= flags; }
+    void AddFlags(int flags) { m_flags = static_cast<unsigned char>(m_flags | flags); }
     COLORREF GetColor() const { return m_color; }
     void SetColor(COLORREF color) { m_color = color; }
     COLORREF GetLineColor() const { return m_lineColor; }
     void SetLineColor(COLORREF color) { m_lineColor = color; }
-    bool HasTime() const { return m_hasTime; }
+    bool HasTime() const { return (m_state & kHasTime) != 0; }
     double GetTime() const { return m_time; }
     CReportRange* GetReportRange() const { return m_range; }
     void SetReportRange(CReportRange* range) { m_range = range; }
     using ExtraValues = std::vector<std::unique_ptr<CRptExtraValue>>;
-    void AddExtraValue(std::unique_ptr<CRptExtraValue> value)
-    {
-        if (!m_extras) m_extras = std::make_unique<ExtraValues>();
-        m_extras->push_back(std::move(value));
-    }
+    void AddExtraValue(std::unique_ptr<CRptExtraValue> value) { Rare().extras.push_back(std::move(value)); }
     std::span<const std::unique_ptr<CRptExtraValue>> GetExtraValues() const
     {
-        if (!m_extras) return {};
-        return *m_extras;
+        if (!m_rare) return {};
+        return m_rare->extras;
+    }
+
+protected:
+    // A text made when first asked for (a table writes its own); valid until
+    // the value changes.
+    struct Text {
+        tstring text;
+        bool valid = false;
+    };
+    Text& GetTextCache() { return Rare().text; }
+    void ForgetText()
+    {
+        if (m_rare) m_rare->text.valid = false;
     }
 
 private:
-    int m_flags = 0;
+    // What few cells have: a report holds a great many, and a cell of
+    // fewer bytes leaves more of them in the cache.
+    struct RareParts {
+        ExtraValues extras;
+        Text text;
+    };
+    RareParts& Rare()
+    {
+        if (!m_rare) m_rare = std::make_unique<RareParts>();
+        return *m_rare;
+    }
+
+    static constexpr unsigned char kHasTime = 1;
+    static constexpr unsigned char kInArena = 2;
+
+    double m_time;
+    std::unique_ptr<RareParts> m_rare;
+    CReportRange* m_range = nullptr;   // not owned
     COLORREF m_color = RGB(255, 255, 255);
     COLORREF m_lineColor = 0;
-    bool m_hasTime;
-    bool m_inArena = false;   // beside the other flag, for the size of a cell
-    double m_time;
-    std::unique_ptr<ExtraValues> m_extras;   // most cells have none: a report holds a great many
-    CReportRange* m_range = nullptr;   // not owned
+    // The last bytes, so that a derived cell's small members fill the rest
+    // of the line of eight.
+    unsigned char m_flags = 0;   // the marks take six bits
+    unsigned char m_state;
 };
 
 class CRptNumericResult : public CRptResult {
@@ -122,7 +148,10 @@ public:
     static constexpr int kFloatValue = 1;
     static constexpr int kTimeValue = 2;
 
-    CRptNumericResult(int kind, bool hasTime, double time) : CRptResult(hasTime, time), m_kind(kind) {}
+    CRptNumericResult(int kind, bool hasTime, double time)
+        : CRptResult(hasTime, time), m_kind(static_cast<unsigned char>(kind))
+    {
+    }
     // Kind, value, has-time and time of the other cell; a float starts
     // with 0 decimal places.
     explicit CRptNumericResult(const CRptNumericResult& other);
@@ -145,14 +174,11 @@ public:
     void AddValue(const CRptNumericResult& other);
 
 private:
-    int m_kind;
+    // Small members first, into the bytes the base leaves free.
+    unsigned char m_kind;
+    signed char m_decimals = 0;   // shown decimals are few
     float m_float = 0.0f;
-    int m_decimals = 0;
-    bool m_dirty = true;
     double m_timeValue = 0.0;   // microseconds
-    // Made when the text is first asked for: a table writes its own, and a
-    // report holds a great many cells.
-    std::unique_ptr<tstring> m_text;
 };
 
 class CRptFormulaResult : public CRptNumericResult {
@@ -185,7 +211,8 @@ using CRptRow = std::vector<CRptResult*>;
 
 class CRptCells;
 
-// A matrix of owned cells; rows grow padded with nulls. Kept column by
+// A matrix of owned cells (made in an arena or on the heap: deleting one
+// knows which); rows grow padded with nulls. Kept column by
 // column: reports make, read and delete a column's cells one after the
 // other, and a walk down a column of rows would touch a line of memory per
 // cell.
@@ -206,12 +233,13 @@ public:
     // Null outside the cells.
     CRptResult* At(size_t row, size_t column) const
     {
-        if (column >= m_columns.size()) return nullptr;
-        const std::vector<CRptResult*>& cells = m_columns[column];
-        return row < cells.size() ? cells[row] : nullptr;
+        if (column >= m_columnCount) return nullptr;
+        if (m_rows <= 1) return row == 0 && column < m_row.size() ? m_row[column].get() : nullptr;
+        const Cells& cells = m_columns[column];
+        return row < cells.size() ? cells[row].get() : nullptr;
     }
     size_t GetRowCount() const { return m_rows; }
-    size_t GetColumnCount() const { return m_columns.size(); }
+    size_t GetColumnCount() const { return m_columnCount; }
     bool IsEmpty() const { return m_rows == 0; }
     // A row (as long as there are columns) and a column (one cell per row),
     // read in place: valid until the matrix changes.
@@ -219,8 +247,16 @@ public:
     CRptCells Column(size_t column) const;
 
 private:
-    // Each column's cells (owned) as far as its last one.
-    std::vector<std::vector<CRptResult*>> m_columns;
+    using Cells = std::vector<std::unique_ptr<CRptResult>>;
+    // The cells of the one row into columns of their own, as a second comes.
+    void SplitIntoColumns();
+
+    // A matrix of one row (the totals row of thousands of laps) keeps its
+    // cells side by side rather than a list of one cell for every column;
+    // with more rows, each column's cells as far as its last one.
+    Cells m_row;
+    std::vector<Cells> m_columns;
+    size_t m_columnCount = 0;
     size_t m_rows = 0;
 };
 
@@ -238,7 +274,8 @@ public:
     CRptResult* operator[](size_t i) const
     {
         if (m_matrix) return m_matrix->At(m_row, i);
-        return i < m_stored ? m_cells[i] : nullptr;
+        if (i >= m_stored) return nullptr;
+        return m_owned ? m_owned[i].get() : m_cells[i];
     }
 
     class const_iterator {
@@ -280,14 +317,15 @@ public:
 private:
     friend class CRptMatrix;
     CRptCells(const CRptMatrix& matrix, size_t row) : m_matrix(&matrix), m_row(row), m_size(matrix.GetColumnCount()) {}
-    // The stored cells padded with nulls to size.
-    CRptCells(CRptResult* const* cells, size_t stored, size_t size)
-        : m_cells(cells), m_stored(std::min(stored, size)), m_size(size)
+    // A column's cells padded with nulls to size.
+    CRptCells(const std::unique_ptr<CRptResult>* cells, size_t stored, size_t size)
+        : m_owned(cells), m_stored(std::min(stored, size)), m_size(size)
     {
     }
 
-    const CRptMatrix* m_matrix = nullptr;   // a row of it, else the cells
+    const CRptMatrix* m_matrix = nullptr;   // a row of it, else a column's cells or a row's
     size_t m_row = 0;
+    const std::unique_ptr<CRptResult>* m_owned = nullptr;
     CRptResult* const* m_cells = nullptr;
     size_t m_stored = 0;
     size_t m_size = 0;
@@ -297,6 +335,7 @@ inline CRptCells CRptMatrix::Row(size_t row) const { return CRptCells(*this, row
 
 inline CRptCells CRptMatrix::Column(size_t column) const
 {
-    if (column >= m_columns.size()) return CRptCells(nullptr, 0, m_rows);
+    if (m_rows <= 1) return column < m_row.size() ? CRptCells(&m_row[column], 1, m_rows) : CRptCells(nullptr, 0, m_rows);
+    if (column >= m_columnCount) return CRptCells(nullptr, 0, m_rows);
     return CRptCells(m_columns[column].data(), m_columns[column].size(), m_rows);
 }

@@ -18,7 +18,7 @@ class CRptHeaderNode {
 public:
     enum class Kind { Plain, Root, Range, Delta, Channel, Formula, Totals, Summary };
 
-    CRptHeaderNode(const tstring& label, int index = -1) : m_fullLabel(label), m_label(label), m_index(index) {}
+    CRptHeaderNode(const tstring& label, int index = -1) : m_label(label), m_index(index) {}
     virtual ~CRptHeaderNode() = default;
     CRptHeaderNode(const CRptHeaderNode&) = delete;
     CRptHeaderNode& operator=(const CRptHeaderNode&) = delete;
@@ -27,8 +27,10 @@ public:
     // The results object, asked of the root.
     virtual CReportResults* GetResults() const { return m_parent ? m_parent->GetResults() : nullptr; }
 
-    const tstring& GetLabel() const { return m_label; }
-    const tstring& GetFullLabel() const { return m_fullLabel; }
+    // The label, and the label that tells nodes of like labels apart (the
+    // label itself unless a kind of node says otherwise).
+    virtual const tstring& GetLabel() const { return m_label; }
+    virtual const tstring& GetFullLabel() const { return GetLabel(); }
     int GetIndex() const { return m_index; }
     CRptHeaderNode* GetParent() const { return m_parent; }
     const std::vector<std::unique_ptr<CRptHeaderNode>>& GetChildren() const { return m_children; }
@@ -42,9 +44,6 @@ public:
     CRptHeaderNode* GetFirstLeaf();
     // Leaves before this node in depth-first order from the root.
     int GetLeafIndex() const;
-
-protected:
-    tstring m_fullLabel;
 
 private:
     void MarkLeafCountDirty();
@@ -73,14 +72,20 @@ private:
     CReportResults* m_results;   // not owned: the results own the root
 };
 
+// A report has one for every range: its labels are read from the range
+// rather than copied, the full label made only when first asked for.
 class CRptRangeHeaderNode : public CRptHeaderNode {
 public:
     CRptRangeHeaderNode(CReportRange* range, int index);
     Kind GetKind() const override { return Kind::Range; }
     CReportRange* GetReportRange() const { return m_range; }
+    // The range's name, and its full name.
+    const tstring& GetLabel() const override;
+    const tstring& GetFullLabel() const override;
 
 private:
     CReportRange* m_range;   // not owned
+    mutable std::unique_ptr<tstring> m_fullLabel;
 };
 
 class CRptDeltaHeaderNode : public CRptHeaderNode {

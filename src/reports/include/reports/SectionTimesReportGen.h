@@ -74,10 +74,14 @@ protected:
     // A started progress screen over the component's window; none when it
     // could not be made.
     virtual IVxlProgressScreen* StartProgressScreen();
+    // A log's sections are read once, lap by lap, as the report reaches them.
+    CRangeIntervalIndex::Reading GetIndexReading() const override { return CRangeIntervalIndex::Reading::AsAsked; }
 
 private:
     template <class Generator>
     void Replace(std::unique_ptr<Generator>& slot, std::unique_ptr<Generator> generator);
+    // One generation from the range indexes as they are.
+    std::unique_ptr<CReportResults> GenerateOnce(const std::vector<CRange*>& ranges, CRangeKey* key);
     bool FillRows(ReportRanges& ranges, CSectionTimesReportResults& results, FormulaCache& cache);
 
     tstring m_rowGroup;

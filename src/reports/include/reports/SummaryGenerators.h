@@ -65,6 +65,10 @@ public:
     // One summary cell from a row or a column of cells, made in the arena
     // (which must outlive it).
     virtual std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells, CCellArena& arena) { return nullptr; }
+    // The summary cell of every row of the body in turn (null for none),
+    // made in the arena; by default each from its row.
+    virtual void CreateSummaryColumn(const CRptMatrix& body, CCellArena& arena,
+                                     std::vector<std::unique_ptr<CRptResult>>& cells);
     virtual void Load(IChunkReader* reader);
     virtual void Save(IChunkWriter* writer);
 
@@ -116,6 +120,8 @@ public:
     void AddResults(const CRptMatrix& body, CRowMinima& minima) override;
     bool HasSummaryRow() const override { return true; }
     std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells, CCellArena& arena) override;
+    void CreateSummaryColumn(const CRptMatrix& body, CCellArena& arena,
+                             std::vector<std::unique_ptr<CRptResult>>& cells) override;
 
 protected:
     CReportSumGenRowMin(unsigned displayNameId, unsigned shortNameId, COLORREF color, int flag, bool minimum)
@@ -124,6 +130,9 @@ protected:
     }
 
 private:
+    // A copy of the row's marked cell, marked as a summary.
+    std::unique_ptr<CRptResult> SummaryOf(const CRptNumericResult& marked, CCellArena& arena) const;
+
     int m_flag;
     bool m_minimum;
     std::vector<CRptNumericResult*> m_largest;   // of each row, for a maximum: kept from report to report
@@ -146,8 +155,13 @@ public:
     void AddResults(const CRptMatrix& body, CRowMinima& minima) override;
     bool HasSummaryRow() const override { return true; }
     std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells, CCellArena& arena) override;
+    void CreateSummaryColumn(const CRptMatrix& body, CCellArena& arena,
+                             std::vector<std::unique_ptr<CRptResult>>& cells) override;
 
 private:
+    // A copy of the row's cell in the run, marked as a summary.
+    std::unique_ptr<CRptResult> SummaryOf(const CRptNumericResult& marked, CCellArena& arena) const;
+
     // A chain's columns and the times of its cells, kept from report to
     // report: for thousands of laps they are large enough to come as fresh
     // pages each time otherwise.
