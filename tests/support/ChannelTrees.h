@@ -68,7 +68,6 @@ inline bool AddThroughSelectDialog(HWND page, const wchar_t* channel)
         return select && ::IsWindowVisible(select) && (tree = FindWindowOf(select, L"VxlTree")) != nullptr &&
                ::IsWindowVisible(tree) && ::SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0;
     });
-    ::Sleep(100);
     const bool picked = ClickNode(tree, channel);
     if (picked) Click(Button(select, L"&OK"));
     WaitGone(select);

@@ -137,6 +137,19 @@ inline INPUT MouseAt(POINT screen, DWORD buttons = 0)
 inline void ClickAt(HWND window, POINT client, bool twice = false)
 {
     ::ClientToScreen(window, &client);
+    // A dialog just shown can still lie under another window for a moment,
+    // and Wine without a window manager raises an exposed owner over the
+    // dialog it is blocked by (on Windows an owned window stays in front of
+    // its owner). The click waits until the point is the window's, putting
+    // its dialog back in front of a disabled owner as a click there would.
+    const HWND root = ::GetAncestor(window, GA_ROOT);
+    WaitUntil([&] {
+        const HWND under = ::GetAncestor(::WindowFromPoint(client), GA_ROOT);
+        if (under == root) return true;
+        if (under && !::IsWindowEnabled(under))
+            ::SetWindowPos(root, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return false;
+    });
     INPUT inputs[5] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP),
                        MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
     ::SendInput(twice ? 5 : 3, inputs, sizeof(INPUT));
