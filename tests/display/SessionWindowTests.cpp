@@ -411,7 +411,11 @@ void RightClickAndChoose(HWND window, POINT client, std::initializer_list<WORD> 
         };
         for (int wait = 0; wait < 200 && !inMenu(); ++wait) ::Sleep(20);
         // The menu takes keys once its window is up.
-        ::Sleep(150);
+        for (int wait = 0; wait < 200; ++wait) {
+            HWND popup = ::FindWindowW(L"#32768", nullptr);
+            if (popup && ::IsWindowVisible(popup)) break;
+            ::Sleep(20);
+        }
         for (WORD key : keys) {
             PressKeys({key});
             ::Sleep(30);

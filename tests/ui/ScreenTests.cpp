@@ -66,6 +66,15 @@ struct MainWindowInContext {
     ~MainWindowInContext() { GetAppContext()->SetMainWindow(nullptr); }
 };
 
+// Waits (for ten seconds at most) until the screen thread has painted what
+// was invalidated: the update region is gone, and a message sent to the
+// window returns only after the paint that took it.
+void WaitRepainted(HWND window)
+{
+    for (int waited = 0; waited < 10000 && GetUpdateRect(window, nullptr, FALSE); waited += 20) Sleep(20);
+    SendMessageW(window, WM_NULL, 0, 0);
+}
+
 // What another thread sees of the progress bar after it was covered in
 // magenta and invalidated: the position and the share of the bar's middle
 // row in the highlight colour (-1 when the bar still shows magenta, that is,
@@ -87,7 +96,7 @@ BarReading ReadBarFromAnotherThread(HWND bar)
         FillRect(dc, &client, magenta);
         DeleteObject(magenta);
         InvalidateRect(bar, nullptr, TRUE);
-        Sleep(400);   // the screen thread's loop repaints meanwhile
+        WaitRepainted(bar);
         reading.position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
         const int y = client.bottom / 2;
         int highlight = 0;
@@ -234,7 +243,7 @@ HBITMAP HalfCyanBitmap(int cx, int cy)
 std::vector<COLORREF> PixelsAfterRepaint(HWND window, const std::vector<POINT>& points)
 {
     InvalidateRect(window, nullptr, FALSE);
-    Sleep(400);   // the screen thread's loop repaints meanwhile
+    WaitRepainted(window);
     HDC dc = GetDC(window);
     std::vector<COLORREF> pixels;
     for (const POINT& point : points) pixels.push_back(GetPixel(dc, point.x, point.y));
