@@ -45,7 +45,7 @@ std::atomic<uint64_t> g_lastMarkerSerial{0};
 }  // namespace
 
 CMarker::CMarker(CMarker* parent, double time, float distance)
-    : m_serial(++g_lastMarkerSerial), m_parent(parent), m_time(time), m_distance(distance)
+    : m_parent(parent), m_time(time), m_distance(distance), m_serial(++g_lastMarkerSerial)
 {
 }
 

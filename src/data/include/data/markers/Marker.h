@@ -147,17 +147,19 @@ public:
 private:
     void SetFlag(unsigned bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
 
-    const uint64_t m_serial;
+    // What a position look-up reads (with the vtable pointer) comes first,
+    // so that it shares one cache line; names and saved positions follow.
     CMarker* m_parent;                    // not owned
     double m_time;
     float m_distance;
+    unsigned m_flags = kTime | kDistance | kEnabled;
+    const uint64_t m_serial;
+    CChannelBlock* m_channelBlock = nullptr;   // not owned
+    CMarkerGroup* m_group = nullptr;      // not owned
+    const void* m_userData = nullptr;     // not owned
     tstring m_className;
     tstring m_name;
     tstring m_comment;
-    CChannelBlock* m_channelBlock = nullptr;   // not owned
-    unsigned m_flags = kTime | kDistance | kEnabled;
-    CMarkerGroup* m_group = nullptr;      // not owned
-    const void* m_userData = nullptr;     // not owned
     std::vector<SavedPosition> m_saved;   // oldest first
 };
 
