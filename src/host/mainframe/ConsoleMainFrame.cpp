@@ -285,7 +285,8 @@ void CConsoleMainFrame::BuildMenus()
 void CConsoleMainFrame::BuildProjectToolBar()
 {
     m_projectToolBar = std::make_unique<CVxlToolBar>();
-    m_projectToolBar->AddButton(new CVxlToolBarButton(GetActions()->FindAction(ID_FILE_SAVE_PROJECT), false, false));
+    m_projectToolBar->AddButton(
+        std::make_unique<CVxlToolBarButton>(GetActions()->FindAction(ID_FILE_SAVE_PROJECT), false, false));
     // The project tool bar, which sessions lend their buttons, has a row of
     // its own: the menu bar keeps the first row for its merged menus.
     IVxlReBarBand* band = GetReBar()->FindBand("project");
