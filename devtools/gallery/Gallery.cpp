@@ -161,7 +161,7 @@ void FillToolBar(CVxlPagedDialogLayoutPage* page, CActionHandler& actions)
     for (const auto& button : buttons) {
         CVxlAction* action = actions.GetActions()->AddAction(button.command, button.bitmap, 0);
         action->SetLabel(button.label);
-        tools->AddButton(new CVxlToolBarButton(action, false, false));
+        tools->AddButton(std::make_unique<CVxlToolBarButton>(action, false, false));
     }
 }
 

@@ -107,7 +107,7 @@ CChannelsWindow::CChannelsWindow(CDelvarSession* session)
                                            {&CChannelsWindow::OnChannelProperties, &CChannelsWindow::OnAddRemoveChannel,
                                             &CChannelsWindow::OnEditMaths, &CChannelsWindow::OnChannelStatus});
     if (CVxlAction* properties = list->FindAction(kChannelProperties))
-        m_channelView->GetToolBar()->AddButton(new CVxlToolBarButton(properties, true, false));
+        m_channelView->GetToolBar()->AddButton(std::make_unique<CVxlToolBarButton>(properties, true, false));
     ApplyPreferences();
     UpdateActions();
 }

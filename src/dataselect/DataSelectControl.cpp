@@ -201,7 +201,7 @@ void CDataSelectControl::CreateToolBar()
     for (const Button& button : ToolBar()) {
         if (button.requiredFlag && !(profile && profile->HasFlag(button.requiredFlag))) continue;
         if (CVxlAction* action = GetActions()->FindAction(button.commandId))
-            m_toolBar->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
+            m_toolBar->AddButton(std::make_unique<CVxlToolBarButton>(action, button.breakBefore, button.breakAfter));
     }
     m_toolBar->SetParentHwnd(m_window);
     if (!m_toolBar->Create()) m_toolBar.reset();

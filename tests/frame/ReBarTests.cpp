@@ -208,7 +208,7 @@ TEST(VxlReBar, AToolBarInABandShowsItsButtonsToolTips)
     CVxlAction* open = handler.GetActions()->AddAction(1, -1, 0);
     open->SetLabel(L"Open\nOpens it");
     auto* tools = new CVxlToolBar;
-    tools->AddButton(new CVxlToolBarButton(open, false, false));
+    tools->AddButton(std::make_unique<CVxlToolBarButton>(open, false, false));
     tools->SetActionHandler(&handler);
     fixture.bar.FindBand("tools")->SetChild(tools);
     ASSERT_NE(tools->m_hWnd, nullptr);

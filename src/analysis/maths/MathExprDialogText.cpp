@@ -120,9 +120,9 @@ void CMathExprDialog::CreateToolBar()
     if (!m_toolBar || m_toolBar->GetButtonCount() > 0) return;
     for (const auto& entry : kOperators) {
         CVxlAction* action = GetActions()->FindAction(entry.id);
-        auto* button = new CVxlToolBarButton(action, false, entry.separatorAfter);
+        auto button = std::make_unique<CVxlToolBarButton>(action, false, entry.separatorAfter);
         button->SetToolTip(SecondLine(action->GetLabel()).c_str());
-        m_toolBar->AddButton(button);
+        m_toolBar->AddButton(std::move(button));
     }
 }
 

@@ -152,9 +152,9 @@ void CDelvarProfile::BuildToolBar()
     for (const Button& button : ProfileToolBar()) {
         CVxlAction* action = GetActions()->FindAction(button.commandId);
         if (!action) continue;
-        auto* added = new CVxlToolBarButton(action, button.breakBefore, button.breakAfter);
+        auto added = std::make_unique<CVxlToolBarButton>(action, button.breakBefore, button.breakAfter);
         added->SetPriority(button.priority);
-        m_toolBar->AddButton(added);
+        m_toolBar->AddButton(std::move(added));
     }
 }
 

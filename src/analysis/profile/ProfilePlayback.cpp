@@ -48,7 +48,7 @@ void CDelvarProfile::CreatePlayback()
     }
     if (!m_playback) {
         m_playback = std::make_unique<CPlaybackCtrl>(m_session);
-        CVxlToolBarButton* previous = nullptr;   // of the row before
+        IVxlToolBarButton* previous = nullptr;   // of the row before
         for (const Button& button : kDataToolBar) {
             CVxlAction* action = GetActions()->FindAction(button.commandId);
             if (!action) {
@@ -56,8 +56,8 @@ void CDelvarProfile::CreatePlayback()
                 previous = nullptr;
                 continue;
             }
-            previous = new CVxlToolBarButton(action, button.breakBefore, button.breakAfter);
-            m_playback->GetToolBar()->AddButton(previous);
+            previous = m_playback->GetToolBar()->AddButton(
+                std::make_unique<CVxlToolBarButton>(action, button.breakBefore, button.breakAfter));
         }
     }
     SetAnimationController(GetPlaybackAnimation());

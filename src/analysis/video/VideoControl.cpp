@@ -187,7 +187,7 @@ CVxlToolBar* CVideoControl::GetControlBar()
     bar->m_label.SetValue(kToolsBarLabel);
     if (bar->GetButtonCount() > 0) bar->GetButton(0)->SetBreakAfter(true);
     if (CVxlAction* action = GetActions()->FindAction(kCmdShowVideoControls))
-        bar->AddButton(new CVxlToolBarButton(action, false, false));
+        bar->AddButton(std::make_unique<CVxlToolBarButton>(action, false, false));
     return bar;
 }
 

@@ -114,7 +114,7 @@ void CChannelView::CreateActions()
     for (const Presentation& presentation : kPresentations) {
         CVxlAction* action = GetActions()->AddAction(presentation.command, presentation.bitmap, kCheckStyle);
         action->OnExecute.SetOwned(MakeActionEvent(this, &CChannelView::OnPresentation));
-        m_toolBar->AddButton(new CVxlToolBarButton(action, false, false));
+        m_toolBar->AddButton(std::make_unique<CVxlToolBarButton>(action, false, false));
     }
 }
 

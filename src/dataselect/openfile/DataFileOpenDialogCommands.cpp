@@ -63,7 +63,8 @@ void CDataFileOpenDialog::AddCommands()
             action->SetModifiers(CVxlAction::kControl);
         }
         action->OnExecute.SetOwned(MakeActionEvent(this, command.handler));
-        if (command.onToolBar && m_viewToolBar) m_viewToolBar->AddButton(new CVxlToolBarButton(action, false, false));
+        if (command.onToolBar && m_viewToolBar)
+            m_viewToolBar->AddButton(std::make_unique<CVxlToolBarButton>(action, false, false));
     }
 }
 

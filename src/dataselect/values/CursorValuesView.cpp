@@ -42,10 +42,10 @@ CCursorValuesView::CCursorValuesView(CCursorValuesControl* owner)
     // exclusive by the control.
     for (int id : {1815, 1816, 1817, 13945, 13946, 13947})
         if (CVxlAction* action = m_owner->GetActions()->FindAction(id))
-            m_toolBar->AddButton(new CVxlToolBarButton(action, id == 13945, false));
+            m_toolBar->AddButton(std::make_unique<CVxlToolBarButton>(action, id == 13945, false));
     // "Show Track" only where there is a track to show.
     if (CVxlAction* track = m_owner->GetActions()->FindAction(13948); track && m_owner->GetTrackGraph())
-        m_toolBar->AddButton(new CVxlToolBarButton(track, true, false));
+        m_toolBar->AddButton(std::make_unique<CVxlToolBarButton>(track, true, false));
     AddChild(m_toolBar);
 }
 

@@ -302,7 +302,7 @@ CVxlToolBar* CCustomControl::GetControlBar()
         m_controlBar = new CVxlToolBar;
         m_controlBar->m_stretchX.Assign(1);
         if (CVxlAction* properties = GetActions()->FindAction(kCmdProperties))
-            m_controlBar->AddButton(new CVxlToolBarButton(properties, false, false));
+            m_controlBar->AddButton(std::make_unique<CVxlToolBarButton>(properties, false, false));
     }
     return m_controlBar;
 }

@@ -251,8 +251,8 @@ CVxlToolBar* CNumericListGauge::GetControlBar()
     CVxlToolBar* bar = CGauge::GetControlBar();
     if (made) return bar;
     if (bar->GetButtonCount() > 0) bar->GetButton(0)->SetBreakAfter(true);
-    bar->AddButton(new CVxlToolBarButton(Action(kCmdShowDatum), false, false));
-    bar->AddButton(new CVxlToolBarButton(Action(kCmdShowDelta), false, true));
+    bar->AddButton(std::make_unique<CVxlToolBarButton>(Action(kCmdShowDatum), false, false));
+    bar->AddButton(std::make_unique<CVxlToolBarButton>(Action(kCmdShowDelta), false, true));
     return bar;
 }
 

@@ -114,8 +114,8 @@ CConsoleMainFrame::~CConsoleMainFrame()
     if (GetAppContext()->GetProjectBar() == m_projectBar.get()) GetAppContext()->SetProjectBar(nullptr);
     m_projectBar.reset();
     m_projectToolBar.reset();
-    if (GetAppContext()->GetMenuBar() == m_commandBar) GetAppContext()->SetMenuBar(nullptr);
-    delete m_commandBar;
+    if (GetAppContext()->GetMenuBar() == m_commandBar.get()) GetAppContext()->SetMenuBar(nullptr);
+    m_commandBar.reset();
     m_logoImage.reset();
     m_screenLogoImage.reset();
     IAppContext* context = GetAppContext();
@@ -263,7 +263,7 @@ void CConsoleMainFrame::BuildMenus()
     help->AddChild(item(ID_HELP_ABOUT));
     menuBar->AddChild(std::move(help));
 
-    m_commandBar = new CVxlCommandBarWindow;
+    m_commandBar = std::make_unique<CVxlCommandBarWindow>();
     m_commandBar->SetMenuBar(std::move(menuBar));
 
     m_logoImage = std::make_unique<CVxlImage>();
@@ -274,18 +274,19 @@ void CConsoleMainFrame::BuildMenus()
     m_screenLogoImage->SetLButtonDblClkHandler(MakeMouseHandler(this, &CConsoleMainFrame::OnScreenLogoDblClk));
 
     CVxlReBar* rebar = GetReBar();
-    rebar->FindBand("menu")->SetChild(m_commandBar);
+    rebar->FindBand("menu")->SetChild(m_commandBar.get());
     rebar->FindBand("clogo")->SetChild(m_screenLogoImage.get());
     rebar->FindBand("logo")->SetChild(m_logoImage.get());
     SetMenuHandler(m_commandBar->GetMenuHandler());
-    GetAppContext()->SetMenuBar(m_commandBar);
+    GetAppContext()->SetMenuBar(m_commandBar.get());
     rebar->FindBand("menu")->Maximize();
 }
 
 void CConsoleMainFrame::BuildProjectToolBar()
 {
     m_projectToolBar = std::make_unique<CVxlToolBar>();
-    m_projectToolBar->AddButton(new CVxlToolBarButton(GetActions()->FindAction(ID_FILE_SAVE_PROJECT), false, false));
+    m_projectToolBar->AddButton(
+        std::make_unique<CVxlToolBarButton>(GetActions()->FindAction(ID_FILE_SAVE_PROJECT), false, false));
     // The project tool bar, which sessions lend their buttons, has a row of
     // its own: the menu bar keeps the first row for its merged menus.
     IVxlReBarBand* band = GetReBar()->FindBand("project");

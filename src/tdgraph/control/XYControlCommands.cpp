@@ -202,7 +202,7 @@ CVxlToolBar* CXYControl::GetControlBar()
     if (bar->GetButtonCount() > 0) bar->GetButton(0)->SetBreakAfter(true);
     for (const MenuEntry& entry : GetMenuLayout().toolBar) {
         if (CVxlAction* action = GetActions()->FindAction(entry.id))
-            bar->AddButton(new CVxlToolBarButton(action, false, entry.separatorAfter));
+            bar->AddButton(std::make_unique<CVxlToolBarButton>(action, false, entry.separatorAfter));
     }
     return bar;
 }

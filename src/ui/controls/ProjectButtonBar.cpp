@@ -1,5 +1,6 @@
 #include "ui/controls/ProjectButtonBar.h"
 
+#include <memory>
 #include <vector>
 
 #include "interfaces/host/IVxlReBar.h"
@@ -12,9 +13,9 @@ void CProjectButtonBar::LendButtons(const VxlLentButton* buttons, int count)
     for (int i = 0; i < count; ++i) {
         const VxlLentButton& lent = buttons[i];
         if (!lent.action) continue;
-        auto* button = new CVxlToolBarButton(lent.action, lent.breakBefore, lent.breakAfter);
+        auto button = std::make_unique<CVxlToolBarButton>(lent.action, lent.breakBefore, lent.breakAfter);
         button->SetPriority(lent.priority);
-        m_toolBar->AddButton(button);
+        m_toolBar->AddButton(std::move(button));
     }
     if (m_band) m_band->Update();
 }
@@ -22,10 +23,7 @@ void CProjectButtonBar::LendButtons(const VxlLentButton* buttons, int count)
 void CProjectButtonBar::TakeBackButtons(const int* commandIds, int count)
 {
     for (int i = 0; i < count; ++i)
-        if (IVxlToolBarButton* found = m_toolBar->FindButton(commandIds[i])) {
-            m_toolBar->RemoveButton(found);
-            found->Delete();
-        }
+        m_toolBar->RemoveButton(m_toolBar->FindButton(commandIds[i]));
     if (m_band) m_band->Update();
 }
 

@@ -22,9 +22,9 @@ CVxlToolBar::~CVxlToolBar()
 {
     // The control goes before the image list it shows.
     if (m_hWnd) ::DestroyWindow(m_hWnd);
-    std::vector<IVxlToolBarButton*> buttons;
+    // A button going finds the tool bar empty already.
+    std::vector<std::unique_ptr<IVxlToolBarButton>> buttons;
     buttons.swap(m_buttons);
-    for (IVxlToolBarButton* button : buttons) button->Delete();
 }
 
 DWORD CVxlToolBar::GetWndStyle()
@@ -42,47 +42,53 @@ LRESULT CVxlToolBar::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     // The control sets itself up (and makes its tool tip) first.
     if (base == -1 || DefWindowProc(message, wParam, lParam) == -1) return -1;
     SetButtonStructSize(sizeof(TBBUTTON));
-    for (IVxlToolBarButton* button : m_buttons) InsertButtonControl(button, -1);
+    for (const auto& button : m_buttons) InsertButtonControl(button.get(), -1);
     UpdateSeparators();
     // The view that receives the tool tip's requests finds this tool bar here.
     if (HWND tip = GetToolTips()) SetToolTipOwner(tip, m_hWnd);
     return 0;
 }
 
-void CVxlToolBar::AddButton(IVxlToolBarButton* button)
+IVxlToolBarButton* CVxlToolBar::AddButton(std::unique_ptr<IVxlToolBarButton> owned)
 {
-    if (!button) return;
-    auto before = std::find_if(m_buttons.begin(), m_buttons.end(), [button](IVxlToolBarButton* other) {
+    IVxlToolBarButton* button = owned.get();
+    if (!button) return nullptr;
+    auto before = std::find_if(m_buttons.begin(), m_buttons.end(), [button](const auto& other) {
         return other->GetPriority() > button->GetPriority();
     });
-    IVxlToolBarButton* next = before == m_buttons.end() ? nullptr : *before;
-    m_buttons.insert(before, button);
+    IVxlToolBarButton* next = before == m_buttons.end() ? nullptr : before->get();
+    m_buttons.insert(before, std::move(owned));
     button->SetToolBar(this);
-    if (!m_hWnd) return;
+    if (!m_hWnd) return button;
     const int position = next ? CommandToIndex(static_cast<UINT>(next->GetId())) : -1;
     if (InsertButtonControl(button, position)) UpdateSeparators();
+    return button;
 }
 
-void CVxlToolBar::RemoveButton(IVxlToolBarButton* button)
+std::unique_ptr<IVxlToolBarButton> CVxlToolBar::RemoveButton(IVxlToolBarButton* button)
 {
-    auto it = std::find(m_buttons.begin(), m_buttons.end(), button);
-    if (it == m_buttons.end()) return;
+    const int index = IndexOfButton(button);
+    if (index < 0) return nullptr;
+    auto it = m_buttons.begin() + index;
+    std::unique_ptr<IVxlToolBarButton> removed = std::move(*it);
     m_buttons.erase(it);
     if (m_hWnd && DeleteButton(CommandToIndex(static_cast<UINT>(button->GetId())))) UpdateSeparators();
     button->SetToolBar(nullptr);
+    return removed;
 }
 
 int CVxlToolBar::IndexOfButton(IVxlToolBarButton* button)
 {
-    auto it = std::find(m_buttons.begin(), m_buttons.end(), button);
+    auto it = std::find_if(m_buttons.begin(), m_buttons.end(),
+                           [button](const auto& other) { return other.get() == button; });
     return it == m_buttons.end() ? -1 : static_cast<int>(it - m_buttons.begin());
 }
 
 IVxlToolBarButton* CVxlToolBar::FindButton(int commandId)
 {
     auto it = std::find_if(m_buttons.begin(), m_buttons.end(),
-                           [commandId](IVxlToolBarButton* button) { return button->GetId() == commandId; });
-    return it == m_buttons.end() ? nullptr : *it;
+                           [commandId](const auto& button) { return button->GetId() == commandId; });
+    return it == m_buttons.end() ? nullptr : it->get();
 }
 
 void CVxlToolBar::UpdateButton(IVxlToolBarButton* button, int what)

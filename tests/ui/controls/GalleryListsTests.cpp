@@ -68,7 +68,7 @@ TEST(GalleryLists, TheLayoutBuildsWorkingListControls)
     CVxlAction* add = handler.GetActions()->AddAction(70, -1, 0);
     add->SetLabel(L"Add");
     add->OnExecute.SetOwned(MakeActionEvent(&runs, &ActionCounter::Run));
-    tools->AddButton(new CVxlToolBarButton(add, false, false));
+    tools->AddButton(std::make_unique<CVxlToolBarButton>(add, false, false));
 
     channels->GetColumns()->AddColumn(std::make_unique<CVxlListViewColumn>(L"Channel", CVxlListViewColumn::kFixed, 80));
     CVxlListViewItems rows;

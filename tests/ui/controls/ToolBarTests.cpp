@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,10 @@ struct ToolBarFixture : ::testing::Test {
 
     CVxlToolBarButton* Button(CVxlAction* action, bool before = false, bool after = false, int priority = 100)
     {
-        auto* button = new CVxlToolBarButton(action, before, after);
+        auto owned = std::make_unique<CVxlToolBarButton>(action, before, after);
+        CVxlToolBarButton* button = owned.get();
         button->SetPriority(priority);
-        bar->AddButton(button);
+        bar->AddButton(std::move(owned));
         return button;
     }
 
@@ -104,15 +106,16 @@ TEST_F(ToolBarFixture, BreaksGiveOneSeparatorBetweenButtons)
     Button(Action(3, L"C"), true, false);
     EXPECT_EQ(Items(), (std::vector<int>{1, kSeparator, 2, kSeparator, 3}));
 
-    bar->RemoveButton(b);
+    const std::unique_ptr<IVxlToolBarButton> removed = bar->RemoveButton(b);
+    EXPECT_EQ(removed.get(), b);
     EXPECT_EQ(b->GetToolBar(), nullptr);
     EXPECT_EQ(Items(), (std::vector<int>{1, kSeparator, 3}));
-    b->Delete();
+    // A button no longer here is not handed back twice.
+    EXPECT_EQ(bar->RemoveButton(b), nullptr);
+    EXPECT_EQ(bar->GetButtonCount(), 2);
 
-    IVxlToolBarButton* last = bar->FindButton(3);
-    bar->RemoveButton(last);
+    EXPECT_NE(bar->RemoveButton(bar->FindButton(3)), nullptr);
     EXPECT_EQ(Items(), (std::vector<int>{1}));   // none left at the end
-    last->Delete();
 }
 
 TEST_F(ToolBarFixture, TextButtonsImageButtonsAndTheirToolTips)

@@ -133,7 +133,7 @@ public:
     // Bars and windows.
     CVxlReBar* GetReBar() const;
     CVxlStatusBar* GetStatusBar() const;
-    CVxlCommandBarWindow* GetCommandBar() const { return m_commandBar; }
+    CVxlCommandBarWindow* GetCommandBar() const { return m_commandBar.get(); }
     CVxlImage* GetLogoImage() const { return m_logoImage.get(); }
     CVxlImage* GetScreenLogoImage() const { return m_screenLogoImage.get(); }
     CVxlToolBar* GetProjectToolBar() const { return m_projectToolBar.get(); }
@@ -246,7 +246,7 @@ private:
     CAutoSave m_autoSave;
     bool m_projectAtStart = false;   // a project was named at start
     CRecentProjects m_recent;
-    CVxlCommandBarWindow* m_commandBar = nullptr;  // owned; the rebar band only shows it
+    std::unique_ptr<CVxlCommandBarWindow> m_commandBar;   // the rebar band only shows it
     std::unique_ptr<CVxlImage> m_logoImage;
     std::unique_ptr<CVxlImage> m_screenLogoImage;
     platform::ComPtr<IVxlDockWindow> m_messagesDock;

@@ -4,15 +4,18 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+
 class IVxlAction;
 class IVxlToolBarButton;
 
 class IVxlToolBar {
 public:
-    // The tool bar owns the button; it is placed by its priority.
-    virtual void AddButton(IVxlToolBarButton* button) = 0;
-    // The button is handed back, not deleted.
-    virtual void RemoveButton(IVxlToolBarButton* button) = 0;
+    // The tool bar takes the button, places it by its priority and hands
+    // back where it is kept (null when there was none).
+    virtual IVxlToolBarButton* AddButton(std::unique_ptr<IVxlToolBarButton> button) = 0;
+    // The button is handed back to the caller; null when it is not here.
+    virtual std::unique_ptr<IVxlToolBarButton> RemoveButton(IVxlToolBarButton* button) = 0;
     virtual int GetButtonCount() = 0;
     virtual IVxlToolBarButton* GetButton(int index) = 0;
     virtual int IndexOfButton(IVxlToolBarButton* button) = 0;
@@ -29,6 +32,8 @@ protected:
 
 class IVxlToolBarButton {
 public:
+    virtual ~IVxlToolBarButton() = default;
+
     virtual int GetId() = 0;
     virtual int GetIndex() = 0;
     virtual IVxlAction* GetAction() = 0;
@@ -47,8 +52,4 @@ public:
     virtual void SetBreakAfter(bool on) = 0;
     // The control's record of the button, brought up to date from the action.
     virtual TBBUTTON* GetButtonInfo() = 0;
-    virtual void Delete() = 0;
-
-protected:
-    ~IVxlToolBarButton() = default;
 };

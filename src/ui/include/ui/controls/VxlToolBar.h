@@ -4,6 +4,7 @@
 // handlers; the buttons follow their actions' state, and the tool tips show
 // each action's label and key.
 
+#include <memory>
 #include <vector>
 
 #include "platform/controls/ToolBarCtrl.h"
@@ -19,7 +20,6 @@ public:
     static platform::WindowClassInfo GetWndClassInfo();
 
     CVxlToolBar();
-    // Deletes the buttons.
     ~CVxlToolBar() override;
 
     DWORD GetWndStyle() override;
@@ -29,10 +29,10 @@ public:
     void CalcDefaultSize() override;
 
     // IVxlToolBar
-    void AddButton(IVxlToolBarButton* button) override;
-    void RemoveButton(IVxlToolBarButton* button) override;
+    IVxlToolBarButton* AddButton(std::unique_ptr<IVxlToolBarButton> button) override;
+    std::unique_ptr<IVxlToolBarButton> RemoveButton(IVxlToolBarButton* button) override;
     int GetButtonCount() override { return static_cast<int>(m_buttons.size()); }
-    IVxlToolBarButton* GetButton(int index) override { return m_buttons[static_cast<size_t>(index)]; }
+    IVxlToolBarButton* GetButton(int index) override { return m_buttons[static_cast<size_t>(index)].get(); }
     int IndexOfButton(IVxlToolBarButton* button) override;
     IVxlToolBarButton* FindButton(int commandId) override;
     void UpdateButton(IVxlToolBarButton* button, int what) override;
@@ -54,7 +54,8 @@ private:
     int ControlButtonCount() { return ToolBarBase::GetButtonCount(); }
     LRESULT OnToolTipText(NMTTDISPINFOW* info);
 
-    std::vector<IVxlToolBarButton*> m_buttons;   // owned
+    // In priority order.
+    std::vector<std::unique_ptr<IVxlToolBarButton>> m_buttons;
     std::vector<int> m_imageKeys;                // command id of each image
     platform::ImageList m_images;
 };

@@ -11,7 +11,7 @@
 class CVxlToolBarButton : public IObserver, public IVxlToolBarButton {
 public:
     CVxlToolBarButton(IVxlAction* action, bool breakBefore, bool breakAfter);
-    virtual ~CVxlToolBarButton();
+    ~CVxlToolBarButton() override;
     CVxlToolBarButton(const CVxlToolBarButton&) = delete;
     CVxlToolBarButton& operator=(const CVxlToolBarButton&) = delete;
 
@@ -38,7 +38,6 @@ public:
     bool GetBreakAfter() override { return m_breakAfter.GetValue(); }
     void SetBreakAfter(bool on) override { m_breakAfter = on; }
     TBBUTTON* GetButtonInfo() override;
-    void Delete() override { delete this; }
 
     virtual void SetToolTip(const wchar_t* text) { m_toolTip = text ? text : L""; }
 
