@@ -88,10 +88,10 @@ CChannelDescriptorMergedAlias::~CChannelDescriptorMergedAlias()
     if (m_target) m_target->Unsubscribe(this, 0);
 }
 
-CChannelDescriptor* CChannelDescriptorMergedAlias::Clone() const
+std::unique_ptr<CChannelDescriptor> CChannelDescriptorMergedAlias::Clone() const
 {
-    if (!m_definition) return new CChannelDescriptorAlias(*this);
-    auto* copy = new CChannelDescriptorMergedAlias(m_definition);
+    if (!m_definition) return std::make_unique<CChannelDescriptorAlias>(*this);
+    auto copy = std::make_unique<CChannelDescriptorMergedAlias>(m_definition);
     copy->SetTarget(m_target);
     return copy;
 }

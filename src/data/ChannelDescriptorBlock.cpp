@@ -142,7 +142,7 @@ void CChannelDescriptorBlock::CopyFrom(const CChannelDescriptorBlock& other)
     m_name = other.m_name;
     m_flags = other.m_flags;
     RemoveAllDescriptors();
-    for (const auto& entry : other.m_descriptors) AddDescriptor(std::unique_ptr<CChannelDescriptor>(entry.second->Clone()));
+    for (const auto& entry : other.m_descriptors) AddDescriptor(entry.second->Clone());
     RemoveAllBlocks();
     for (const auto& child : other.m_children) AddBlock(child->Clone());
     CBlock::CopyFrom(other);

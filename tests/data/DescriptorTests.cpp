@@ -177,7 +177,7 @@ TEST_F(Descriptors, DataTypesComeFromTheRegistryByName)
     EXPECT_EQ(text.GetDataType()->GetVarType(), VT_BSTR);
     text.SetDataTypeName("Acme.Unknown");
     EXPECT_EQ(text.GetDataType(), nullptr);
-    std::unique_ptr<CChannelDescriptor> clone(logged[0]->Clone());
+    std::unique_ptr<CChannelDescriptor> clone = logged[0]->Clone();
     EXPECT_NE(dynamic_cast<CNumericChannelDescriptor*>(clone.get()), nullptr);
     EXPECT_EQ(clone->GetDescriptorBlock(), nullptr);
     EXPECT_EQ(clone->GetDataTypeName(), kFloatTypeName);

@@ -95,7 +95,7 @@ TEST(ColorSchemeTest, EntriesResolveSystemRgbAndSameAsScreenSettings)
 TEST(ColorSchemeTest, DifferencesCompareRawSettings)
 {
     DefaultSchemes schemes;
-    std::unique_ptr<CColorScheme> clone(schemes.channels.Clone());
+    std::unique_ptr<CColorScheme> clone = schemes.channels.Clone();
     CColorSchemeEntry* entry = schemes.channels.GetEntry(0);
     entry->SetScreenRGB(RGB(255, 0, 0));   // the colour it has
     EXPECT_FALSE(schemes.channels.IsDifferent(*clone));

@@ -79,7 +79,7 @@ void CMathChannelItemDialog::ApplyChanges()
     CChannel* channel = GetResolvedChannel();
     CChannelDescriptor* own = channel ? channel->GetDescriptor() : nullptr;
     if (!descriptors || !own) return;
-    std::unique_ptr<CChannelDescriptor> copy(own->Clone());
+    std::unique_ptr<CChannelDescriptor> copy = own->Clone();
     CChannelDescriptor* old = nullptr;
     if (descriptors->FindDescriptor(own->GetId(), &old) && old && old != own) descriptors->RemoveDescriptor(old);
     descriptors->AddDescriptor(std::move(copy));

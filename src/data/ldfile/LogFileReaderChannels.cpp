@@ -282,7 +282,7 @@ std::unique_ptr<CLogFileReader::CMeasuredChannel> CLogFileReader::MakeBeaconComp
 {
     CChannelDescriptor* descriptor = nullptr;
     if (!descriptors->FindDescriptor(ChannelNames().Beacon, &descriptor)) {
-        std::unique_ptr<CChannelDescriptor> clone(beaconDescriptor->Clone());
+        std::unique_ptr<CChannelDescriptor> clone = beaconDescriptor->Clone();
         clone->SetId(ChannelNames().Beacon);
         clone->SetDataTypeName(kIntegerTypeName);
         descriptor = AddOwned(descriptors, &CChannelDescriptorBlock::AddDescriptor, std::move(clone));

@@ -132,10 +132,10 @@ void CLogFileColumns::CompleteWithDefaults()
     for (const auto& column : m_columns) order = std::max(order, column->GetOrder() + 1);
     for (const auto& column : defaults) {
         if (Find(column->GetId())) continue;
-        CLogFileColumn* added = column->Clone();
+        std::unique_ptr<CLogFileColumn> added = column->Clone();
         // The fixed column is never hidden, so it comes back shown.
         if (!added->IsFixed()) added->SetVisible(false);
         added->SetOrder(order++);
-        m_columns.emplace_back(added);
+        m_columns.push_back(std::move(added));
     }
 }

@@ -348,9 +348,9 @@ void CComponentColorScheme::CopyFrom(const CColorScheme& other)
     }
 }
 
-CColorScheme* CComponentColorScheme::Clone() const
+std::unique_ptr<CColorScheme> CComponentColorScheme::Clone() const
 {
-    auto* copy = new CComponentColorScheme(GetSession());
+    auto copy = std::make_unique<CComponentColorScheme>(GetSession());
     copy->AddCopiesOf(*this);
     return copy;
 }
@@ -424,9 +424,9 @@ void CComponentOverrideColorScheme::CopyFrom(const CColorScheme& other)
     }
 }
 
-CColorScheme* CComponentOverrideColorScheme::Clone() const
+std::unique_ptr<CColorScheme> CComponentOverrideColorScheme::Clone() const
 {
-    auto* copy = new CComponentOverrideColorScheme(GetSession(), GetEntryCount());
+    auto copy = std::make_unique<CComponentOverrideColorScheme>(GetSession(), GetEntryCount());
     for (const auto& entry : m_entries) {
         if (entry) copy->AddEntry(entry->Clone());
     }

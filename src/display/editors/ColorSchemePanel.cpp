@@ -38,8 +38,6 @@ CColorSchemePanel::~CColorSchemePanel()
 {
     Unobserve();
     DeleteRows();
-    delete m_edited;
-    delete m_reference;
 }
 
 void CColorSchemePanel::AddColumns(unsigned firstTitleId, unsigned screenTitleId, unsigned printTitleId)
@@ -70,8 +68,7 @@ void CColorSchemePanel::SetColorScheme(CColorScheme* scheme)
     if (scheme && !Accepts(scheme)) scheme = nullptr;
     if (scheme == m_scheme) return;
     Unobserve();
-    delete m_edited;
-    m_edited = nullptr;
+    m_edited.reset();
     DiscardReferenceScheme();
     m_scheme = scheme;
     if (m_scheme) {
@@ -85,13 +82,12 @@ void CColorSchemePanel::SetColorScheme(CColorScheme* scheme)
 CColorScheme* CColorSchemePanel::SaveReferenceScheme()
 {
     if (!m_reference && m_scheme) m_reference = m_scheme->Clone();
-    return m_reference;
+    return m_reference.get();
 }
 
 void CColorSchemePanel::DiscardReferenceScheme()
 {
-    delete m_reference;
-    m_reference = nullptr;
+    m_reference.reset();
 }
 
 bool CColorSchemePanel::IsModified() const
@@ -172,8 +168,9 @@ void CColorSchemePanel::OnSchemeChanged()
 
 void CColorSchemePanel::OnNotify(ISubject* subject, DWORD events)
 {
-    if (!subject || subject->GetTypeId() != kColorSchemeTypeId || subject != m_edited) return;
-    if (events & kNotifyDestroyed) m_edited = nullptr;
+    if (!subject || subject->GetTypeId() != kColorSchemeTypeId || subject != m_edited.get()) return;
+    // Gone by another hand: no longer ours to delete.
+    if (events & kNotifyDestroyed) (void)m_edited.release();
     if (!(events & (kNotifyDestroyed | kColorSchemeChanged))) return;
     OnSchemeChanged();
     ChangedEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);

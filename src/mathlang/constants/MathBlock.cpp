@@ -112,7 +112,7 @@ void CMathBlock::BuildChannels(CChannelDescriptorBlock* descriptors, CChannelBlo
     if (CChannelDescriptorBlock* source = m_owner ? m_owner->GetDescriptorBlock() : nullptr) {
         std::map<std::string, CChannelDescriptor*, NameLess> ordered;
         for (const auto& [name, descriptor] : source->GetDescriptorMap()) ordered.emplace(name, descriptor.get());
-        for (auto& [name, descriptor] : ordered) descriptors->AddDescriptor(std::unique_ptr<CChannelDescriptor>(descriptor->Clone()));
+        for (auto& [name, descriptor] : ordered) descriptors->AddDescriptor(descriptor->Clone());
     }
     for (auto& list : m_lists) list->CreateChannels(descriptors, channels);
 }

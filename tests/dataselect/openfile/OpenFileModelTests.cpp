@@ -238,7 +238,7 @@ TEST(LogFileColumnTest, DefaultColumnsAndCopies)
     columns[2]->SetHeaderIndex(3);
     columns[2]->SetSort(-1);
     columns[2]->SetVisible(false);
-    const std::unique_ptr<CLogFileColumn> copy(columns[2]->Clone());
+    const std::unique_ptr<CLogFileColumn> copy = columns[2]->Clone();
     EXPECT_EQ(copy->GetSort(), 0);
     EXPECT_EQ(copy->GetHeaderIndex(), -1);
     EXPECT_EQ(copy->GetFlags(), 0x03u);

@@ -55,7 +55,7 @@ public:
     // IObserver
     void OnNotify(ISubject* subject, DWORD events) override;
 
-    virtual CChannelDescriptor* Clone() const { return new CChannelDescriptor(*this); }
+    virtual std::unique_ptr<CChannelDescriptor> Clone() const { return std::unique_ptr<CChannelDescriptor>(new CChannelDescriptor(*this)); }
     virtual bool GetBoolProperty(const char* name, bool& value);
     virtual bool GetColorProperty(const char* name, COLORREF& value);
     virtual bool GetFloatProperty(const char* name, float& value);
@@ -187,7 +187,7 @@ private:
 class CStringChannelDescriptor : public CChannelDescriptor {
 public:
     explicit CStringChannelDescriptor(const CQualifiedName& id) : CChannelDescriptor(id) { SetDataTypeName(kStringTypeName); }
-    CChannelDescriptor* Clone() const override { return new CStringChannelDescriptor(*this); }
+    std::unique_ptr<CChannelDescriptor> Clone() const override { return std::unique_ptr<CChannelDescriptor>(new CStringChannelDescriptor(*this)); }
 
 protected:
     CStringChannelDescriptor(const CStringChannelDescriptor& other) = default;
@@ -196,7 +196,7 @@ protected:
 class CNumericChannelDescriptor : public CChannelDescriptor {
 public:
     explicit CNumericChannelDescriptor(const CQualifiedName& id) : CChannelDescriptor(id) { SetDataTypeName(kFloatTypeName); }
-    CChannelDescriptor* Clone() const override { return new CNumericChannelDescriptor(*this); }
+    std::unique_ptr<CChannelDescriptor> Clone() const override { return std::unique_ptr<CChannelDescriptor>(new CNumericChannelDescriptor(*this)); }
 
 protected:
     CNumericChannelDescriptor(const CNumericChannelDescriptor& other) = default;

@@ -15,7 +15,7 @@ public:
     CChannelDescriptorAlias() = default;
     explicit CChannelDescriptorAlias(const CQualifiedName& id) : CChannelDescriptor(id) {}
     CChannelDescriptorAlias(const CChannelDescriptorAlias& other) = default;
-    CChannelDescriptor* Clone() const override { return new CChannelDescriptorAlias(*this); }
+    std::unique_ptr<CChannelDescriptor> Clone() const override { return std::make_unique<CChannelDescriptorAlias>(*this); }
     CChannel* FindChannel(CChannelBlock* block) override;
 
     // Position -1, or at or beyond the end, appends; false for an id listed.
@@ -39,7 +39,7 @@ public:
     explicit CChannelDescriptorMergedAlias(CChannelDescriptorAlias* definition);
     ~CChannelDescriptorMergedAlias() override;
 
-    CChannelDescriptor* Clone() const override;
+    std::unique_ptr<CChannelDescriptor> Clone() const override;
     void OnNotify(ISubject* subject, DWORD events) override;
 
     bool GetBoolProperty(const char* name, bool& value) override;

@@ -42,7 +42,7 @@ public:
     CGaugeData& operator=(const CGaugeData&) = delete;
 
     void OnNotify(ISubject* subject, DWORD events) override;
-    virtual CGaugeData* Clone() const = 0;
+    virtual std::unique_ptr<CGaugeData> Clone() const = 0;
     virtual bool IsVisible() const = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void Update();
@@ -105,7 +105,7 @@ public:
     ~CMainGaugeData() override;
 
     void OnNotify(ISubject* subject, DWORD events) override;
-    CGaugeData* Clone() const override { return new CMainGaugeData(*this); }
+    std::unique_ptr<CGaugeData> Clone() const override { return std::unique_ptr<CGaugeData>(new CMainGaugeData(*this)); }
     bool IsVisible() const override { return m_visible; }
     void SetVisible(bool visible) override;
     void Update() override;
@@ -131,7 +131,7 @@ class COverlayGaugeData : public CGaugeData {
 public:
     COverlayGaugeData(CMainGaugeData* main, CRange* range, bool reference);
 
-    CGaugeData* Clone() const override { return new COverlayGaugeData(*this); }
+    std::unique_ptr<CGaugeData> Clone() const override { return std::unique_ptr<CGaugeData>(new COverlayGaugeData(*this)); }
     bool IsVisible() const override { return m_main->IsVisible(); }
     void SetVisible(bool visible) override { m_main->SetVisible(visible); }
     CRangeKeyItem* GetRangeKeyItem() override;

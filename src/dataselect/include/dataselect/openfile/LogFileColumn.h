@@ -39,7 +39,7 @@ public:
     // header index (the header gives those back when the lists rebuild).
     CLogFileColumn(const CLogFileColumn& other);
     CLogFileColumn& operator=(const CLogFileColumn&) = delete;
-    CLogFileColumn* Clone() const { return new CLogFileColumn(*this); }
+    std::unique_ptr<CLogFileColumn> Clone() const { return std::make_unique<CLogFileColumn>(*this); }
 
     int GetId() const { return m_id; }
     int GetOrder() const { return m_order; }

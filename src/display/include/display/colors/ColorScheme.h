@@ -115,7 +115,7 @@ public:
     INotifier* GetNotifier() override;
 
     virtual void CopyFrom(const CColorScheme& other) = 0;
-    virtual CColorScheme* Clone() const = 0;
+    virtual std::unique_ptr<CColorScheme> Clone() const = 0;
     virtual bool IsDifferent(const CColorScheme& other) const;
     // Takes the entry; answers it, or null when the scheme had no place for
     // it and dropped it.
@@ -152,7 +152,7 @@ class CComponentColorScheme : public CColorScheme {
 public:
     using CColorScheme::CColorScheme;
     void CopyFrom(const CColorScheme& other) override;
-    CColorScheme* Clone() const override;
+    std::unique_ptr<CColorScheme> Clone() const override;
     const char* GetChunkName() const override { return "ComponentColorScheme"; }
     void LoadEntries(IChunkReader* scheme) override;
     void SaveEntries(IChunkWriter* scheme) const override;
@@ -165,7 +165,7 @@ class CComponentOverrideColorScheme : public CComponentColorScheme {
 public:
     CComponentOverrideColorScheme(IControlSession* session, int slotCount);
     void CopyFrom(const CColorScheme& other) override;
-    CColorScheme* Clone() const override;
+    std::unique_ptr<CColorScheme> Clone() const override;
     // Takes the entry into the slot of its index; drops an entry with none.
     CColorSchemeEntry* AddEntry(std::unique_ptr<CColorSchemeEntry> entry) override;
     CColorSchemeEntry* GetEntry(int index) const override;
@@ -203,9 +203,9 @@ public:
 
 protected:
     template <class TScheme>
-    CColorScheme* CloneAs() const
+    std::unique_ptr<CColorScheme> CloneAs() const
     {
-        auto* copy = new TScheme(GetSession());
+        auto copy = std::make_unique<TScheme>(GetSession());
         copy->SetFixedCount(m_fixedCount);
         copy->AddCopiesOf(*this);
         return copy;
@@ -218,7 +218,7 @@ private:
 class CChannelColorScheme : public CIndexedColorScheme {
 public:
     using CIndexedColorScheme::CIndexedColorScheme;
-    CColorScheme* Clone() const override { return CloneAs<CChannelColorScheme>(); }
+    std::unique_ptr<CColorScheme> Clone() const override { return CloneAs<CChannelColorScheme>(); }
     const char* GetChunkName() const override { return "ChannelColorScheme"; }
     std::unique_ptr<CColorSchemeEntry> CreateEntry(int index, COLORREF rgb) const override
     {
@@ -229,7 +229,7 @@ public:
 class CRangeKeyColorScheme : public CIndexedColorScheme {
 public:
     using CIndexedColorScheme::CIndexedColorScheme;
-    CColorScheme* Clone() const override { return CloneAs<CRangeKeyColorScheme>(); }
+    std::unique_ptr<CColorScheme> Clone() const override { return CloneAs<CRangeKeyColorScheme>(); }
     const char* GetChunkName() const override { return "RangeKeyColorScheme"; }
     std::unique_ptr<CColorSchemeEntry> CreateEntry(int index, COLORREF rgb) const override
     {

@@ -5,6 +5,8 @@
 // an optional reference scheme (the scheme as it was stored) that tells
 // whether anything was modified and which the entry dialogs reset to.
 
+#include <memory>
+
 #include "core/notifier/Notifier.h"
 #include "display/editors/EditorPanel.h"
 #include "ui/controls/VxlListView.h"
@@ -24,10 +26,10 @@ public:
     void SetColorScheme(CColorScheme* scheme);
     CColorScheme* GetColorScheme() const { return m_scheme; }
     // The clone being edited; none without a scheme.
-    CColorScheme* GetEditedScheme() const { return m_edited; }
+    CColorScheme* GetEditedScheme() const { return m_edited.get(); }
     // Takes a copy of the scheme as it is now, unless one is held.
     CColorScheme* SaveReferenceScheme();
-    CColorScheme* GetReferenceScheme() const { return m_reference; }
+    CColorScheme* GetReferenceScheme() const { return m_reference.get(); }
     void DiscardReferenceScheme();
     // Whether the edited colours differ from the reference (none: false).
     bool IsModified() const;
@@ -81,8 +83,8 @@ private:
     void DeleteRows();
 
     CColorScheme* m_scheme = nullptr;      // not owned
-    CColorScheme* m_edited = nullptr;      // owned
-    CColorScheme* m_reference = nullptr;   // owned
+    std::unique_ptr<CColorScheme> m_edited;
+    std::unique_ptr<CColorScheme> m_reference;
     CVxlListViewItems m_rows;              // shown by the list
     int m_pendingRow = -1;
 };
