@@ -229,6 +229,45 @@ TEST(VxlUIThread, StartReturnsWhenTheThreadEndsWithoutAWindow)
 
 namespace {
 
+// A screen whose window creation asks the starting thread something (as
+// making a window owned by one of its windows does) before it is ready.
+class AskingScreen : public CVxlUIThread {
+public:
+    explicit AskingScreen(HWND asked) : m_asked(asked) {}
+    ~AskingScreen() override { Stop(); }
+    LRESULT answer = 0;
+
+protected:
+    void CreateScreenWindow() override { answer = SendMessageW(m_asked, WM_GETTEXTLENGTH, 0, 0); }
+    void DestroyScreenWindow() override {}
+
+private:
+    HWND m_asked;
+};
+
+} // namespace
+
+// While it waits for the screen, the starting thread answers what the
+// screen thread asks it, but runs nothing queued for it: a command posted
+// before (a click, a menu choice) must not run in the middle of the work
+// that shows the screen, only after it.
+TEST(VxlUIThread, StartAnswersTheScreenThreadButLeavesQueuedCommandsForLater)
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"four", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    const UINT kQueued = WM_APP + 7;
+    PostMessageW(window, kQueued, 0, 0);
+    AskingScreen screen(window);
+    ASSERT_TRUE(screen.Start());
+    EXPECT_EQ(4, screen.answer);
+    MSG message{};
+    EXPECT_TRUE(PeekMessageW(&message, window, kQueued, kQueued, PM_REMOVE)) << "the queued command ran during Start";
+    screen.Stop();
+    DestroyWindow(window);
+}
+
+namespace {
+
 // A bitmap whose left half is red and right half cyan (the transparent
 // colour).
 HBITMAP HalfCyanBitmap(int cx, int cy)

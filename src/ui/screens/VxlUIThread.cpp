@@ -23,18 +23,21 @@ bool CVxlUIThread::Start()
     if (!m_thread) return false;
 
     // Waits for the window, but also for the thread's end: a thread that
-    // failed early never signals ready.
+    // failed early never signals ready. Meanwhile this thread answers what
+    // the screen thread sends it (making a window owned by one of ours asks
+    // its owner) and repaints, but leaves input and posted commands queued:
+    // run here, they would run in the middle of the work that shows the
+    // screen, on a state half made.
     const HANDLE handles[] = {m_readyEvent.Get(), m_thread};
     for (;;) {
-        const DWORD result = MsgWaitForMultipleObjects(2, handles, FALSE, INFINITE, QS_ALLINPUT);
+        const DWORD result = MsgWaitForMultipleObjects(2, handles, FALSE, INFINITE, QS_SENDMESSAGE | QS_PAINT);
         if (result == WAIT_OBJECT_0) return true;
         if (result != WAIT_OBJECT_0 + 2) break;
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        while (WaitForSingleObject(m_readyEvent.Get(), 0) != WAIT_OBJECT_0 &&
+               PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
             DispatchMessageW(&message);
-            if (WaitForSingleObject(m_readyEvent.Get(), 0) == WAIT_OBJECT_0) return true;
-        }
     }
     Stop();
     return false;
