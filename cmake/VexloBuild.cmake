@@ -127,6 +127,11 @@ function(vexlo_test name)
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${test_name} PROPERTIES TIMEOUT 900
       ENVIRONMENT "WINEDEBUG=-all;VEXLO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data${shard_env}")
+    if(ARG_SHARDS GREATER 1)
+      # The sharded programs are the long ones: a side-by-side run without
+      # timings of its own starts them first.
+      set_tests_properties(${test_name} PROPERTIES COST 1000)
+    endif()
   endforeach()
 endfunction()
 
