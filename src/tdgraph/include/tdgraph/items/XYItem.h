@@ -68,6 +68,7 @@ class CXYItemGroup : public CXYItem {
 public:
     using CXYItem::CXYItem;
     ~CXYItemGroup() override { m_children.clear(); }
+    CXYItemGroup(const CXYItemGroup&) = delete;
     CXYItemGroup& operator=(const CXYItemGroup&) = delete;
 
     // Children in reverse order: the highest layer first, layer 0 on top.
