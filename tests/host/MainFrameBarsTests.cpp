@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "HostTestSupport.h"
 #include "MessagePump.h"
@@ -17,6 +18,7 @@
 #include "host/app/Services.h"
 #include "host/mainframe/ConsoleMainFrame.h"
 #include "host/plugins/PluginMgr.h"
+#include "host/startpage/PrjView.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
@@ -51,10 +53,29 @@ protected:
     }
     void TearDown() override
     {
+        if (frame && plugin.GetEntryCount() > 0) frame->GetCommandBar()->UnmergeMenu(&plugin);
         frame.reset();
         PumpUntilQuiet();
         CPluginMgr::Destroy();
         ReleaseServices();
+    }
+
+    // Menus merged as the analysis plug-in merges its own, between the
+    // host's File and Tools.
+    void MergePluginMenus()
+    {
+        const wchar_t* labels[] = {L"&Edit", L"&View", L"&Layout", L"&Add", L"&Data", L"&Component"};
+        int order = 100;
+        for (const wchar_t* label : labels) {
+            auto popup = std::make_unique<CVxlPopupMenu>(-1);
+            popup->m_label.AssignText(label);
+            popup->SetOrder(order);
+            popup->AddChild(std::make_unique<CVxlMenuItem>(nullptr, 9000 + order));
+            plugin.AddChild(std::move(popup));
+            order += 100;
+        }
+        frame->GetCommandBar()->MergeMenu(&plugin);
+        PumpUntilQuiet();
     }
 
     void Resize(SIZE size)
@@ -75,40 +96,41 @@ protected:
     CleanPreferenceKeys clean;
     TempFolder noPlugins;
     std::unique_ptr<CConsoleMainFrame> frame;
+    CVxlMenuBar plugin;
 };
 
 } // namespace
 
-TEST_F(MainFrameBarsTest, EverySizeChangeShowsWhatAFullRepaintDraws)
+// With the plug-in's menus the logos need a row of their own at the smallest
+// size and go back beside the menus when the frame grows again.
+TEST_F(MainFrameBarsTest, EverySizeChangeShowsWhatAFullRepaintDrawsAndTheViewMeetsTheRebar)
 {
+    MergePluginMenus();
     const SIZE steps[] = {{1024, 768}, {640, 480}, {1000, 750}, {700, 500}, {1200, 900}};
+    std::vector<int> rows;
     for (const SIZE& size : steps) {
         SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
         Resize(size);
+        HWND rebar = frame->GetReBar()->GetHwnd();
+        rows.push_back(static_cast<int>(SendMessageW(rebar, RB_GETROWCOUNT, 0, 0)));
+        RECT bar{}, view{};
+        GetWindowRect(rebar, &bar);
+        GetWindowRect(frame->GetStartPage()->GetHwnd(), &view);
+        EXPECT_EQ(bar.bottom - bar.top, static_cast<LONG>(SendMessageW(rebar, RB_GETBARHEIGHT, 0, 0)))
+            << "the rebar is not as high as its rows";
+        EXPECT_EQ(view.top, bar.bottom);
         const auto [shown, repainted] = ShownAndRepainted();
         EXPECT_EQ(0, DifferingPixels(shown, repainted));
     }
+    EXPECT_EQ(rows, (std::vector<int>{2, 3, 2, 3, 2}));
 }
-
 
 // Menus merged as the analysis plug-in merges its own: at 640 x 480 the menu
 // bar shows every button whole, inside the rebar.
 TEST_F(MainFrameBarsTest, EveryMergedMenuIsShownWholeAtTheSmallestSize)
 {
-    CVxlMenuBar plugin;
-    const wchar_t* labels[] = {L"&Edit", L"&View", L"&Layout", L"&Add", L"&Data", L"&Component"};
-    int order = 100;
-    for (const wchar_t* label : labels) {
-        auto popup = std::make_unique<CVxlPopupMenu>(-1);
-        popup->m_label.AssignText(label);
-        popup->SetOrder(order);
-        order += 100;
-        popup->AddChild(std::make_unique<CVxlMenuItem>(nullptr, 9000 + order));
-        plugin.AddChild(std::move(popup));
-    }
+    MergePluginMenus();
     Resize(SIZE{640, 480});
-    frame->GetCommandBar()->MergeMenu(&plugin);
-    PumpUntilQuiet();
 
     HWND bar = frame->GetCommandBar()->GetHwnd();
     RECT rebar{}, client{};
@@ -124,6 +146,4 @@ TEST_F(MainFrameBarsTest, EveryMergedMenuIsShownWholeAtTheSmallestSize)
         MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&button), 2);
         EXPECT_LE(button.right, rebar.right) << "cut off by the rebar";
     }
-    frame->GetCommandBar()->UnmergeMenu(&plugin);
-    PumpUntilQuiet();
 }
