@@ -218,18 +218,10 @@ bool CWorksheet::Load(IChunkReader* reader)
     if (reader->ReadSize("GridSize", grid)) SetGridSize(grid);
 
     m_keptControls.clear();
+    std::vector<tstring> leftOut;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkControls) continue;
-        for (IChunkReader* item = child->GetFirstChild(); item; item = child->GetNextChild()) {
-            if (item->GetId() != kChunkControl) continue;
-            IControl* control = nullptr;
-            if (!CreateControlFromChunk(item, &control)) {
-                KeepUnmadeControl(item);
-                continue;
-            }
-            AddControl(control);   // a name already taken leaves it out
-            control->Release();
-        }
+        LoadControls(child, leftOut);
         tstring activeName;
         IControl* active = nullptr;
         if (child->ReadTString("ActiveControl", activeName, true)) {
@@ -249,7 +241,30 @@ bool CWorksheet::Load(IChunkReader* reader)
     }
     ConvertPixelRects();
     if (silence) m_notifier->Enable(true);
+    if (!leftOut.empty() && m_owner) m_owner->OnComponentsLeftOut(this, leftOut);
     return true;
+}
+
+void CWorksheet::LoadControls(IChunkReader* list, std::vector<tstring>& leftOut)
+{
+    for (IChunkReader* item = list->GetFirstChild(); item; item = list->GetNextChild()) {
+        if (item->GetId() != kChunkControl) continue;
+        // The container holds one component of a name: a second is refused
+        // before it is made, which for a graph is the costly part.
+        tstring name;
+        if (item->ReadTString("Name", name, true) && GetControlMap().count(name)) {
+            leftOut.push_back(name);
+            continue;
+        }
+        IControl* control = nullptr;
+        if (!CreateControlFromChunk(item, &control)) {
+            KeepUnmadeControl(item);
+            continue;
+        }
+        // A name the component chose itself may be taken too.
+        if (!AddControl(control)) leftOut.push_back(control->GetName());
+        control->Release();
+    }
 }
 
 std::string CWorksheet::TypeOfSavedControl(IChunkReader* reader)

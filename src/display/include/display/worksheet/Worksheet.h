@@ -102,6 +102,10 @@ private:
     RECT PlaceAtPoint(IControl* control, const RECT& rect, POINT screenPosition);
     void ConvertPixelRects();
     void KeepUnmadeControl(IChunkReader* reader);
+    // The components of a "Controls" chunk; those whose name a component of
+    // the worksheet already has are left out (and not made), their names
+    // collected.
+    void LoadControls(IChunkReader* list, std::vector<tstring>& leftOut);
     int OnPasteAction(CVxlAction* action);
     int OnUndoDeleteAction(CVxlAction* action);
     int OnEditMenuOpening(INT_PTR, INT_PTR, INT_PTR);
