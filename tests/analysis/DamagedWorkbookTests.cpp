@@ -1,15 +1,19 @@
 // Workbook files that are damaged: what their reading leaves out is said
 // once for the file, a worksheet that cannot be loaded stays in the file
-// when it is saved again, and a component whose name its worksheet already
-// holds is not made at all.
+// when it is saved again, a component whose name its worksheet already holds
+// is not made at all, and names too long to number are cut first and
+// numbered at the cost of their count.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "LogFileTestSupport.h"
+#include "Mutations.h"
 #include "analysis/workbooks/DisplayWorksheet.h"
+#include "analysis/workbooks/NamedList.h"
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
 #include "core/chunks/ChunkFile.h"
@@ -20,6 +24,8 @@
 namespace {
 
 constexpr char kCountedType[] = "Vexlo.Counted";
+// The most characters a worksheet name read from a file keeps.
+constexpr size_t kNameBound = 200;
 
 class CCountedComponent : public CCustomControl {
 public:
@@ -96,6 +102,16 @@ std::string Workbook(const std::string& lists)
 
 } // namespace
 
+// Formatting cuts a text at 1,023 characters: a base that long would give
+// one candidate for every number.
+TEST(NamedLists, ABaseTooLongToFormatStillTakesTheFirstFreeNumber)
+{
+    const std::wstring base(1100, L'W');
+    const std::wstring first = base + L" (1)";
+    auto isFree = [&first](const tstring& name) { return name != first; };
+    EXPECT_EQ(base + L" (2)", MakeUniqueListName(base, isFree));
+}
+
 // A worksheet without a name, or with one no worksheet may have, is not
 // loaded; in the stored form a second worksheet of a name is not either.
 // One line names them all, and the file saved again still holds them.
@@ -170,4 +186,33 @@ TEST_F(DamagedWorkbook, WhatAFileOfRepeatedListsAndNamesLosesIsSaidOnceAndNotMad
                   L"file as they are.",
                   L"The workbook 'Damaged' left out these components, whose worksheet already held one of their name: "
                   L"'T' on 'W', 'D' on 'W' and 'D' on 'W'."}));
+}
+
+// Ten names, each twice, that differ only past their first thousand
+// characters: cut to their bound they are numbered apart, one line says so,
+// and names eight times as long cost no more than their share.
+TEST_F(DamagedWorkbook, LongWorksheetNamesAreCutAndNumberedAtTheCostOfTheirCount)
+{
+    auto workbook = [](size_t length) {
+        std::string sheets;
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = std::string(length, 'W') + std::to_string(i);
+            sheets += "<Worksheet Name=\"" + name + "\"/><Worksheet Name=\"" + name + "\"/>";
+        }
+        return Workbook("<Worksheets>" + sheets + "</Worksheets>");
+    };
+    std::unique_ptr<CWorkbook> book = Read(workbook(8000));
+    ASSERT_TRUE(book);
+    const std::wstring cut(kNameBound, L'W');
+    std::vector<std::wstring> expected{cut};
+    for (int n = 1; n < 20; ++n) expected.push_back(cut + L" (" + std::to_wstring(n) + L")");
+    const std::vector<std::wstring> names = SheetNames(book.get());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(std::set<std::wstring>(names.begin(), names.end()).size(), names.size()) << "a name twice";
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"The workbook 'Damaged' names worksheets with more than 200 "
+                                                    L"characters; their names were cut to 200 (20 of them)."});
+    book.reset();
+
+    mutation::ExpectLinearCost("long worksheet names", workbook(1000), workbook(8000), 8,
+                               [&](const std::string& bytes) { Read(bytes); });
 }

@@ -1,5 +1,7 @@
 #include "analysis/workbooks/WorkbookLoadReport.h"
 
+#include "display/worksheet/Worksheet.h"
+
 namespace {
 
 constexpr size_t kNamedAtMost = 10;
@@ -41,7 +43,7 @@ tstring CWorkbookLoadReport::CNamedCount::Text() const
 
 void CWorkbookLoadReport::SheetNotLoaded(int place, const tstring& name, SheetProblem problem)
 {
-    const tstring which = name.empty() ? FormatString(L"worksheet %d", place) : L"'" + name + L"'";
+    const tstring which = name.empty() ? FormatString(L"worksheet %d", place) : L"'" + CWorksheet::LoadedName(name) + L"'";
     m_notLoaded.Add(which + L" (" + Why(problem) + L")");
 }
 
@@ -66,6 +68,10 @@ std::vector<tstring> CWorkbookLoadReport::Lines(const tstring& workbook) const
     if (m_pastLimit > 0)
         lines.push_back(lead + FormatString(L"holds more than %d worksheets; the last %d were not read and stay in its file as they are.",
                                             m_limit, m_pastLimit));
+    if (m_namesCut > 0)
+        lines.push_back(lead + FormatString(L"names worksheets with more than %d characters; their names were cut to %d (%d of them).",
+                                            static_cast<int>(CWorksheet::kMaxLoadedNameLength),
+                                            static_cast<int>(CWorksheet::kMaxLoadedNameLength), m_namesCut));
     if (m_componentsLeftOut.GetCount() > 0)
         lines.push_back(lead + L"left out these components, whose worksheet already held one of their name: " +
                         m_componentsLeftOut.Text() + L".");

@@ -299,10 +299,12 @@ void CWorksheets::LoadSheet(IChunkReader* chunk, CWorkbookLoadReport& report)
         KeepUnloaded(chunk);
     };
     if (!chunk->ReadTString("Name", name, true)) return refuse(CWorkbookLoadReport::SheetProblem::NoName);
-    if (!IsUsableName(name)) return refuse(CWorkbookLoadReport::SheetProblem::NameWithColon);
+    const tstring loaded = CWorksheet::LoadedName(name);
+    if (!IsUsableName(loaded)) return refuse(CWorkbookLoadReport::SheetProblem::NameWithColon);
     std::unique_ptr<CWorkbookSheet> sheet = CreateWorksheet();
     if (!sheet || !sheet->Load(chunk)) return refuse(CWorkbookLoadReport::SheetProblem::Unreadable);
     if (!Insert(std::move(sheet))) return refuse(CWorkbookLoadReport::SheetProblem::NameTaken);
+    if (loaded != name) report.NameCut();
 }
 
 void CWorksheets::KeepUnloaded(IChunkReader* chunk)

@@ -199,10 +199,20 @@ void CWorksheet::Save(IChunkWriter* writer)
     for (const auto& kept : m_keptControls) kept->WriteInto(list->CreateChildById(kChunkControl));
 }
 
+tstring CWorksheet::LoadedName(const tstring& saved)
+{
+    if (saved.size() <= kMaxLoadedNameLength) return saved;
+    size_t length = kMaxLoadedNameLength;
+    // A character of two units goes whole.
+    if (IS_HIGH_SURROGATE(saved[length - 1])) --length;
+    return tstring(saved, 0, length);
+}
+
 bool CWorksheet::Load(IChunkReader* reader)
 {
-    tstring name;
-    if (!reader->ReadTString("Name", name, true)) return false;
+    tstring saved;
+    if (!reader->ReadTString("Name", saved, true)) return false;
+    const tstring name = LoadedName(saved);
     const bool silence = m_notifier && m_notifier->IsEnabled();
     if (silence) m_notifier->Enable(false);
 

@@ -1,9 +1,9 @@
 #pragma once
-// What the reading of one workbook file left out, gathered while it reads
-// and said once at the end, a line for each kind: worksheets not loaded
-// (named, with why), worksheets past the most a workbook gives, and
-// components left out because their worksheet already held one of their
-// name.
+// What the reading of one workbook file left out or changed, gathered while
+// it reads and said once at the end, a line for each kind: worksheets not
+// loaded (named, with why), worksheets past the most a workbook gives,
+// worksheet names cut to their bound, and components left out because their
+// worksheet already held one of their name.
 
 #include <vector>
 
@@ -19,6 +19,7 @@ public:
     // without a name is told by its place.
     void SheetNotLoaded(int place, const tstring& name, SheetProblem problem);
     void SheetPastLimit(int limit);
+    void NameCut() { ++m_namesCut; }
     void ComponentsLeftOut(const tstring& sheet, const std::vector<tstring>& components);
 
     // None when the file was read whole.
@@ -43,5 +44,6 @@ private:
     CNamedCount m_notLoaded;
     int m_pastLimit = 0;
     int m_limit = 0;
+    int m_namesCut = 0;
     CNamedCount m_componentsLeftOut;
 };
