@@ -78,6 +78,9 @@ void CDSCtrlRangePanel::AddOrRemoveLogFile(CDataSource* source, bool add)
         m_rows.insert(m_rows.begin(),
                       std::make_unique<CDSCtrlSelectionRow>(this, source, m_view ? m_view->GetRootGroup() : nullptr));
         CDSCtrlSelectionRow* row = m_rows.front().get();
+        // Opened by hand, the log takes the selection an opening makes; what
+        // was saved for it goes.
+        TakeLoadedSelectionsOfListedLogs();
         RecalcAll();
         AfterAdd(row, selectFastest);
         return;

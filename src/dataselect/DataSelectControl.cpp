@@ -629,7 +629,6 @@ void CDataSelectControl::ReloadPreviousData()
     }
     EnableAction(kOpenLogFile, true);
     StorePrefInt(L"LoadPrevData", 1);
-    m_previousFiles.clear();
     UpdateActions(false);
 }
 
@@ -637,6 +636,9 @@ void CDataSelectControl::InsertDataSource(CDataSource* source)
 {
     m_dataSources.insert(m_dataSources.begin(), source);
     m_trackWatcher->AddDataSource(source);
+    // An open log is listed as such; what could not be opened stays kept.
+    CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(false) : nullptr;
+    if (profile) std::erase_if(m_previousFiles, [profile](const tstring& path) { return profile->ContainsFile(path); });
 }
 
 void CDataSelectControl::AddDataSource(CDataSource* source)

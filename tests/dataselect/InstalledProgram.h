@@ -183,33 +183,45 @@ inline const Road kRoads[] = {
     {L"Rally", L"Brandmoor Practice 1.ld", L"Throttle Pos"},
 };
 
-// A cell of the program's list view. The list answers into memory lent in
-// the program's own process: a pointer of this process means nothing there.
+// Sends the message to a window of the program with lParam pointing at a
+// copy of the data lent in the program's own memory (a pointer of this
+// process means nothing there), and reads the copy back; prepare may point
+// members into the copy, given its address there. False when it was not
+// answered.
+template <class Data>
+bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& data,
+              const std::function<void(Data&, char* lent)>& prepare = {})
+{
+    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (!target) return false;
+    bool answered = false;
+    if (void* lent = VirtualAllocEx(target, nullptr, sizeof(Data), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
+        if (prepare) prepare(data, static_cast<char*>(lent));
+        answered = WriteProcessMemory(target, lent, &data, sizeof(data), nullptr) &&
+                   SendMessageTimeoutW(window, message, wParam, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
+                                       nullptr) &&
+                   ReadProcessMemory(target, lent, &data, sizeof(data), nullptr);
+        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
+    }
+    CloseHandle(target);
+    return answered;
+}
+
+// A cell of the program's list view.
 inline std::wstring CellText(DWORD process, HWND list, int item, int column)
 {
     struct Query {
         LVITEMW item;
         wchar_t text[260];
-    };
-    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (!target) return {};
-    std::wstring text;
-    if (void* lent = VirtualAllocEx(target, nullptr, sizeof(Query), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
-        Query query{};
-        query.item.iSubItem = column;
-        query.item.cchTextMax = 260;
-        query.item.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(lent) + offsetof(Query, text));
-        if (WriteProcessMemory(target, lent, &query, sizeof(query), nullptr) &&
-            SendMessageTimeoutW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
-                                nullptr) &&
-            ReadProcessMemory(target, lent, &query, sizeof(query), nullptr)) {
-            query.text[259] = 0;
-            text = query.text;
-        }
-        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
-    }
-    CloseHandle(target);
-    return text;
+    } query{};
+    query.item.iSubItem = column;
+    query.item.cchTextMax = 260;
+    const bool answered = SendLent<Query>(process, list, LVM_GETITEMTEXTW, item, query, [](Query& q, char* lent) {
+        q.item.pszText = reinterpret_cast<wchar_t*>(lent + offsetof(Query, text));
+    });
+    if (!answered) return {};
+    query.text[259] = 0;
+    return query.text;
 }
 
 // The row of the program's list that shows that file name in any column,

@@ -109,8 +109,9 @@ public:
     // preference until a file was opened.
     const tstring& GetLogFolder();
     void SetLogFolder(const tstring& folder) { m_logFolder = folder; }
-    // Log files open when the state was saved, most recent first, until the
-    // start-up opening reopens them.
+    // The saved log files this session has not opened, most recent first:
+    // saved again after the open ones until they are opened here (and, when
+    // the user closes them, gone with them).
     const std::vector<tstring>& GetPreviousFiles() const { return m_previousFiles; }
 
     // The range key shows the active panel's selections (bound again when
@@ -225,7 +226,7 @@ private:
     std::unique_ptr<CTrackWatcher> m_trackWatcher;   // watches the tracks of m_dataSources
     std::deque<std::vector<tstring>> m_pendingOpens;   // lists posted to open, oldest first
     tstring m_logFolder;
-    std::vector<tstring> m_previousFiles;
+    std::vector<tstring> m_previousFiles;   // never one of m_dataSources
     bool m_selectFastestOnLoad = true;
     bool m_defaultShowDisabled = false;
     std::vector<std::unique_ptr<CDSCtrlFilter>> m_filters;
