@@ -1,0 +1,85 @@
+// Dialogs of the installed program as a user meets them over the sample
+// logs: what they show when they open and how the keys move through them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cwchar>
+#include <string>
+
+#include "InstalledProgram.h"
+
+using namespace installed_program;
+
+namespace {
+
+constexpr UINT kTrackEditor = 13567;
+
+// The lap of the sample circuit as devtools/samplelogs lays it out: the sum
+// of its straights and corners.
+constexpr double kSampleLapMetres = 520 + 94 + 260 + 147 + 180 + 79 + 420 + 141 + 173 + 300 + 94 + 250;
+
+// Metres in one of the distance units a user may choose.
+double MetresPer(const std::wstring& unit)
+{
+    const struct {
+        const wchar_t* symbol;
+        double metres;
+    } kUnits[] = {{L"m", 1.0}, {L"km", 1000.0}, {L"mi", 1609.344}, {L"ft", 0.3048}};
+    for (const auto& known : kUnits)
+        if (unit == known.symbol) return known.metres;
+    return 0.0;
+}
+
+// The window after this one among its siblings.
+HWND NextOf(HWND window)
+{
+    return window ? GetWindow(window, GW_HWNDNEXT) : nullptr;
+}
+
+} // namespace
+
+// Tools > Track Editor > Generate Track... over the sample circuit, opened
+// twice: the lap chosen shows its length in the distance channel's unit,
+// with the unit beside it; both channels resolve, so the track settings can
+// be changed and neither channel offers to be reset to what it already is.
+TEST(InstalledProgramDialogs, GenerateTrackShowsTheLapsLengthAndOffersTheTrackSettings)
+{
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        program.Command(kTrackEditor);
+        HWND editor = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; }));
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(opening);
+            HWND button = VisibleDescendant(editor, L"VxlButton", L"Generate &Track...");
+            ASSERT_TRUE(button);
+            PostMessageW(button, BM_CLICK, 0, 0);
+            HWND dialog = nullptr;
+            ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Generate Track")) != nullptr; }));
+            // The length's edit and unit follow its label.
+            HWND lengthEdit = NextOf(VisibleDescendant(dialog, L"VxlStatic", L"L&ength :"));
+            HWND unitLabel = NextOf(lengthEdit);
+            ASSERT_TRUE(lengthEdit && unitLabel);
+            const std::wstring unit = TextOf(unitLabel);
+            const double length = std::wcstod(TextOf(lengthEdit).c_str(), nullptr);
+            EXPECT_GT(MetresPer(unit), 0.0) << "unit shown: '" << std::string(unit.begin(), unit.end()) << "'";
+            EXPECT_NEAR(length * MetresPer(unit), kSampleLapMetres, kSampleLapMetres * 0.01);
+
+            HWND settings = VisibleDescendant(dialog, L"VxlGroupBox", L"Track Generation Settings");
+            ASSERT_TRUE(settings);
+            EXPECT_TRUE(IsWindowEnabled(settings));
+            HWND closed = VisibleDescendant(dialog, L"VxlCheckableButton", L"Clo&sed circuit");
+            EXPECT_TRUE(closed && IsWindowEnabled(closed));
+            // Each channel's reset button comes after its box's buttons.
+            for (HWND properties : Descendants(dialog, L"VxlButton", L"Properties...")) {
+                HWND reset = NextOf(properties);
+                EXPECT_TRUE(reset && !IsWindowVisible(reset)) << "a channel offers to be reset to its default";
+            }
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+        }
+        PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }));
+    });
+}
