@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "InstalledProgram.h"
 
@@ -81,5 +82,30 @@ TEST(InstalledProgramDialogs, GenerateTrackShowsTheLapsLengthAndOffersTheTrackSe
         }
         PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }));
+    });
+}
+
+// The properties of a new outing graph (F5) open with the focus in the
+// empty channel list, whose Edit button is off: Enter presses OK.
+TEST(InstalledProgramDialogs, EnterInTheOutingGraphsPropertiesPressesOk)
+{
+    constexpr UINT kAddOutingGraph = 13678;
+    constexpr UINT kComponentProperties = 6951;
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        ASSERT_TRUE(AddComponent(program, kAddOutingGraph)) << "no outing graph";
+        ASSERT_TRUE(WaitFor([&] { return NoDialogShown(program); }));
+        program.Command(kComponentProperties);
+        HWND properties = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (properties = TopWindow(program.Id(), L"Outing Graph Properties")) != nullptr; }));
+        HWND list = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            list = FocusOf(properties);
+            return list && IsChild(properties, list) && ClassOf(list) == L"VxlListView";
+        })) << "the channel list does not have the focus";
+        HWND edit = VisibleDescendant(properties, L"VxlButton", L"&Edit...");
+        ASSERT_TRUE(edit && !IsWindowEnabled(edit));
+        PostKey(list, VK_RETURN);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }))
+            << "Enter did not press OK";
     });
 }
