@@ -109,3 +109,53 @@ TEST(InstalledProgramDialogs, EnterInTheOutingGraphsPropertiesPressesOk)
             << "Enter did not press OK";
     });
 }
+
+namespace {
+
+// The process's menus on screen (a menu bar's drop-down and any submenu
+// opened from it), in no particular order.
+std::vector<RECT> ShownMenus(DWORD process)
+{
+    std::vector<RECT> shown;
+    for (HWND window : TopWindows(process))
+        if (ClassOf(window) == L"#32768") {
+            RECT place{};
+            GetWindowRect(window, &place);
+            shown.push_back(place);
+        }
+    return shown;
+}
+
+} // namespace
+
+// On the start page (the wizard of the first start cancelled) "Save
+// Project" is disabled: Alt+F opens File on its first item that can run,
+// the Project submenu, and Right opens that submenu instead of moving on
+// to the Tools menu.
+TEST(InstalledProgramDialogs, OnTheStartPageAltFThenRightOpensFilesProjectSubmenu)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    {
+        InstalledProgram program;
+        ASSERT_TRUE(program.Main());
+        HWND wizard = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (wizard = TopWindow(program.Id(), L"New Project")) != nullptr; }));
+        PostMessageW(wizard, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); }));
+        PostMessageW(program.Main(), WM_SYSCHAR, L'f', 0x20000001);
+        std::vector<RECT> menus;
+        ASSERT_TRUE(WaitFor([&] { return (menus = ShownMenus(program.Id())).size() == 1; })) << "File did not open";
+        const LONG fileLeft = menus[0].left;
+        PostKey(program.Main(), VK_RIGHT);
+        // Either the submenu joins File, or another menu takes File's place.
+        EXPECT_TRUE(WaitFor([&] {
+            menus = ShownMenus(program.Id());
+            return menus.size() == 2 || (menus.size() == 1 && menus[0].left != fileLeft);
+        }));
+        EXPECT_EQ(menus.size(), 2u) << "Right did not open the Project submenu";
+        for (int i = 0; i < 3; ++i) PostKey(program.Main(), VK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return ShownMenus(program.Id()).empty(); }));
+        EXPECT_TRUE(program.Close());
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
