@@ -159,3 +159,14 @@ TEST(InstalledProgramDialogs, OnTheStartPageAltFThenRightOpensFilesProjectSubmen
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
 }
+
+// Add > Track Report in a Circuit project: its section notes report on the
+// track sections of the laps from the start, as the time report's rows do.
+TEST(InstalledProgramDialogs, ANewTrackReportReportsOnTheLapsTrackSections)
+{
+    constexpr UINT kAddTrackReport = 13682;
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        EXPECT_EQ(ReportGroupOfAddedReport(program, kAddTrackReport, L"Track Report Properties"),
+                  L"Outings:Laps:Track Sections:Default");
+    });
+}
