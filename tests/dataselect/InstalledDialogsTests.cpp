@@ -170,3 +170,25 @@ TEST(InstalledProgramDialogs, ANewTrackReportReportsOnTheLapsTrackSections)
                   L"Outings:Laps:Track Sections:Default");
     });
 }
+
+// Tools > Corrected Speed and Distance over a sample log: the two wheel
+// speeds its fastest-of method names by default are channels of the log,
+// shown with their unit, not marked unavailable.
+TEST(InstalledProgramDialogs, CorrectedSpeedFindsTheSampleLogsWheelSpeeds)
+{
+    constexpr UINT kCorrectedSpeed = 13568;
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        program.Command(kCorrectedSpeed);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Corrected Speed and Distance")) != nullptr; }));
+        for (const wchar_t* shown : {L"Wheel Speed FL [km/h]", L"Wheel Speed FR [km/h]"})
+            EXPECT_TRUE(WaitFor([&] { return VisibleDescendant(dialog, L"VxlEdit", shown) != nullptr; }, 10000))
+                << std::string(shown, shown + wcslen(shown));
+        for (HWND edit : Descendants(dialog, L"VxlEdit")) {
+            const std::wstring text = TextOf(edit);
+            EXPECT_EQ(text.find(L"(Unavailable)"), std::wstring::npos) << std::string(text.begin(), text.end());
+        }
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    });
+}
