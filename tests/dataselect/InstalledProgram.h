@@ -328,7 +328,7 @@ inline bool InValuesWindow(HWND window)
     return false;
 }
 
-// The worksheet's component on screen.
+// The active worksheet's component on screen (its graph).
 inline HWND Graph(const InstalledProgram& program)
 {
     for (HWND window : Descendants(program.Main(), L"VxlCustomControl"))
@@ -477,6 +477,34 @@ inline void InProjectWithASampleLog(const Road& road,
 inline void InCircuitProjectWithASampleLog(const std::function<void(InstalledProgram&)>& steps)
 {
     InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring&) { steps(program); });
+}
+
+// A report from the Add menu: its properties open on the group it reports
+// on ("Report on"). The text shown there once it is filled (empty when it
+// stays empty); then Cancel keeps the report.
+inline std::wstring ReportGroupOfAddedReport(const InstalledProgram& program, UINT command,
+                                             const wchar_t* propertiesCaption)
+{
+    program.Command(command);
+    HWND properties = nullptr;
+    if (!WaitFor([&] { return (properties = TopWindow(program.Id(), propertiesCaption)) != nullptr; })) return {};
+    HWND reportOn = nullptr;
+    WaitFor([&] {
+        reportOn = VisibleDescendant(properties, L"VxlEdit");
+        return reportOn && !TextOf(reportOn).empty();
+    });
+    const std::wstring shown = reportOn ? TextOf(reportOn) : L"";
+    PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+    return shown;
+}
+
+// No dialog of the program's is shown.
+inline bool NoDialogShown(const InstalledProgram& program)
+{
+    for (HWND window : TopWindows(program.Id()))
+        if (ClassOf(window) == L"#32770") return false;
+    return true;
 }
 
 } // namespace installed_program

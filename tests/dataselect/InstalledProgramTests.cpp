@@ -218,17 +218,7 @@ TEST(InstalledProgram, TheTrackReportDrawsTheTrackMadeForAFreshSampleLog)
 void AddTimeReportOn(InstalledProgram& program, const std::wstring& group, const wchar_t* capture)
 {
     constexpr UINT kAddTimeReport = 13692;
-    program.Command(kAddTimeReport);
-    HWND properties = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (properties = TopWindow(program.Id(), L"Time Report Properties")) != nullptr; }));
-    HWND reportOn = nullptr;
-    EXPECT_TRUE(WaitFor([&] {
-        reportOn = VisibleDescendant(properties, L"VxlEdit");
-        return reportOn && !TextOf(reportOn).empty();
-    }));
-    EXPECT_EQ(reportOn ? TextOf(reportOn) : L"", group);
-    PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+    EXPECT_EQ(ReportGroupOfAddedReport(program, kAddTimeReport, L"Time Report Properties"), group);
     RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(SavePng(program.Main(), InstallationFolder() + L"\\..\\tests\\dataselect\\" + capture));
 }
@@ -394,14 +384,6 @@ double DrawnShare(const Picture& picture)
         commonest = std::max(commonest, run);
     }
     return 1.0 - static_cast<double>(commonest) / inside.size();
-}
-
-// No dialog of the program's is shown.
-bool NoDialogShown(const InstalledProgram& program)
-{
-    for (HWND window : TopWindows(program.Id()))
-        if (ClassOf(window) == L"#32770") return false;
-    return true;
 }
 
 // The Values window opens as wide as its columns and its scroll bar, no
