@@ -70,6 +70,7 @@ void CDSCtrlRow::DropRange()
     if (!m_range) return;
     CRange* gone = m_range;
     m_range = nullptr;
+    if (m_fileRow) m_fileRow->OnRangeLost();
     for (CDSCtrlPrimaryRow* parent = m_parent; parent; parent = parent->GetParentRow()) parent->ForgetFastest(gone);
     if (CDSCtrlPrimaryRow* self = AsPrimaryRow()) self->ForgetFastest(gone);
 }
@@ -325,6 +326,7 @@ void CDSCtrlSelectionRow::OnNotify(ISubject* subject, DWORD events)
         return;
     if (events & kNotifyDestroyed) {
         m_group = nullptr;
+        OnRangeLost();
         return;
     }
     if ((events & kEventContentChanged) && m_panel) m_panel->OnRangeGroupChanged(this);
@@ -345,6 +347,7 @@ CRange* CDSCtrlSelectionRow::FindNextRange(CRange* current, bool backward, bool&
 void CDSCtrlSelectionRow::BuildChildren()
 {
     DeleteChildren();
+    m_rangesLost = false;
     if (!m_group) return;
     const CProfileDataGroup* nested = FirstNested(m_definition);
     for (CRange* range : m_group->GetRanges()) AddChild(std::make_unique<CDSCtrlPrimaryRow>(this, range, nested));

@@ -664,6 +664,22 @@ void CDataSelectControl::RemoveDataSource(CDataSource* source)
     RefreshProfileActions();
 }
 
+void CDataSelectControl::FollowVenue(CDataSource* source)
+{
+    if (source && std::find(m_dataSources.begin(), m_dataSources.end(), source) != m_dataSources.end())
+        m_trackWatcher->FollowVenue(source);
+}
+
+ITrack* CDataSelectControl::GetTrackOf(CDataSource* source) const
+{
+    return m_trackWatcher->GetTrackOf(source);
+}
+
+int CDataSelectControl::GetTrackUses(ITrack* track) const
+{
+    return m_trackWatcher->GetUses(track);
+}
+
 void CDataSelectControl::DeleteItemOf(CDataSource* source)
 {
     CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(false) : nullptr;

@@ -104,7 +104,7 @@ inline std::vector<std::wstring> Names(const CRangeList* list)
 // Beacons at these times in milliseconds. The reader times a group at the
 // whole second its first word falls in plus the group's milliseconds; group
 // k starts at word 6k + 1, which falls in second 3k.
-inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPerSample = 1)
+inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPerSample = 1, const char* driver = "Smith")
 {
     std::vector<int16_t> beacons(6 * times.size() + 6, 0);
     for (size_t k = 0; k < times.size(); ++k) {
@@ -114,7 +114,7 @@ inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPe
     }
     LdTestLog log;
     log.venue = "Spa";
-    log.driver = "Smith";
+    log.driver = driver;
     log.venueSection = false;
     // A distance channel of one metre a sample (or the given metres).
     std::vector<int16_t> metres(200);

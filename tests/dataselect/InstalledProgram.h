@@ -419,8 +419,8 @@ inline ULONGLONG WrittenAt(const std::wstring& path)
 
 // Puts the sample logs where the Open Log File dialog looks first, as
 // scripts/run.sh does (a log already there stays, unless the build wrote
-// the installation's anew since).
-inline void PlaceSampleLogs()
+// the installation's anew since); anew, whatever a test saved into them.
+inline void PlaceSampleLogs(bool anew = false)
 {
     const std::wstring folder = L"C:\\Vexlo\\Logged Data";
     SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
@@ -428,7 +428,7 @@ inline void PlaceSampleLogs()
         for (const wchar_t* extension : {L".ld", L".ldx"}) {
             const std::wstring from = InstalledFile(L"Sample Logs\\") + name + extension;
             const std::wstring to = folder + L"\\" + name + extension;
-            if (WrittenAt(from) > WrittenAt(to)) CopyFileW(from.c_str(), to.c_str(), FALSE);
+            if (anew || WrittenAt(from) > WrittenAt(to)) CopyFileW(from.c_str(), to.c_str(), FALSE);
         }
 }
 

@@ -133,12 +133,17 @@ public:
     CRangeGroup* GetRangeGroup() const { return m_group; }
     // Looks the log's range group up again (after the rules replaced it).
     void AttachRangeGroup();
+    // A row of the log lost its range (or the log its range group) to the
+    // rules since the rows were built: they wait to be built again.
+    bool HasLostRanges() const { return m_rangesLost; }
+    void OnRangeLost() { m_rangesLost = true; }
 
 private:
     void DetachRangeGroup();
 
     CDSCtrlRangePanel* m_panel;   // not owned
     CDataSource* m_source;        // not owned
+    bool m_rangesLost = false;
 };
 
 // One range without further levels, for example a lap.

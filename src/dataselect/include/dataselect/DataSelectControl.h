@@ -37,6 +37,7 @@ class CVxlToolBar;
 class IChunkReader;
 class IChunkWriter;
 class IControlContainer;
+class ITrack;
 
 // Posted to the control's window: wParam kOpenListedFiles opens the oldest
 // list of paths the control has queued;
@@ -90,6 +91,12 @@ public:
     const std::vector<CDataSource*>& GetDataSources() const { return m_dataSources; }
     void AddDataSource(CDataSource* source);
     void RemoveDataSource(CDataSource* source);
+    // An open log whose venue changed moves to the track of its new venue.
+    void FollowVenue(CDataSource* source);
+    // The track an open log was divided by, and how many open logs use a
+    // track; none and 0 outside track sessions.
+    ITrack* GetTrackOf(CDataSource* source) const;
+    int GetTrackUses(ITrack* track) const;
     // Closes one open log file (removes it from the session).
     void CloseDataSource(CDataSource* source);
     void CloseAllDataSources();
