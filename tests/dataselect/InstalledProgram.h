@@ -38,13 +38,16 @@ inline std::wstring ClassOf(HWND window)
     return name;
 }
 
-// Asked of the window itself: GetWindowText of another process's window
-// reads only its caption, never what an edit box holds.
+// Asked of the window itself, all of it: GetWindowText of another process's
+// window reads only its caption, never what an edit box holds.
 inline std::wstring TextOf(HWND window)
 {
-    wchar_t text[1024] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-    text[1023] = 0;
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    std::wstring text(length + 1, L'\0');
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    text.resize(wcsnlen(text.c_str(), length));
     return text;
 }
 
@@ -450,11 +453,10 @@ inline void DeleteProject(const std::wstring& project)
     SHFileOperationW(&remove);
 }
 
-// The installed program with a new project of the road's profile, its
-// sample log open and View > Values Window given, for the steps; then
-// closed, and the project and the settings gone.
-inline void InProjectWithASampleLog(const Road& road,
-                             const std::function<void(InstalledProgram&, const std::wstring& project)>& steps)
+// The installed program with a new project of the road's profile, for the
+// steps; then closed, and the project and the settings gone.
+inline void InNewProject(const Road& road,
+                         const std::function<void(InstalledProgram&, const std::wstring& project)>& steps)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
     PlaceSampleLogs();
@@ -464,13 +466,22 @@ inline void InProjectWithASampleLog(const Road& road,
         ASSERT_TRUE(program.Main());
         project = MakeProject(program, road);
         ASSERT_FALSE(project.empty());
-        ASSERT_TRUE(OpenSampleLog(program, road));
-        program.Command(kValuesWindow);
         steps(program, project);
         EXPECT_TRUE(program.Close());
     }
     DeleteProject(project);
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
+
+// The same with the road's sample log open and View > Values Window given.
+inline void InProjectWithASampleLog(const Road& road,
+                                    const std::function<void(InstalledProgram&, const std::wstring& project)>& steps)
+{
+    InNewProject(road, [&](InstalledProgram& program, const std::wstring& project) {
+        ASSERT_TRUE(OpenSampleLog(program, road));
+        program.Command(kValuesWindow);
+        steps(program, project);
+    });
 }
 
 inline void InCircuitProjectWithASampleLog(const std::function<void(InstalledProgram&)>& steps)
