@@ -78,7 +78,10 @@ TEST_F(LogsWithoutLaps, TheOutingIsListedUnderItsHeadingAndChosenLikeALap)
 TEST_F(LogsWithoutLaps, TheOutingNeverPassesForTheFastestLap)
 {
     // The fastest over every log is the shortest trusted lap, though the
-    // outing without laps is shorter still.
+    // outing without laps is shorter still, and trusted.
+    CRange* outing = laps->GetListRow(Item(L"Outing 1", plainPath))->GetRowRange();
+    outing->SetFlags(CRange::kTrusted);
+    ASSERT_TRUE(outing->IsTrusted());
     Choose(Item(L"Lap 1", spaPath), 'M');
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
     laps->SelectFastest(nullptr);
