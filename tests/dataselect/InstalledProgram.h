@@ -2,8 +2,8 @@
 // The installed program as a user meets it: build\install\Vexlo.exe started
 // as scripts/run.sh starts it (its own folder, nothing copied, the sample
 // logs where the Open Log File dialog looks first), driven from outside
-// through its windows only: the new-project wizard answered, a sample log
-// opened, components added from the Add menu, a channel given to a graph.
+// through its windows only: the new-project wizard, the Open Log File
+// dialog, the Add menu, the Channels dock and the status bar.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -38,13 +38,16 @@ inline std::wstring ClassOf(HWND window)
     return name;
 }
 
-// Asked of the window itself: GetWindowText of another process's window
-// reads only its caption, never what an edit box holds.
+// Asked of the window itself, all of it: GetWindowText of another process's
+// window reads only its caption, never what an edit box holds.
 inline std::wstring TextOf(HWND window)
 {
-    wchar_t text[1024] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-    text[1023] = 0;
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    std::wstring text(length + 1, L'\0');
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    text.resize(wcsnlen(text.c_str(), length));
     return text;
 }
 
@@ -276,10 +279,12 @@ inline std::wstring MakeProject(const InstalledProgram& program, const Road& roa
     return proposed;
 }
 
-// File > Open Log File...: the list has the focus; the road's log is
-// reached with the keys (Home, then Down to its row) and Open opens it;
-// true once the Data dock lists its rows.
-inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
+// File > Open Log File...: the list has the focus; the log of that file
+// name is reached with the keys (Home, then Down to its row) and Open opens
+// it; true once the Data dock lists rows. The list as the dialog first shows
+// it goes to the check, when there is one.
+inline bool OpenLog(const InstalledProgram& program, const std::wstring& log,
+                    const std::function<void(HWND list)>& checkFirstShown = {})
 {
     program.Command(kOpenLogFile);
     HWND dialog = nullptr;
@@ -289,16 +294,12 @@ inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
     // The folder is read after the dialog shows; then the list has the focus.
     if (!WaitFor([&] {
             list = FocusOf(dialog);
-            return list && IsChild(dialog, list) && (row = RowOfFile(program.Id(), list, road.log)) >= 0;
+            return list && IsChild(dialog, list) && (row = RowOfFile(program.Id(), list, log)) >= 0;
         })) {
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         return false;
     }
-    // The newest log alone starts selected: the drag run of 21/05/2023 (the
-    // practice sessions are of 14/05/2023, as devtools/samplelogs writes them).
-    EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
-    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
-              RowOfFile(program.Id(), list, L"Dragway Run 1.ld"));
+    if (checkFirstShown) checkFirstShown(list);
     // A move of the focus selects the road's log alone.
     PostKey(list, VK_END);
     PostKey(list, VK_HOME);
@@ -316,6 +317,18 @@ inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
         HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
         HWND rows = data ? VisibleDescendant(data, WC_LISTVIEWW) : nullptr;
         return rows && SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0) > 0;
+    });
+}
+
+// The road's sample log, opened as above.
+inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
+{
+    return OpenLog(program, road.log, [&](HWND list) {
+        // The newest log alone starts selected: the drag run of 21/05/2023 (the
+        // practice sessions are of 14/05/2023, as devtools/samplelogs writes them).
+        EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+        EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
+                  RowOfFile(program.Id(), list, L"Dragway Run 1.ld"));
     });
 }
 
@@ -451,11 +464,10 @@ inline void DeleteProject(const std::wstring& project)
     SHFileOperationW(&remove);
 }
 
-// The installed program with a new project of the road's profile, its
-// sample log open and View > Values Window given, for the steps; then
-// closed, and the project and the settings gone.
-inline void InProjectWithASampleLog(const Road& road,
-                             const std::function<void(InstalledProgram&, const std::wstring& project)>& steps)
+// The installed program with a new project of the road's profile, for the
+// steps; then closed, and the project and the settings gone.
+inline void InNewProject(const Road& road,
+                         const std::function<void(InstalledProgram&, const std::wstring& project)>& steps)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
     PlaceSampleLogs();
@@ -465,13 +477,22 @@ inline void InProjectWithASampleLog(const Road& road,
         ASSERT_TRUE(program.Main());
         project = MakeProject(program, road);
         ASSERT_FALSE(project.empty());
-        ASSERT_TRUE(OpenSampleLog(program, road));
-        program.Command(kValuesWindow);
         steps(program, project);
         EXPECT_TRUE(program.Close());
     }
     DeleteProject(project);
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
+
+// The same with the road's sample log open and View > Values Window given.
+inline void InProjectWithASampleLog(const Road& road,
+                                    const std::function<void(InstalledProgram&, const std::wstring& project)>& steps)
+{
+    InNewProject(road, [&](InstalledProgram& program, const std::wstring& project) {
+        ASSERT_TRUE(OpenSampleLog(program, road));
+        program.Command(kValuesWindow);
+        steps(program, project);
+    });
 }
 
 inline void InCircuitProjectWithASampleLog(const std::function<void(InstalledProgram&)>& steps)
@@ -505,6 +526,41 @@ inline bool NoDialogShown(const InstalledProgram& program)
     for (HWND window : TopWindows(program.Id()))
         if (ClassOf(window) == L"#32770") return false;
     return true;
+}
+
+// The texts of the program's status bar, part by part. The bar answers into
+// memory lent in the program's own process.
+inline std::vector<std::wstring> StatusTexts(DWORD process, HWND bar)
+{
+    std::vector<std::wstring> texts;
+    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (!target) return texts;
+    constexpr size_t kChars = 512;
+    if (void* lent = VirtualAllocEx(target, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
+        const int parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
+        for (int part = 0; part < parts; ++part) {
+            wchar_t text[kChars] = {};
+            DWORD_PTR length = 0;
+            if (SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, part, 0, SMTO_ABORTIFHUNG, 5000, &length) &&
+                LOWORD(length) < kChars &&
+                SendMessageTimeoutW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
+                                    nullptr) &&
+                ReadProcessMemory(target, lent, text, sizeof(text), nullptr)) {
+                text[kChars - 1] = 0;
+            }
+            texts.push_back(text);
+        }
+        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
+    }
+    CloseHandle(target);
+    return texts;
+}
+
+inline bool StatusNames(DWORD process, HWND bar, const std::wstring& text)
+{
+    for (const std::wstring& part : StatusTexts(process, bar))
+        if (part.find(text) != std::wstring::npos) return true;
+    return false;
 }
 
 } // namespace installed_program

@@ -567,41 +567,6 @@ TEST(InstalledProgram, TheRainbowTrackMapsChannelPageShowsItsDisabledLabelsWhole
 
 namespace {
 
-// The texts of the program's status bar, part by part. The bar answers into
-// memory lent in the program's own process.
-std::vector<std::wstring> StatusTexts(DWORD process, HWND bar)
-{
-    std::vector<std::wstring> texts;
-    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (!target) return texts;
-    constexpr size_t kChars = 512;
-    if (void* lent = VirtualAllocEx(target, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
-        const int parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
-        for (int part = 0; part < parts; ++part) {
-            wchar_t text[kChars] = {};
-            DWORD_PTR length = 0;
-            if (SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, part, 0, SMTO_ABORTIFHUNG, 5000, &length) &&
-                LOWORD(length) < kChars &&
-                SendMessageTimeoutW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
-                                    nullptr) &&
-                ReadProcessMemory(target, lent, text, sizeof(text), nullptr)) {
-                text[kChars - 1] = 0;
-            }
-            texts.push_back(text);
-        }
-        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
-    }
-    CloseHandle(target);
-    return texts;
-}
-
-bool StatusNames(DWORD process, HWND bar, const std::wstring& text)
-{
-    for (const std::wstring& part : StatusTexts(process, bar))
-        if (part.find(text) != std::wstring::npos) return true;
-    return false;
-}
-
 // The share of the picture's pixels that are black: a frame whose windows
 // are gone before anything was painted in their place.
 double BlackShare(const Picture& picture)

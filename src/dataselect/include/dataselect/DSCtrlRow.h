@@ -146,10 +146,13 @@ private:
     bool m_rangesLost = false;
 };
 
-// One range without further levels, for example a lap.
+// One range without further levels, for example a lap; or a range that
+// holds none of the ranges its level lists (an outing without laps), listed
+// in their place so that it can still be chosen. Such a stand-in is no lap:
+// it never counts as a trusted one.
 class CDSCtrlSecondaryRow : public CDSCtrlRow {
 public:
-    CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range);
+    CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range, bool standIn = false);
 
     void OnNotify(ISubject* subject, DWORD events) override;
     CDSCtrlSecondaryRow* AsSecondaryRow() override { return this; }
@@ -166,4 +169,5 @@ public:
 
 private:
     bool m_enabled;
+    bool m_standIn;
 };
