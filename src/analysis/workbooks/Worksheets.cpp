@@ -115,15 +115,15 @@ std::unique_ptr<CWorkbookSheet> CWorksheets::RemoveWorksheet(CWorkbookSheet* she
     sheet->Unsubscribe(this, 0);
     sheet->SetOwner(nullptr);
     Detach(sheet);
-    DWORD events = 0x40000;
+    DWORD events = kEventListChanged;
     if (!m_active) {
         const int next = IndexActiveAfterRemoval(index, GetCount());
         if (next >= 0) {
             m_active = m_sheets[next].get();
-            events |= 0x80000;
+            events |= kEventActiveChanged;
         }
     }
-    Notify(events | 0x1);
+    Notify(events);
     return removed;
 }
 
