@@ -27,11 +27,13 @@
 
 #include "FileBytes.h"
 #include "Installation.h"
+#include "ProgramWindows.h"
 #include "ScreenPicture.h"
 
 namespace {
 
-constexpr DWORD kPatienceMs = 60000;
+using namespace program_windows;
+
 // Commands of the program's menus.
 constexpr UINT kNewProject = 4501;
 constexpr UINT kSaveProject = 4503;
@@ -39,62 +41,6 @@ constexpr UINT kSaveProject = 4503;
 constexpr UINT kValuesWindow = 13582;
 constexpr UINT kOpenLogFile = 13881;
 constexpr UINT kAddTimeDistanceGraph = 13672;
-
-std::wstring ClassOf(HWND window)
-{
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    return name;
-}
-
-// Asked of the window itself: GetWindowText of another process's window
-// reads only its caption, never what an edit box holds.
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[1024] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-    text[1023] = 0;
-    return text;
-}
-
-// Polls until the condition holds or the patience runs out; another process
-// gives no event to wait on.
-bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds = kPatienceMs)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!condition()) {
-        if (GetTickCount64() > end) return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-// The visible top-level windows of the process.
-std::vector<HWND> TopWindows(DWORD process)
-{
-    struct Search {
-        DWORD process;
-        std::vector<HWND> found;
-    } search{process, {}};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s->process && IsWindowVisible(window)) s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The process's visible top-level window whose caption starts so.
-HWND TopWindow(DWORD process, const std::wstring& captionStart)
-{
-    for (HWND window : TopWindows(process))
-        if (TextOf(window).rfind(captionStart, 0) == 0) return window;
-    return nullptr;
-}
 
 // The descendants of the window whose class is that (and, when given,
 // whose text is that).
