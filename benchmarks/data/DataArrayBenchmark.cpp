@@ -487,9 +487,13 @@ int main()
     });
     Report("minimum and maximum", minMaxArray, minMaxLoop, Same(arrayLow, loopLow) && Same(arrayHigh, loopHigh));
 
-    // Statistics over the whole span, beside the SSE2 loop.
+    // Statistics over the whole span (the kept whole-array statistics made
+    // stale first, so that each round computes them), beside the SSE2 loop.
     FloatArrayStatistics stats;
-    const double statsArray = Milliseconds([&] { channel->GetStatistics(0.0, span, &stats); });
+    const double statsArray = Milliseconds([&] {
+        channel->SetModified(values, kArrayValuesChanged);
+        channel->GetStatistics(0.0, span, &stats);
+    });
     SseStatistics loopStats;
     const double statsLoop = Milliseconds([&] { loopStats = StatisticsSse2(plain.values.data(), plain.flags.data(), kSamples); });
     Report("statistics (min, max, their times, mean)", statsArray, statsLoop,

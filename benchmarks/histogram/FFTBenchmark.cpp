@@ -3,7 +3,9 @@
 // fast transform of the same size: an in-place iterative radix-2 loop over
 // reused storage with its twiddles computed once, whose answers must be the
 // same to the bit. Also the steps the progress hook heard and the
-// transform's peak memory.
+// transform's peak memory; and a power spectrum of 2^20 samples as the FFT
+// trace asks for it, the first of its size and again, beside the transform
+// with its twiddles and storage kept.
 #include <windows.h>
 
 #include <psapi.h>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "../data/BestTime.h"
+#include "histogram/fft/FFTWorkspace.h"
+#include "histogram/fft/FftPowerBins.h"
 #include "histogram/fft/aflibFFT.h"
 
 namespace {
@@ -22,6 +26,8 @@ namespace {
 constexpr unsigned kSamples = 10'000'000;
 constexpr int kRepeats = 3;
 constexpr double kGoal = 2.0;
+constexpr unsigned kSpectrumSamples = 1u << 20;
+constexpr double kSpectrumGoal = 1.5;
 
 size_t CommittedBytes(bool peak)
 {
@@ -96,7 +102,7 @@ public:
 
 // One size: the transform with its twiddles and storage kept beside the
 // plain loop. False when the answers differ or the hook missed a step.
-bool Measure(unsigned points, double goal, double& ratio)
+bool Measure(unsigned points, double goal, double& ratio, double& keptMs)
 {
     std::vector<double> samples(points, 0.0), re(points), im(points);
     for (unsigned j = 0; j < std::min(points, kSamples); ++j)
@@ -121,6 +127,7 @@ bool Measure(unsigned points, double goal, double& ratio)
         largest = std::max(largest, std::abs(ours));
     }
     ratio = fftMs / plainMs;
+    keptMs = fftMs;
     std::printf("%u points (%u samples, the rest zeros)\n", points, std::min(points, kSamples));
     std::printf("  aflibFFT::Transform, first (builds its twiddles): %9.1f ms\n", firstMs);
     std::printf("  aflibFFT::Transform, twiddles kept:               %9.1f ms\n", fftMs);
@@ -134,15 +141,42 @@ bool Measure(unsigned points, double goal, double& ratio)
     return difference == 0 && steps == aflibFFT::CountSteps(points);
 }
 
+// The spectrum of each window type, the first of its size and again;
+// false when one again costs more than the goal times the kept transform.
+bool MeasureSpectrum(double keptMs)
+{
+    std::vector<float> values(kSpectrumSamples);
+    for (unsigned j = 0; j < kSpectrumSamples; ++j)
+        values[j] = static_cast<float>(std::sin(0.37 * j) + 0.5 * std::cos(1.91 * j));
+    FFTSamples samples;
+    samples.values = values.data();
+    samples.count = values.size();
+    samples.rate = 1000;
+    std::printf("power spectrum of %u samples (%u points)\n", kSpectrumSamples, FFTPointCount(1024, kSpectrumSamples));
+    bool met = true;
+    for (int window : {kFFTNoWindow, kFFTHanning}) {
+        const double firstMs = BestMilliseconds([&] { ComputePowerSpectrum(samples, 1024, window, nullptr); }, 1);
+        const double againMs = BestMilliseconds([&] { ComputePowerSpectrum(samples, 1024, window, nullptr); }, kRepeats);
+        const double ratio = againMs / keptMs;
+        std::printf("  %s: first of its size %9.1f ms, again %9.1f ms\n", window == kFFTNoWindow ? "no window" : "Hanning  ",
+                    firstMs, againMs);
+        std::printf("  ratio to the kept transform: %.2f (goal within %.1f)\n", ratio, kSpectrumGoal);
+        met = met && ratio <= kSpectrumGoal;
+    }
+    std::printf("  kept for the next spectrum: %.0f MB\n", GetKeptFFTWorkspaceBytes() / 1048576.0);
+    return met;
+}
+
 } // namespace
 
 int main()
 {
     bool same = true, met = true;
     for (unsigned points : {1u << 20, 1u << 24}) {
-        double ratio = 0;
-        same = Measure(points, kGoal, ratio) && same;
+        double ratio = 0, keptMs = 0;
+        same = Measure(points, kGoal, ratio, keptMs) && same;
         met = met && ratio <= kGoal;
+        if (points == kSpectrumSamples) met = MeasureSpectrum(keptMs) && met;
     }
     if (!same) std::printf("the transform's answers or its steps are not the plain loop's\n");
     return same && met ? 0 : 1;

@@ -1,17 +1,20 @@
-// Counting 10 million samples into the 50 bins of a band axis, as the
-// histogram counts a trace, beside a fair binning loop over the same buffer
-// giving the same bins (four count arrays, reused).
+// Counting 10 million samples of a float array into the 50 bins of a band
+// axis, as the histogram counts a trace, beside a fair binning loop over
+// the same samples giving the same bins (four count arrays, reused).
 #include <windows.h>
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "../data/BestTime.h"
 #include "NoisySamples.h"
+#include "data/DataTypes.h"
 #include "histogram/histo/HistoCounting.h"
+#include "platform/com/ComPtr.h"
 
 namespace {
 
@@ -34,12 +37,31 @@ int main()
     axis.SetDataRange(0, 100);
     const CBandIndexer indexer(axis);
 
+    // The samples in a float array, as a trace's channel hands them over.
+    DataArrayDesc description;
+    description.rate = 1000;
+    description.count = kSamples;
+    description.endTime = kSamples * 1e3;
+    IDataArray* created = nullptr;
+    platform::MakeComObject<CFloatDataType>()->CreateArray(&description, &created);
+    platform::ComPtr<IDataArray> owned;
+    owned.Attach(created);
+    platform::ComPtr<IFloatDataArray> array;
+    owned.As(array);
+    float* buffer = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    array->GetBuffer(&buffer, &flags, &count);
+    std::copy(values.begin(), values.end(), buffer);
+    std::copy(valid.begin(), valid.end(), flags);
+    array->SetModified(buffer, kArrayValuesChanged);
+
     std::vector<int> bins(kBins);
     SampleSpan span{0, kSamples - 1};
     const double countMs = BestMilliseconds(
         [&] {
             std::fill(bins.begin(), bins.end(), 0);
-            CountSamplesIntoBins(values.data(), valid.data(), span, indexer, nullptr, nullptr, bins);
+            CountSamplesIntoBins(array.Get(), span, indexer, nullptr, bins);
         },
         kRepeats);
 

@@ -10,8 +10,9 @@
 //   bands, the rolling best run, lap totals and the fastest lap, the best
 //   and rolling best totals), whose time is printed beside;
 // - a channel report of 20 channels with all 8 formulas, generated and laid
-//   out, over 1,000 and 4,000 laps: the growth (the sizes timed in turn)
-//   against the 4 of a time linear in channels x formulas x laps and
+//   out, over 1,000, 4,000 and 16,000 laps: the growth from each to the next
+//   (the sizes timed in turn) against the 4 of a time linear in channels x
+//   formulas x laps and
 //   against the growth of its plain loop on this machine, whose memory
 //   makes even that loop grow faster than the laps. The plain loop: one pass
 //   per channel and lap for the sum, the extremes and their times, the
@@ -580,29 +581,32 @@ bool TimeChannelReport(LapLog& lapLog, CVxlReportTable& table, Timing& timing, b
 }
 
 // The channel report of each log generated and shown, and the plain loop
-// that was fastest over the smaller, the logs in turn: how the report grows
+// that was fastest over the smallest, the logs in turn: how the report grows
 // beside how a loop that only reads the samples grows on this machine. Each
 // log has its report, results and table of its own, as when either is shown
 // again and again alone.
-void TimeChannelGrowth(LapLog* const (&logs)[2], HWND parent, int lanes, double (&shown)[2], double (&plain)[2])
+template <size_t kLogs>
+void TimeChannelGrowth(LapLog* const (&logs)[kLogs], HWND parent, int lanes, double (&shown)[kLogs],
+                       double (&plain)[kLogs])
 {
-    CChanReportGen reports[2] = {{nullptr, &kCircuit}, {nullptr, &kCircuit}};
-    CVxlReportTable tables[2];
-    for (int k = 0; k < 2; ++k) {
-        AddChannelEntries(reports[k]);
+    std::unique_ptr<CChanReportGen> reports[kLogs];
+    CVxlReportTable tables[kLogs];
+    for (size_t k = 0; k < kLogs; ++k) {
+        reports[k] = std::make_unique<CChanReportGen>(nullptr, &kCircuit);
+        AddChannelEntries(*reports[k]);
         tables[k].CreateTable(parent);
         ::MoveWindow(tables[k].m_hWnd, 0, 0, 780, 560, TRUE);
     }
-    std::unique_ptr<CReportResults> results[2];
+    std::unique_ptr<CReportResults> results[kLogs];
     TimeInTurn(
         [&](int k) {
-            results[k] = reports[k].Generate(logs[k]->laps, nullptr);
+            results[k] = reports[k]->Generate(logs[k]->laps, nullptr);
             Show(tables[k], *results[k]);
         },
         shown);
     for (CVxlReportTable& table : tables) table.DestroyWindow();
-    std::vector<float> out(size_t(kChannels) * logs[1]->lapCount * 8);
-    std::vector<double> outTimes(size_t(kChannels) * logs[1]->lapCount * 3);
+    std::vector<float> out(size_t(kChannels) * logs[kLogs - 1]->lapCount * 8);
+    std::vector<double> outTimes(size_t(kChannels) * logs[kLogs - 1]->lapCount * 3);
     TimeInTurn([&](int k) { ChannelPlainLoop(*logs[k], lanes, out.data(), outTimes.data()); }, plain);
 }
 
@@ -697,22 +701,27 @@ int main()
                 1);
             printf("channel report, %d laps, shown first: %.1f ms\n", small.lapCount, shownFirst);
         }
-        Timing channels[2];
-        if (!TimeChannelReport(small, table, channels[0], true) || !TimeChannelReport(large, table, channels[1], false))
-            return 1;
-        for (int k = 0; k < 2; ++k) {
-            const LapLog& log = k == 0 ? small : large;
-            printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms, table "
-                   "%.1f ms), plain loop %.3f ms, ratio %.1f\n",
-                   kChannels, log.lapCount, channels[k].shown, channels[k].generated, channels[k].table,
-                   channels[k].plain, channels[k].shown / channels[k].plain);
+        {
+            LapLog largest(kLapCount * kGrowth * kGrowth);
+            LapLog* const logs[3] = {&small, &large, &largest};
+            Timing channels[3];
+            for (int k = 0; k < 3; ++k)
+                if (!TimeChannelReport(*logs[k], table, channels[k], k == 0)) return 1;
+            for (int k = 0; k < 3; ++k)
+                printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms, table "
+                       "%.1f ms), plain loop %.3f ms, ratio %.1f\n",
+                       kChannels, logs[k]->lapCount, channels[k].shown, channels[k].generated, channels[k].table,
+                       channels[k].plain, channels[k].shown / channels[k].plain);
+            double shownInTurn[3], plainInTurn[3];
+            TimeChannelGrowth(logs, parent, channels[0].plainLanes, shownInTurn, plainInTurn);
+            for (int k = 1; k < 3; ++k)
+                printf("channel report growth, %d to %d laps, the sizes in turn: %.1f to %.1f ms, %.2f (generation "
+                       "%.2f, table %.2f); its plain loop's %.3f to %.3f ms, %.2f (linear: %d)\n",
+                       logs[k - 1]->lapCount, logs[k]->lapCount, shownInTurn[k - 1], shownInTurn[k],
+                       shownInTurn[k] / shownInTurn[k - 1], channels[k].generated / channels[k - 1].generated,
+                       channels[k].table / channels[k - 1].table, plainInTurn[k - 1], plainInTurn[k],
+                       plainInTurn[k] / plainInTurn[k - 1], kGrowth);
         }
-        double shownInTurn[2], plainInTurn[2];
-        TimeChannelGrowth({&small, &large}, parent, channels[0].plainLanes, shownInTurn, plainInTurn);
-        printf("channel report growth, %d to %d laps, the sizes in turn: %.1f to %.1f ms, %.2f; its plain loop's %.3f to "
-               "%.3f ms, %.2f (linear: %d)\n",
-               small.lapCount, large.lapCount, shownInTurn[0], shownInTurn[1], shownInTurn[1] / shownInTurn[0],
-               plainInTurn[0], plainInTurn[1], plainInTurn[1] / plainInTurn[0], kGrowth);
 
         // A repaint after scrolling measures no text.
         ::UpdateWindow(table.m_hWnd);

@@ -6,7 +6,8 @@
 // summary and the .ldx side file with the beacons, as a logger would. The
 // channels carry the names a logger gives them (and the components' defaults
 // look for): "Throttle Pos", "Susp Pos FL"..., and the logger's own lambda
-// sensor and brake light switch, which the simulator has no field for.
+// sensor, brake light switch and front wheel speeds, which the simulator has
+// no field for.
 //
 //     samplelogs <output folder>
 //
@@ -83,8 +84,17 @@ constexpr LoggedChannel kLoggedChannels[] = {
     {"Suspension Pos RR", "Susp Pos RR"},
 };
 
+// The front wheels' speeds, as a logger's wheel speed sensors give them:
+// the wheel's rotation (which the simulator turns backwards) over its radius.
+float WheelSpeed(const uint8_t* record, int wheel)
+{
+    constexpr double kKmhPerMs = 3.6;
+    return static_cast<float>(-GetFloat(record, kWheels + kWheelSize * wheel) * kTyreRadius * kKmhPerMs);
+}
+
 // The logger's sensors the simulator has no field for, each written in the
-// place of a row of the vocabulary that no log here records.
+// place of a row of the vocabulary that no log here records. The corrected
+// speed looks for the wheel speeds under these names.
 struct OwnSensor {
     const char* unusedRow;
     const char* name;
@@ -96,6 +106,8 @@ const OwnSensor kOwnSensors[] = {
     {"Engine Overheating", "Brake Status", "", false,
      [](const uint8_t* r) { return GetFloat(r, kBrakeField) > 0.02f ? 1.0f : 0.0f; }},
     {"Steering Arm Force", "Lambda", "LA", true, [](const uint8_t* r) { return GetFloat(r, kLambdaField); }},
+    {"Tire Wear - FL", "Wheel Speed FL", "km/h", true, [](const uint8_t* r) { return WheelSpeed(r, 0); }},
+    {"Tire Wear - FR", "Wheel Speed FR", "km/h", true, [](const uint8_t* r) { return WheelSpeed(r, 1); }},
 };
 
 // A fixed pseudo-random sequence in [0, 1).

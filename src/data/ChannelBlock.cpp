@@ -1,7 +1,6 @@
 #include "data/ChannelBlock.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "data/Channel.h"
@@ -47,6 +46,7 @@ bool CChannelBlock::AddChannel(std::unique_ptr<CChannel> channel)
     if (m_channels.count(key)) return false;
     const int index = static_cast<int>(m_channels.size());
     CChannel* added = m_channels.emplace(key, std::move(channel)).first->second.get();
+    m_positions.clear();
     added->SetChannelBlock(this);
     added->SetIndex(index);
     NotifyChanged(kEventItemAdded, added);
@@ -67,6 +67,7 @@ std::unique_ptr<CChannel> CChannelBlock::RemoveChannel(CChannel* channel)
     if (found == m_channels.end() || found->second.get() != channel) return nullptr;
     std::unique_ptr<CChannel> removed = std::move(found->second);
     m_channels.erase(found);
+    m_positions.clear();
     removed->SetChannelBlock(nullptr);
     NotifyChanged(kEventItemRemoved, channel);
     return removed;
@@ -97,11 +98,15 @@ bool CChannelBlock::GetBlock(int index, CChannelBlock** block)
     return true;
 }
 
+// A walk by index reads the map's order once, not up to each index again.
 bool CChannelBlock::GetChannel(int index, CChannel** channel)
 {
     if (index < 0 || index >= static_cast<int>(m_channels.size())) return false;
-    auto it = std::next(m_channels.begin(), index);
-    if (channel) *channel = it->second.get();
+    if (m_positions.empty()) {
+        m_positions.reserve(m_channels.size());
+        for (const auto& entry : m_channels) m_positions.push_back(entry.second.get());
+    }
+    if (channel) *channel = m_positions[static_cast<size_t>(index)];
     return true;
 }
 
@@ -117,6 +122,7 @@ void CChannelBlock::DeleteChannels()
 {
     ChannelMap channels;
     channels.swap(m_channels);
+    m_positions.clear();
 }
 
 void CChannelBlock::RemoveAllBlocks()

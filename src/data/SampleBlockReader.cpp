@@ -133,6 +133,31 @@ typename CSampleBlockReader<Value>::Block CSampleBlockReader<Value>::Read(uint32
     return block;
 }
 
+template <class Value>
+Value CSampleBlockReader<Value>::ValueAt(uint32_t index) const
+{
+    if (index >= m_count) return Value{};
+    switch (m_source) {
+    case Source::Memory:
+    case Source::Buffer:
+        return m_values[index];
+    case Source::IntMemory:
+        return static_cast<Value>(m_integers[index]);
+    case Source::FloatView:
+        if constexpr (std::is_same_v<Value, float>) return m_floatView->scaler(m_floatView->words[index]);
+        break;
+    case Source::IntView: {
+        int32_t value = 0;
+        BYTE valid = 0;
+        dataarray::DecodeView(*m_intView, index, 1, &value, &valid);
+        return static_cast<Value>(value);
+    }
+    default:
+        break;
+    }
+    return Value{};
+}
+
 template class CSampleBlockReader<float>;
 template class CSampleBlockReader<int32_t>;
 
@@ -144,16 +169,13 @@ bool ReadSampleExtremes(IDataArray* array, uint32_t from, uint32_t to, float& mi
     maximum = -kNone;
     if (!array) return false;
     CSampleBlockReader<float> reader(array);
-    to = std::min(to, reader.GetCount());
-    for (uint32_t first = from; first < to; first += kBlock) {
-        const auto block = reader.Read(first, to - first);
-        if (block.count == 0) break;
+    ForEachSampleBlock(reader, from, to, [&](const CSampleBlockReader<float>::Block& block, uint32_t) {
         // The block as one group.
         float low = kNone;
         float high = -kNone;
         dataarray::GroupExtremes(block.values, block.allValid ? nullptr : block.flags, block.count, kBlock, &low, &high);
         minimum = std::min(minimum, low);
         maximum = std::max(maximum, high);
-    }
+    });
     return minimum <= maximum;
 }

@@ -16,7 +16,6 @@
 #include "dataselect/DSCtrlRow.h"
 #include "display/ports/DataPort.h"
 #include "display/rangekey/RangeKey.h"
-#include "markers/rules/RangeRule.h"
 
 namespace {
 
@@ -166,13 +165,26 @@ void CDSCtrlDataPort::Subscribe()
     for (CRange* range : m_allRanges) range->Subscribe(this, kNotifyDestroyed);
 }
 
-void CDSCtrlDataPort::Forget(const tstring& key, const tstring& name)
+void CDSCtrlDataPort::Remember(const tstring& key, CRange* range)
 {
-    auto found = m_saved.find(key);
-    if (found == m_saved.end()) return;
-    auto& names = found->second;
-    names.erase(std::remove(names.begin(), names.end(), name), names.end());
-    if (names.empty()) m_saved.erase(found);
+    m_chosen[key].emplace_back(range);
+}
+
+void CDSCtrlDataPort::Forget(const tstring& key, const CRange* range)
+{
+    auto found = m_chosen.find(key);
+    if (found == m_chosen.end()) return;
+    auto& choices = found->second;
+    std::erase_if(choices, [range](const CDSCtrlRangeChoice& choice) { return choice.StandsFor(range); });
+    if (choices.empty()) m_chosen.erase(found);
+}
+
+CDSCtrlDataPort::SavedNames CDSCtrlDataPort::GetSavedNames() const
+{
+    SavedNames names;
+    for (const auto& [key, choices] : m_chosen)
+        for (const CDSCtrlRangeChoice& choice : choices) names[key].push_back(choice.GetDisplayName());
+    return names;
 }
 
 void CDSCtrlDataPort::Select(CDSCtrlSelectionRow* row, CRange* range, bool notify, bool force)
@@ -183,27 +195,27 @@ void CDSCtrlDataPort::Select(CDSCtrlSelectionRow* row, CRange* range, bool notif
     switch (m_kind) {
     case kMainPort:
         m_selection.Clear();
-        m_saved.clear();
+        m_chosen.clear();
         m_selection.Add(range);
-        m_saved[key].push_back(range->GetDisplayName());
+        Remember(key, range);
         break;
     case kReferencePort: {
         const bool was = Contains(range);
         m_selection.Clear();
-        m_saved.clear();
+        m_chosen.clear();
         if (!was || force) {
             m_selection.Add(range);
-            m_saved[key].push_back(range->GetDisplayName());
+            Remember(key, range);
         }
         break;
     }
     default:
         if (!Contains(range)) {
             m_selection.Add(range);
-            m_saved[key].push_back(range->GetDisplayName());
+            Remember(key, range);
         } else if (!force) {
             m_selection.Remove(range);
-            Forget(key, range->GetDisplayName());
+            Forget(key, range);
         }
         break;
     }
@@ -216,7 +228,7 @@ void CDSCtrlDataPort::RemoveRange(CDSCtrlSelectionRow* row, CRange* range, bool 
     if (!row || !range) return;
     Unsubscribe();
     m_selection.Remove(range);
-    Forget(row->GetPath(), range->GetDisplayName());
+    Forget(row->GetPath(), range);
     Subscribe();
     if (notify) Changed();
 }
@@ -244,9 +256,11 @@ void CDSCtrlDataPort::Publish()
         m_panel->OnPortRangeChanged(nullptr);
 }
 
-void CDSCtrlDataPort::Restore(SavedNames names)
+void CDSCtrlDataPort::Restore(const SavedNames& names)
 {
-    m_saved = std::move(names);
+    m_chosen.clear();
+    for (const auto& [key, displayNames] : names)
+        for (const tstring& name : displayNames) m_chosen[key].emplace_back(name);
     Reselect();
     Publish();
 }
@@ -267,15 +281,16 @@ void CDSCtrlDataPort::Reselect()
     Unsubscribe();
     m_selection.Clear();
     m_allRanges.Clear();
-    SavedNames saved;
-    saved.swap(m_saved);
-    for (const auto& [key, names] : saved) {
+    std::map<tstring, std::vector<CDSCtrlRangeChoice>> chosen;
+    chosen.swap(m_chosen);
+    for (const auto& [key, choices] : chosen) {
         CDSCtrlSelectionRow* row = m_panel ? m_panel->FindSelectionRowByPath(key) : nullptr;
         if (!row) continue;
         std::vector<CRange*> ranges;
         row->CollectRanges(ranges);
-        for (const tstring& name : names)
-            if (CRange* range = FindRangeByDisplayName(ranges, name)) Select(row, range, false, false);
+        // With force: two choices that come to one range keep it chosen.
+        for (const CDSCtrlRangeChoice& choice : choices)
+            if (CRange* range = choice.FindIn(ranges)) Select(row, range, false, true);
         if (m_kind == kMainPort && m_selection.IsEmpty()) {
             CRange* shortest = nullptr;
             for (CRange* range : ranges)
@@ -496,8 +511,8 @@ void CDSCtrlDataPort::OnMarkerChanged()
     m_panel->UpdateCursorText(m_cursor.get(), m_datumPort->IsEnabled() ? m_datum.get() : nullptr);
 }
 
-// A selected range the rules destroyed leaves the lists at once (its name
-// stays saved, so a range recreated under it comes back at the next
+// A selected range the rules destroyed leaves the lists at once (its choice
+// stays, so the range the rules make in its place comes back at the next
 // Reselect). The cursor, datum and zoom hung off the main range's start
 // marker, which may go with the range: they move to the next main range or
 // lose their parent.
@@ -509,6 +524,8 @@ void CDSCtrlDataPort::OnNotify(ISubject* subject, DWORD events)
         for (CRange* range : *list)
             if (static_cast<ISubject*>(range) == subject) {
                 if (list == &m_selection && range == m_selection.GetFirst()) wasMain = true;
+                for (auto& [key, choices] : m_chosen)
+                    for (CDSCtrlRangeChoice& choice : choices) choice.Release(range);
                 range->Unsubscribe(this, kNotifyDestroyed);
                 list->Remove(range);
                 break;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/TextConversion.h"
 #include "core/chunks/ChunkReader.h"
@@ -100,19 +101,20 @@ void CDSCtrlRangePanel::RebuildColumns()
 void CDSCtrlRangePanel::SaveTo(IChunkWriter* parent)
 {
     if (!parent) return;
-    const bool selected = std::any_of(m_ports.begin(), m_ports.end(),
-                                      [](const auto& port) { return !port->GetSavedNames().empty(); });
+    std::vector<CDSCtrlDataPort::SavedNames> selections;
+    for (const auto& port : m_ports) selections.push_back(SelectionToSave(*port));
+    const bool selected = std::any_of(selections.begin(), selections.end(), [](const auto& names) { return !names.empty(); });
     if (m_autoFit && !selected) return;
     IChunkWriter* chunk = parent->CreateChild(ChunkNameOf(m_name).c_str());
     if (!chunk) return;
     if (!m_autoFit) SaveColumnWidths(chunk);
     // The selections by log path and range name, brought back when the
     // logs open again with the session.
-    for (const auto& port : m_ports) {
-        if (port->GetSavedNames().empty()) continue;
-        IChunkWriter* selection = chunk->CreateChild(port->GetName().c_str());
+    for (size_t i = 0; i < m_ports.size(); ++i) {
+        if (selections[i].empty()) continue;
+        IChunkWriter* selection = chunk->CreateChild(m_ports[i]->GetName().c_str());
         if (!selection) continue;
-        for (const auto& [path, names] : port->GetSavedNames())
+        for (const auto& [path, names] : selections[i])
             for (const tstring& name : names)
                 if (IChunkWriter* range = selection->CreateChild("Range")) {
                     range->WriteTString("File", path);
@@ -178,12 +180,37 @@ void CDSCtrlRangePanel::LoadColumnWidths(IChunkReader* reader)
 
 bool CDSCtrlRangePanel::RestoreLoadedSelections()
 {
-    if (m_loadedSelections.empty()) return false;
-    std::map<int, CDSCtrlDataPort::SavedNames> loaded;
-    loaded.swap(m_loadedSelections);
+    std::map<int, CDSCtrlDataPort::SavedNames> loaded = TakeLoadedSelectionsOfListedLogs();
+    if (loaded.empty()) return false;
     for (auto& [kind, names] : loaded)
         if (CDSCtrlDataPort* port = GetDataPort(kind)) port->Restore(std::move(names));
     return GetMainPort()->GetFirstRange() != nullptr;
+}
+
+std::map<int, CDSCtrlDataPort::SavedNames> CDSCtrlRangePanel::TakeLoadedSelectionsOfListedLogs()
+{
+    std::map<int, CDSCtrlDataPort::SavedNames> taken;
+    for (auto kind = m_loadedSelections.begin(); kind != m_loadedSelections.end();) {
+        CDSCtrlDataPort::SavedNames& names = kind->second;
+        for (auto entry = names.begin(); entry != names.end();) {
+            if (FindSelectionRowByPath(entry->first))
+                taken[kind->first].insert(names.extract(entry++));
+            else
+                ++entry;
+        }
+        kind = names.empty() ? m_loadedSelections.erase(kind) : std::next(kind);
+    }
+    return taken;
+}
+
+CDSCtrlDataPort::SavedNames CDSCtrlRangePanel::SelectionToSave(const CDSCtrlDataPort& port) const
+{
+    const CDSCtrlDataPort::SavedNames& own = port.GetSavedNames();
+    const auto loaded = m_loadedSelections.find(port.GetKind());
+    if (loaded == m_loadedSelections.end() || (!own.empty() && port.GetKind() != kOverlayPort)) return own;
+    CDSCtrlDataPort::SavedNames names = loaded->second;
+    for (const auto& [path, ranges] : own) names[path] = ranges;
+    return names;
 }
 
 bool CDSCtrlRangePanel::Qualify(const char* name, CRange** range)

@@ -78,6 +78,9 @@ void CDSCtrlRangePanel::AddOrRemoveLogFile(CDataSource* source, bool add)
         m_rows.insert(m_rows.begin(),
                       std::make_unique<CDSCtrlSelectionRow>(this, source, m_view ? m_view->GetRootGroup() : nullptr));
         CDSCtrlSelectionRow* row = m_rows.front().get();
+        // Opened by hand, the log takes the selection an opening makes; what
+        // was saved for it goes.
+        TakeLoadedSelectionsOfListedLogs();
         RecalcAll();
         AfterAdd(row, selectFastest);
         return;
@@ -125,10 +128,18 @@ void CDSCtrlRangePanel::RecalcAll()
     RefreshList();
 }
 
+// The rules may have divided other logs too (a track's logs after it was
+// edited), whose groups report later: their rows are built again now, or
+// the selections would find those logs without ranges and drop their
+// choices, and the tree would lose those logs' nodes and add them anew at
+// its end.
 void CDSCtrlRangePanel::OnRangeGroupChanged(CDSCtrlSelectionRow* row)
 {
-    row->AttachRangeGroup();
-    row->BuildChildren();
+    for (const auto& each : m_rows) {
+        if (each.get() != row && !each->HasLostRanges()) continue;
+        each->AttachRangeGroup();
+        each->BuildChildren();
+    }
     for (auto& port : m_ports) {
         port->Reselect();
         port->Notify(false);

@@ -70,6 +70,7 @@ void CDSCtrlRow::DropRange()
     if (!m_range) return;
     CRange* gone = m_range;
     m_range = nullptr;
+    if (m_fileRow) m_fileRow->OnRangeLost();
     for (CDSCtrlPrimaryRow* parent = m_parent; parent; parent = parent->GetParentRow()) parent->ForgetFastest(gone);
     if (CDSCtrlPrimaryRow* self = AsPrimaryRow()) self->ForgetFastest(gone);
 }
@@ -271,18 +272,25 @@ void CDSCtrlPrimaryRow::BuildChildren()
                             parentGroup ? parentGroup->GetName() : tstring());
     }
     DeleteChildren();
-    if (!m_range || !m_group) return;
+    if (!m_range) return;
     const CProfileDataGroup* nested = FirstNested(m_definition);
     // Only the ranges inside this row's range belong to it: a nested rule's
     // group holds the ranges of every outing.
     const double start = m_range->GetStartTime(), end = m_range->GetEndTime();
-    for (CRange* range : m_group->GetRanges()) {
-        if (range->GetStartTime() < start || range->GetEndTime() > end) continue;
-        if (nested)
-            AddChild(std::make_unique<CDSCtrlPrimaryRow>(m_fileRow, range, nested));
-        else
-            AddChild(std::make_unique<CDSCtrlSecondaryRow>(m_fileRow, range));
+    if (m_group) {
+        for (CRange* range : m_group->GetRanges()) {
+            if (range->GetStartTime() < start || range->GetEndTime() > end) continue;
+            if (nested)
+                AddChild(std::make_unique<CDSCtrlPrimaryRow>(m_fileRow, range, nested));
+            else
+                AddChild(std::make_unique<CDSCtrlSecondaryRow>(m_fileRow, range));
+        }
     }
+    // An outing without laps (no beacons, a side file that could not be
+    // read, a lap exported on its own) would leave its log with nothing to
+    // choose: the outing is listed in their place.
+    if (m_children.empty() && m_definition)
+        AddChild(std::make_unique<CDSCtrlSecondaryRow>(m_fileRow, m_range, true));
     for (const auto& child : m_children) child->BuildChildren();
 }
 
@@ -325,6 +333,7 @@ void CDSCtrlSelectionRow::OnNotify(ISubject* subject, DWORD events)
         return;
     if (events & kNotifyDestroyed) {
         m_group = nullptr;
+        OnRangeLost();
         return;
     }
     if ((events & kEventContentChanged) && m_panel) m_panel->OnRangeGroupChanged(this);
@@ -345,14 +354,15 @@ CRange* CDSCtrlSelectionRow::FindNextRange(CRange* current, bool backward, bool&
 void CDSCtrlSelectionRow::BuildChildren()
 {
     DeleteChildren();
+    m_rangesLost = false;
     if (!m_group) return;
     const CProfileDataGroup* nested = FirstNested(m_definition);
     for (CRange* range : m_group->GetRanges()) AddChild(std::make_unique<CDSCtrlPrimaryRow>(this, range, nested));
     for (const auto& child : m_children) child->BuildChildren();
 }
 
-CDSCtrlSecondaryRow::CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range)
-    : CDSCtrlRow(fileRow, range), m_enabled(!range || range->IsEnabled())
+CDSCtrlSecondaryRow::CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range, bool standIn)
+    : CDSCtrlRow(fileRow, range), m_enabled(!range || range->IsEnabled()), m_standIn(standIn)
 {
 }
 
@@ -389,7 +399,7 @@ CRange* CDSCtrlSecondaryRow::GetRange(unsigned flags)
 {
     if (!m_range) return nullptr;
     if ((flags & kRowRangeEnabled) && !m_enabled) return nullptr;
-    if ((flags & kRowRangeTrusted) && !m_range->IsTrusted()) return nullptr;
+    if ((flags & kRowRangeTrusted) && (m_standIn || !m_range->IsTrusted())) return nullptr;
     return m_range;
 }
 

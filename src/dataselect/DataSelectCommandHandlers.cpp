@@ -278,9 +278,14 @@ void CDataSelectControl::Save(IChunkWriter* writer)
 void CDataSelectControl::SaveState(IChunkWriter* writer)
 {
     if (IChunkWriter* explore = writer->CreateChild("Explore")) explore->WriteTString("HRef", m_logFolder);
+    // The logs saved before and not opened since stay in the list, behind
+    // the open ones: a session that does not load its logs keeps them.
+    std::vector<tstring> paths;
+    for (CDataSource* source : m_dataSources) paths.push_back(source->GetPath());
+    paths.insert(paths.end(), m_previousFiles.begin(), m_previousFiles.end());
     if (IChunkWriter* sources = writer->CreateChild("DataSources"))
-        for (CDataSource* source : m_dataSources)
-            if (IChunkWriter* child = sources->CreateChild("DataSource")) child->WriteTString("Name", source->GetPath());
+        for (const tstring& path : paths)
+            if (IChunkWriter* child = sources->CreateChild("DataSource")) child->WriteTString("Name", path);
     // Each panel's column widths, in a child named by the panel.
     for (auto& panel : m_panels) panel->SaveTo(writer);
 }

@@ -629,7 +629,6 @@ void CDataSelectControl::ReloadPreviousData()
     }
     EnableAction(kOpenLogFile, true);
     StorePrefInt(L"LoadPrevData", 1);
-    m_previousFiles.clear();
     UpdateActions(false);
 }
 
@@ -637,6 +636,9 @@ void CDataSelectControl::InsertDataSource(CDataSource* source)
 {
     m_dataSources.insert(m_dataSources.begin(), source);
     m_trackWatcher->AddDataSource(source);
+    // An open log is listed as such; what could not be opened stays kept.
+    CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(false) : nullptr;
+    if (profile) std::erase_if(m_previousFiles, [profile](const tstring& path) { return profile->ContainsFile(path); });
 }
 
 void CDataSelectControl::AddDataSource(CDataSource* source)
@@ -660,6 +662,22 @@ void CDataSelectControl::RemoveDataSource(CDataSource* source)
     DropDataSource(source);
     EnableAction(kCloseAllLogFiles, !m_dataSources.empty());
     RefreshProfileActions();
+}
+
+void CDataSelectControl::FollowVenue(CDataSource* source)
+{
+    if (source && std::find(m_dataSources.begin(), m_dataSources.end(), source) != m_dataSources.end())
+        m_trackWatcher->FollowVenue(source);
+}
+
+ITrack* CDataSelectControl::GetTrackOf(CDataSource* source) const
+{
+    return m_trackWatcher->GetTrackOf(source);
+}
+
+int CDataSelectControl::GetTrackUses(ITrack* track) const
+{
+    return m_trackWatcher->GetUses(track);
 }
 
 void CDataSelectControl::DeleteItemOf(CDataSource* source)

@@ -183,6 +183,11 @@ void CDataSelectTool::RefreshPanels()
     }
 }
 
+void CDataSelectTool::OnDetailsChanged(CDataSource* source)
+{
+    m_control->FollowVenue(source);
+}
+
 void CDataSelectTool::SetCursorMarkers(CMarker* cursor, CMarker* datum)
 {
     m_control->SetCursorMarkers(cursor, datum);

@@ -33,20 +33,21 @@ CDelvarTrackProfile* CDataSelectControl::CTrackWatcher::TrackProfile() const
     return m_session ? dynamic_cast<CDelvarTrackProfile*>(m_session->GetProfile()) : nullptr;
 }
 
-ITrack* CDataSelectControl::CTrackWatcher::FindTrack(CDataSource* source, bool create) const
+ITrack* CDataSelectControl::CTrackWatcher::FindTrack(CDataSource* source) const
 {
     CDelvarTrackProfile* profile = TrackProfile();
     IProject* project = profile ? m_session->GetProject() : nullptr;
     tstring name;
     if (!project || !source || !profile->GetTrackName(source, name) || name.empty()) return nullptr;
     ITrack* track = project->OpenTrack(name.c_str());
-    return track || !create ? track : project->GetTrack(name.c_str());
+    return track ? track : project->GetTrack(name.c_str());
 }
 
 void CDataSelectControl::CTrackWatcher::AddDataSource(CDataSource* source)
 {
-    ITrack* track = FindTrack(source, true);
+    ITrack* track = FindTrack(source);
     if (!track) return;
+    m_trackOf[source] = track;
     // A map made here is made before the watcher listens to a track new to
     // it: the log has not reached the panels yet, so its laps take the new
     // sections at once, not later under the selection the user works with.
@@ -72,11 +73,45 @@ bool CDataSelectControl::CTrackWatcher::Generate(CTrack* track, CDataSource* sou
 
 void CDataSelectControl::CTrackWatcher::RemoveDataSource(CDataSource* source)
 {
-    auto counted = m_uses.find(FindTrack(source, false));
+    const auto held = m_trackOf.find(source);
+    if (held == m_trackOf.end()) return;
+    ITrack* track = held->second;
+    m_trackOf.erase(held);
+    Release(track);
+}
+
+void CDataSelectControl::CTrackWatcher::Release(ITrack* track)
+{
+    auto counted = m_uses.find(track);
     if (counted == m_uses.end()) return;
     if (--counted->second > 0) return;
     counted->first->Unsubscribe(this, kNotifyDestroyed | kTrackChanged);
     m_uses.erase(counted);
+}
+
+void CDataSelectControl::CTrackWatcher::FollowVenue(CDataSource* source)
+{
+    CDelvarTrackProfile* profile = TrackProfile();
+    tstring name;
+    if (!profile || !source || !profile->GetTrackName(source, name)) name.clear();
+    const auto held = m_trackOf.find(source);
+    ITrack* track = held == m_trackOf.end() ? nullptr : held->second;
+    if (track && Upper(track->GetName() ? track->GetName() : L"") == Upper(name)) return;
+    if (!track && name.empty()) return;
+    RemoveDataSource(source);
+    AddDataSource(source);
+}
+
+ITrack* CDataSelectControl::CTrackWatcher::GetTrackOf(CDataSource* source) const
+{
+    const auto held = m_trackOf.find(source);
+    return held == m_trackOf.end() ? nullptr : held->second;
+}
+
+int CDataSelectControl::CTrackWatcher::GetUses(ITrack* track) const
+{
+    const auto counted = m_uses.find(track);
+    return counted == m_uses.end() ? 0 : counted->second;
 }
 
 void CDataSelectControl::CTrackWatcher::OnNotify(ISubject* subject, DWORD events)
@@ -85,6 +120,7 @@ void CDataSelectControl::CTrackWatcher::OnNotify(ISubject* subject, DWORD events
     auto* track = static_cast<ITrack*>(subject);
     if (events & kNotifyDestroyed) {
         m_uses.erase(track);
+        std::erase_if(m_trackOf, [track](const auto& held) { return held.second == track; });
         return;
     }
     if (!(events & kTrackChanged)) return;

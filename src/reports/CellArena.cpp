@@ -1,21 +1,27 @@
 #include "reports/CellArena.h"
 
+#include <algorithm>
 #include <new>
 
 CSpareCellBlocks::Block CSpareCellBlocks::Take(size_t size)
 {
+    Block block;
     if (!m_blocks.empty()) {
-        Block block = std::move(m_blocks.back());
+        block = std::move(m_blocks.back());
         m_blocks.pop_back();
-        return block;
+    } else {
+        block = std::make_unique<std::byte[]>(size);
     }
-    return std::make_unique<std::byte[]>(size);
+    m_mostLent = std::max(m_mostLent, ++m_lent);
+    return block;
 }
 
 void CSpareCellBlocks::Give(std::vector<Block>& blocks)
 {
+    m_lent -= std::min(m_lent, blocks.size());
+    const size_t room = std::max(kKeptAtLeast, m_mostLent);
     for (Block& block : blocks)
-        if (m_blocks.size() < kKept) m_blocks.push_back(std::move(block));
+        if (m_blocks.size() + m_lent < room) m_blocks.push_back(std::move(block));
     blocks.clear();
 }
 

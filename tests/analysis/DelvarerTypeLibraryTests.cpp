@@ -154,7 +154,8 @@ const std::vector<Interface>& Expected()
           {L"MD5", 0x60020002, get, 1},
           {L"SendToFront", 0x60020003, call, 1},
           {L"Add", 0x60020004, call, 2},
-          {L"Write", 0x60020005, call, 0}}},
+          {L"Write", 0x60020005, call, 0},
+          {L"Skip", 0x60020006, call, 2}}},
     };
     return *table;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "SetupSheetCacheTable.h"
 #include "SetupSheetTestSupport.h"
+#include "ShownMoments.h"
 #include "Installation.h"
 #include "LogFileTestSupport.h"
 #include "core/AppContext.h"
@@ -24,10 +26,10 @@ std::vector<uint8_t> FileBytes(const std::wstring& path)
     return bytes;
 }
 
-std::vector<std::wstring> Texts(const std::vector<tstring>& lines)
+std::vector<std::wstring> Texts(const std::vector<CExcelScript::Message>& lines)
 {
     std::vector<std::wstring> texts;
-    for (const tstring& line : lines) texts.emplace_back(line.c_str());
+    for (const CExcelScript::Message& line : lines) texts.emplace_back(line.text.c_str());
     return texts;
 }
 
@@ -54,7 +56,7 @@ protected:
         return merger->RunMerge(Workbook());
     }
     // What the last merge kept to be logged.
-    std::vector<std::wstring> TakeErrors() { return Texts(merger->TakeErrors()); }
+    std::vector<std::wstring> TakeErrors() { return Texts(merger->TakeMessages()); }
     std::wstring Workbook() const { return folder.File(L"Car1.xls"); }
     std::wstring Cache() const { return folder.File(L"Cache\\Car1.vss"); }
 
@@ -102,7 +104,7 @@ TEST_F(ExcelScriptTest, MergeIsFalseWhenNothingWasWrittenAndKeepsTheOldCache)
     platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
     host->SetScriptFile(folder.File(L"missing.vbs"));
     EXPECT_FALSE(host->RunMerge(Workbook()));
-    const std::vector<std::wstring> errors = Texts(host->TakeErrors());
+    const std::vector<std::wstring> errors = Texts(host->TakeMessages());
     ASSERT_EQ(1u, errors.size());
     EXPECT_NE(std::wstring::npos, errors[0].find(L"missing.vbs: the script is missing")) << ToUtf8(errors[0]);
 }
@@ -179,6 +181,49 @@ TEST_F(ExcelScriptTest, TheShippedScriptMergesASheetIntoItsCacheOnceUntilTheShee
     EXPECT_FALSE(host->RunMerge(Workbook()));
     WriteSheet(folder, L"Car1.xls", L"Date\tTime\tRide|mm|1\r\n2023-03-15\t12:00\t30\r\n");
     EXPECT_TRUE(host->RunMerge(Workbook()));
+}
+
+TEST_F(ExcelScriptTest, TheShippedScriptTakesDatesAsTheProgramShowsThemAndSaysWhatItLeavesOut)
+{
+    WriteSheet(folder, L"Car1.xls",
+               L"Date\tTime\tRide|mm|1\r\n" +
+                   ShownDate(2023, 3, 15) + L"\t" + ShownTime(14, 30) + L"\t30\r\n"
+                   L"2023-03-16\t06:30\t31\r\n"
+                   L"tbd\t10:00\t1\r\n"
+                   L"2023-03-17\t25:00\t1\r\n"
+                   L"\t\t\r\n"
+                   L"2023-03-18\t08:00\tsoft\r\n");
+    platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
+    host->SetScriptFile(InstalledFile(L"Profiles\\Circuit\\en\\Analysis\\SetupSheet.vbs"));
+    ASSERT_TRUE(host->RunMerge(Workbook()));
+
+    std::vector<uint8_t> bytes = FileBytes(Cache());
+    setupsheet::CacheContent content;
+    ASSERT_TRUE(setupsheet::DecodeCache(bytes.data(), bytes.size(), content));
+    // 15 March 2023 is day 45000; a day has 1440 minutes.
+    const double kMinute = 1.0 / 1440;
+    const struct {
+        double moment;
+        size_t values;
+    } dates[] = {{45000 + 870 * kMinute, 1}, {45001 + 390 * kMinute, 1}, {45003 + 480 * kMinute, 0}};
+    ASSERT_EQ(content.dates.size(), std::size(dates));
+    for (size_t i = 0; i < std::size(dates); ++i) {
+        EXPECT_NEAR(content.dates[i].moment, dates[i].moment, 1e-9) << i;
+        EXPECT_EQ(content.dates[i].channels.size(), dates[i].values) << i;
+    }
+    EXPECT_EQ(content.dates[0].channels[0].value->number, 30.0);
+
+    // Rows count as the sheet shows them, the headings being row 1.
+    const std::wstring sheet = Workbook();
+    const std::vector<std::wstring> said = {
+        sheet + L", row 4: the date \"tbd\" is not a date as " + ShownDate(2023, 5, 14) +
+            L" or 2023-05-14; the row is left out.",
+        sheet + L", row 5: the time \"25:00\" is not a time of day; the row is left out.",
+        sheet + L", row 7: \"soft\" under \"Ride\" is not a number; the value is left out.",
+    };
+    const std::vector<CExcelScript::Message> messages = host->TakeMessages();
+    EXPECT_EQ(Texts(messages), said);
+    for (const CExcelScript::Message& message : messages) EXPECT_EQ(message.level, 1) << ToUtf8(message.text);
 }
 
 namespace {

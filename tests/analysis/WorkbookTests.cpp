@@ -216,7 +216,8 @@ TEST_F(WorkbookTest, ManyWorksheetsOfOneNameAreNumberedUpToTheBound)
     EXPECT_EQ(L"W (999)", sheets->GetAt(999)->GetName());
     EXPECT_EQ(L"W (2)", book->GetActiveWorksheet()->GetName());
     ASSERT_EQ(1u, log->messages.size());
-    EXPECT_EQ(L"The workbook 'Many' holds more than 1000 worksheets; the last 2000 were not read.",
+    EXPECT_EQ(L"The workbook 'Many' holds more than 1000 worksheets; the last 2000 were not read and stay in its file as "
+              L"they are.",
               log->messages[0].text);
     books->RemoveAll();
     SetWorksheetFactory(nullptr);

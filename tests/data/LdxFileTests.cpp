@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FileBytes.h"
+#include "core/TextConversion.h"
 #include "LdTestFile.h"
 #include "LogFileTestSupport.h"
 #include "data/ChannelDescriptor.h"
@@ -257,3 +258,49 @@ TEST_F(LdxFileTest, AFailedSaveIsReportedAndKeepsTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes of no text format at all, as a damaged disk leaves them.
+std::string NoiseBytes(size_t count)
+{
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(LdxFileTest, ASideFileThatIsNotReadIsSaidWithTheFileAndWhatWasWrong)
+{
+    const struct {
+        std::string file;
+        const wchar_t* reason;
+    } cases[] = {
+        {NoiseBytes(1499), L"is not a readable XML document (line 1): "},
+        {"<LDXFile Version=\"1.5\"><Layers>", L"is not a readable XML document (line 1): "},
+        {"<LDXFile><Layers/></LDXFile>", L"is not a side file this program reads: it carries no version such as 1.5."},
+        {"<LDXFile Version=\"1.6\"/>", L"is of version 1.6; this program reads side files up to version 1.5."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::wstring name = L"unread" + std::to_wstring(n++);
+        m_log->messages.clear();
+        CDataSource* source = OpenWithSideFile(c.file, 0x0C, name.c_str());
+        ASSERT_NE(source, nullptr) << "the log itself opens";
+        ASSERT_EQ(m_log->messages.size(), 1u) << ToUtf8(name);
+        const std::wstring said = m_log->messages[0].text;
+        EXPECT_EQ(m_log->messages[0].level, 1) << "a warning";
+        EXPECT_EQ(said.rfind(m_folder.File(name + L".ld") + L": The file \"" + m_folder.File(name + L".ldx") + L"\" ", 0), 0u)
+            << ToUtf8(said);
+        EXPECT_NE(said.find(c.reason), std::wstring::npos) << ToUtf8(said);
+        EXPECT_NE(said.find(L"The log opens without the markers, laps and edited details of its side file."),
+                  std::wstring::npos)
+            << ToUtf8(said);
+    }
+    // A side file that is read, or none at all, says nothing.
+    m_log->messages.clear();
+    ASSERT_NE(OpenWithSideFile("<LDXFile Version=\"1.5\"/>", 0x0C, L"read"), nullptr);
+    ASSERT_NE(Open(SmallLog(), 0x0C, L"alone.ld"), nullptr);
+    EXPECT_TRUE(m_log->messages.empty()) << ToUtf8(m_log->messages.front().text);
+}

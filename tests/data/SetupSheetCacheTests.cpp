@@ -335,7 +335,8 @@ TEST(SetupSheetFileObject, ScriptsReachTheMembersByTheirDispatchIds)
         const wchar_t* name;
         DISPID id;
     } members[] = {{L"ExcelFileName", 0x60020000}, {L"ExcelFileMD5", 0x60020001}, {L"MD5", 0x60020002},
-                   {L"SendToFront", 0x60020003},   {L"Add", 0x60020004},          {L"Write", 0x60020005}};
+                   {L"SendToFront", 0x60020003},   {L"Add", 0x60020004},          {L"Write", 0x60020005},
+                   {L"Skip", 0x60020006}};
     for (const auto& member : members) {
         LPOLESTR name = const_cast<LPOLESTR>(member.name);
         DISPID id = 0;

@@ -10,6 +10,7 @@
 #include "ControlText.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
+#include "ShownMoments.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "core/AppContext.h"
@@ -104,7 +105,7 @@ inline std::vector<std::wstring> Names(const CRangeList* list)
 // Beacons at these times in milliseconds. The reader times a group at the
 // whole second its first word falls in plus the group's milliseconds; group
 // k starts at word 6k + 1, which falls in second 3k.
-inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPerSample = 1)
+inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPerSample = 1, const char* driver = "Smith")
 {
     std::vector<int16_t> beacons(6 * times.size() + 6, 0);
     for (size_t k = 0; k < times.size(); ++k) {
@@ -114,7 +115,7 @@ inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPe
     }
     LdTestLog log;
     log.venue = "Spa";
-    log.driver = "Smith";
+    log.driver = driver;
     log.venueSection = false;
     // A distance channel of one metre a sample (or the given metres).
     std::vector<int16_t> metres(200);
@@ -130,17 +131,8 @@ inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPe
 // logger's 23/07/2006 14:05:59 in the user's short date and time forms.
 inline std::wstring OutingRow(const std::wstring& driver)
 {
-    SYSTEMTIME start{};
-    start.wYear = 2006;
-    start.wMonth = 7;
-    start.wDay = 23;
-    start.wHour = 14;
-    start.wMinute = 5;
-    start.wSecond = 59;
-    wchar_t date[64] = {}, time[64] = {};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &start, nullptr, date, 64);
-    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &start, nullptr, time, 64);
-    return L"Outing 1, " + (driver.empty() ? std::wstring() : driver + L", ") + date + L" " + time;
+    return L"Outing 1, " + (driver.empty() ? std::wstring() : driver + L", ") + ShownDate(2006, 7, 23) + L" " +
+           ShownTime(14, 5);
 }
 
 class DataSelectControlTest : public testing::Test {

@@ -2,7 +2,8 @@
 // opens them: each carries the channels the components' defaults look for
 // (the track report's "Brake Status", "G Force Long" and "Throttle Pos", the
 // mixture map's "Lambda", the suspension maths' "Susp Pos" corners, whose
-// damper velocities the suspension histogram shows), and every sample of
+// damper velocities the suspension histogram shows, the corrected speed's
+// "Wheel Speed FL" and "FR"), and every sample of
 // them is one a car could log: within the range a GT car reaches and
 // changing no faster than a car can.
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ const Plausible kPlausible[] = {
     {"G Force Long", -2.0f, 1.5f, 40.0f},
     {"G Force Lat", -2.0f, 2.0f, 20.0f},
     {"Ground Speed", 0.0f, 300.0f, 70.0f},          // km/h
+    {"Wheel Speed FL", 0.0f, 300.0f, 70.0f},
+    {"Wheel Speed FR", 0.0f, 300.0f, 70.0f},
     {"Engine RPM", 500.0f, 9000.0f, 100000.0f},     // shifts drop it at once
     {"Throttle Pos", 0.0f, 100.0f, 1e6f},           // %
     {"Brake Status", 0.0f, 1.0f, 1e6f},

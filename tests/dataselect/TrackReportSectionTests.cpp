@@ -259,6 +259,10 @@ TEST_F(TrackReportSections, TheReportGroupChosenOnThePageOffersItsCategorysTypes
 {
     CTrackReportCtrl* report = OpenReport();
     ASSERT_NE(report, nullptr);
+    // The profile's display mode gives a new report the laps' sections; a
+    // group that names no category stands before the one chosen on the page.
+    EXPECT_EQ(report->GetReportGroup(), kReportGroup);
+    report->SetReportGroup(L"Outings:Laps:Track Sections:Default:Turn 1");
     std::wstring before, after;
     EXPECT_EQ(RunReportProperties(report,
                                   [&](HWND dialog) {

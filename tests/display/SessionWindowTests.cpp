@@ -399,33 +399,22 @@ std::wstring Describe(const std::vector<MenuEntry>& entries)
 }
 
 // Right-clicks the window at a client point and, once the menu is open,
-// picks the entry the keys lead to.
-void RightClickAndChoose(HWND window, POINT client, std::initializer_list<WORD> keys, const std::function<void()>& pump)
+// picks the entry the keys lead to; returns once the menu is closed.
+void RightClickAndChoose(HWND window, POINT client, std::initializer_list<WORD> keys)
 {
     ::ClientToScreen(window, &client);
     const DWORD thread = ::GetCurrentThreadId();
-    std::thread user([keys, thread] {
-        const auto inMenu = [thread] {
+    modal::Answerer user([keys, thread] {
+        // The menu takes keys once it is tracking and its window is up.
+        modal::WaitUntil([thread] {
             GUITHREADINFO info{sizeof(info)};
-            return ::GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE) != 0;
-        };
-        for (int wait = 0; wait < 200 && !inMenu(); ++wait) ::Sleep(20);
-        // The menu takes keys once its window is up.
-        for (int wait = 0; wait < 200; ++wait) {
-            HWND popup = ::FindWindowW(L"#32768", nullptr);
-            if (popup && ::IsWindowVisible(popup)) break;
-            ::Sleep(20);
-        }
-        for (WORD key : keys) {
-            PressKeys({key});
-            ::Sleep(30);
-        }
+            return ::GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE) != 0 &&
+                   modal::FindWindowOf(nullptr, L"#32768");
+        });
+        for (WORD key : keys) PressKeys({key});
     });
-    INPUT inputs[3] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_RIGHTDOWN), MouseAt(client, MOUSEEVENTF_RIGHTUP)};
-    ::SendInput(3, inputs, sizeof(INPUT));
-    pump();
-    user.join();
-    pump();
+    RightClickAt(client);
+    EXPECT_TRUE(user.Finish());
 }
 
 } // namespace
@@ -457,9 +446,9 @@ TEST_F(SessionWindowTest, TheWorkbookAndWorksheetMenusActOnTheActiveWorkbookAndW
     // first tab (the active one), then delete it.
     TabCtrl_GetItemRect(window->GetTabs(), 0, &tab);
     const POINT tabPoint{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
-    RightClickAndChoose(window->GetTabs(), tabPoint, {VK_DOWN, VK_DOWN, VK_RETURN}, [this] { Pump(); });
+    RightClickAndChoose(window->GetTabs(), tabPoint, {VK_DOWN, VK_DOWN, VK_RETURN});
     EXPECT_EQ(L"1: Race 1*", TabText(window->GetTabs(), 0));
-    RightClickAndChoose(window->GetTabs(), tabPoint, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, [this] { Pump(); });
+    RightClickAndChoose(window->GetTabs(), tabPoint, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
     ASSERT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
     EXPECT_EQ(L"1: Race 2", TabText(window->GetTabs(), 0));
     EXPECT_EQ(session.GetWorksheet(0, 0), window->GetCurrentWorksheet());
@@ -475,11 +464,11 @@ TEST_F(SessionWindowTest, TheWorkbookAndWorksheetMenusActOnTheActiveWorkbookAndW
     EXPECT_EQ(L"3: Added", TabText(window->GetTabs(), 2));
 
     // The workbook menu from a right click on the chooser.
-    RightClickAndChoose(window->GetChooser(), POINT{20, 8}, {VK_DOWN, VK_RETURN}, [this] { Pump(); });
+    RightClickAndChoose(window->GetChooser(), POINT{20, 8}, {VK_DOWN, VK_RETURN});
     EXPECT_EQ(L"1: Race*", ComboItemText(window->GetChooser(), 0));
     session.SetActiveWorkbook(1);
     Pump();
-    RightClickAndChoose(window->GetChooser(), POINT{20, 8}, {VK_DOWN, VK_DOWN, VK_RETURN}, [this] { Pump(); });
+    RightClickAndChoose(window->GetChooser(), POINT{20, 8}, {VK_DOWN, VK_DOWN, VK_RETURN});
     EXPECT_EQ(1, ::SendMessageW(window->GetChooser(), CB_GETCOUNT, 0, 0));
     EXPECT_EQ(0, ::SendMessageW(window->GetChooser(), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(L"1: Race 2", TabText(window->GetTabs(), 0));

@@ -64,6 +64,10 @@ public:
     void OnActiveControlChanging(CWorksheet*, IControl*) override {}
     void OnShowCursorValuesChanged(CWorksheet*, bool) override {}
     void FillAddMenu(CWorksheet*, CVxlPopupMenu*) override {}
+    void OnComponentsLeftOut(CWorksheet*, const std::vector<tstring>& components) override
+    {
+        leftOut.insert(leftOut.end(), components.begin(), components.end());
+    }
 
     CWorksheet* Add(CControlContainer* workbook)
     {
@@ -73,6 +77,7 @@ public:
     }
 
     std::vector<std::unique_ptr<CWorksheet>> sheets;
+    std::vector<tstring> leftOut;   // as the worksheets' loads told
     IControlSession* session = nullptr;
     bool keepsModes = true;
     int activations = 0;

@@ -209,6 +209,40 @@ struct EventRecorder {
     }
 };
 
+// A long menu before a short last one: the bar asks for the width of all
+// its buttons, and whoever sizes it hears of each rebuild.
+TEST(VxlCommandBar, AMergeRebuildsTheButtonsAndTheBarAsksForAllOfThem)
+{
+    CommandBarFixture fixture;
+    int refreshes = 0;
+    fixture.bar.SetRefreshedHandler([&] { ++refreshes; });
+    CVxlMenuBar plugin;
+    CVxlPopupMenu* wide = Popup(L"&Component Settings And More", {Item(9501, L"&Run")});
+    CVxlPopupMenu* narrow = Popup(L"&H", {Item(9502, L"&About")});
+    wide->SetOrder(2000);
+    narrow->SetOrder(3000);
+    for (CVxlPopupMenu* popup : {wide, narrow}) plugin.AddChild(std::unique_ptr<CVxlMenu>(popup));
+
+    fixture.bar.MergeMenu(&plugin);
+    PumpMessages();
+    EXPECT_EQ(refreshes, 1);
+    const int count = fixture.Buttons();
+    ASSERT_EQ(count, 5);
+    ASSERT_EQ(fixture.ButtonText(count - 1), L"&H");
+    RECT first{}, last{};
+    ::SendMessageW(fixture.bar.m_hWnd, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    ::SendMessageW(fixture.bar.m_hWnd, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last));
+    ASSERT_LT((last.right - last.left) * count, last.right - first.left) << "the last button is not the narrowest";
+    fixture.bar.CalcDefaultSize();
+    SIZE preferred{};
+    fixture.bar.GetDefaultSize(&preferred);
+    EXPECT_EQ(preferred.cx, last.right - first.left);
+
+    fixture.bar.UnmergeMenu(&plugin);
+    PumpMessages();
+    EXPECT_EQ(refreshes, 2);
+}
+
 TEST(VxlCommandBar, MergedMenusJoinTheBarAndLeaveOnUnmerge)
 {
     CommandBarFixture fixture;

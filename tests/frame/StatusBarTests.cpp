@@ -67,7 +67,8 @@ std::wstring PartText(HWND bar, int part)
 } // namespace
 
 // Right edges worked by hand: each pane gets width + stretch x (W - 211) / 14,
-// truncated towards zero; the last part reaches the end (-1).
+// truncated towards zero and never less than nothing; the last part reaches
+// the end (-1).
 TEST(VxlStatusBar, PaneEdgesFollowWidthsAndStretchWeights)
 {
     struct Case {
@@ -76,7 +77,7 @@ TEST(VxlStatusBar, PaneEdgesFollowWidthsAndStretchWeights)
     };
     const Case cases[] = {
         {600, {139, 224, 442, 479, -1}},
-        {150, {-20, 2, 61, 67, -1}},
+        {150, {0, 22, 81, 87, -1}},
         {211, {1, 31, 111, 121, -1}},
         {400, {68, 125, 272, 295, -1}},
     };

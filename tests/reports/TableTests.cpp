@@ -8,6 +8,7 @@
 
 #include "AnsweredDialog.h"
 #include "FileBytes.h"
+#include "MemorySurface.h"
 #include "MessagePump.h"
 #include "ReportLog.h"
 #include "TempFolder.h"
@@ -486,4 +487,54 @@ TEST_F(TableTest, ALargeTablePrintsTheCellsItShowsWhenScrolled)
     ::SelectObject(dc, previous);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
+}
+
+// Printed through WM_PRINTCLIENT, each heading fills its client area and
+// draws the texts of the cells it shows, scrolled as the body is.
+TEST_F(TableTest, HeadingsPrintTheirCellsScrolledAsTheBody)
+{
+    ShowLargeTable(false);
+    table.GetBody().ScrollTo(POINT{333, 517});
+    PumpUntilQuiet();
+    const POINT offset = table.GetBody().GetOffset();
+    ASSERT_GT(offset.x, 0);
+    ASSERT_GT(offset.y, 0);
+    std::vector<CRptTblHeaderCell*> rows, columns;
+    table.GetRowLeafCells(rows);
+    table.GetColumnLeafCells(columns);
+    const COLORREF untouched = RGB(1, 2, 3);
+    const struct {
+        CVxlReportTableHeader* heading;
+        const std::vector<CRptTblHeaderCell*>* cells;
+        POINT offset;
+    } headings[] = {{&table.GetColumnHeader(), &columns, POINT{offset.x, 0}},
+                    {&table.GetRowHeader(), &rows, POINT{0, offset.y}}};
+    for (const auto& h : headings) {
+        SCOPED_TRACE(h.heading == &table.GetColumnHeader() ? "column heading" : "row heading");
+        RECT client{};
+        ::GetClientRect(h.heading->m_hWnd, &client);
+        MemorySurface printed(client.right, client.bottom, untouched, MemorySurface::Pixels::TopDown32);
+        ::SendMessageW(h.heading->m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(printed)), PRF_CLIENT);
+        ::GdiFlush();
+        const auto pixel = [&](int x, int y) { return printed.Bits()[static_cast<size_t>(y) * client.right + x]; };
+        int left = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) left += pixel(x, y) == 0x010203;
+        EXPECT_EQ(left, 0) << "pixels not printed";
+        // Every cell wholly in view has dark text on its light fill.
+        int inked = 0, whole = 0;
+        for (CRptTblHeaderCell* cell : *h.cells) {
+            RECT frame = cell->GetFrame();
+            ::OffsetRect(&frame, -h.offset.x, -h.offset.y);
+            if (frame.left < 0 || frame.top < 0 || frame.right >= client.right || frame.bottom >= client.bottom) continue;
+            ++whole;
+            int ink = 0;
+            // Inside the grid lines.
+            for (int y = frame.top + 2; y < frame.bottom - 1; ++y)
+                for (int x = frame.left + 2; x < frame.right - 1; ++x) ink += (pixel(x, y) & 0xFF) < 0x60;
+            inked += ink > 0;
+        }
+        EXPECT_GT(whole, 2);
+        EXPECT_EQ(inked, whole);
+    }
 }

@@ -3,7 +3,6 @@
 // answer runs once a top-level dialog of the caption shows, and a dialog
 // it leaves open is cancelled, so that a failing answer still ends.
 #include <functional>
-#include <thread>
 
 #include "ModalDialogs.h"
 
@@ -13,17 +12,14 @@ namespace modal {
 inline int RunAnswered(const wchar_t* caption, const std::function<int()>& show,
                        const std::function<void(HWND)>& answer)
 {
-    auto cancel = [](HWND dialog) {
-        if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    };
-    std::thread answering([&] {
+    Answerer answering([&] {
         HWND dialog = WaitForDialog(caption);
-        if (!dialog) return cancel(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return;
         answer(dialog);
-        cancel(dialog);
+        CancelIfOpen(dialog);
     });
     const int result = show();
-    answering.join();
+    answering.Finish();
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -32,10 +33,24 @@ inline std::wstring ClassOf(HWND window)
     return name;
 }
 
+// The time (GetTickCount64) after which an answering thread waits no more,
+// zero for none: a failed answer then runs through its remaining steps at
+// once instead of waiting out each of them.
+inline ULONGLONG& AnswerDeadline()
+{
+    thread_local ULONGLONG deadline = 0;
+    return deadline;
+}
+
+inline bool OutOfAnswerTime()
+{
+    return AnswerDeadline() != 0 && ::GetTickCount64() >= AnswerDeadline();
+}
+
 // Polls (from the answering thread) until done, for up to ten seconds.
 inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
 {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
+    for (int waited = 0; waited < milliseconds && !OutOfAnswerTime(); waited += 20) {
         if (done()) return true;
         ::Sleep(20);
     }
@@ -305,6 +320,60 @@ inline HWND FocusOf(HWND window)
     return info.hwndFocus;
 }
 
+// The shown top-level windows of a thread.
+inline std::vector<HWND> ShownWindowsOf(DWORD thread)
+{
+    std::vector<HWND> shown;
+    ::EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM list) -> BOOL {
+            if (::IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+// Ends the menus, dialogs and message boxes the thread shows beyond those it
+// showed before, innermost first (a dialog under another is disabled), until
+// the thread has returned or none is left: the modal loops a failed answer
+// left open would otherwise wait on it for good.
+inline void EndModalLoopsLeftOpen(DWORD thread, const std::vector<HWND>& before, const std::function<bool()>& returned)
+{
+    constexpr int kRounds = 20;
+    constexpr int kRoundMs = 2000;
+    std::vector<HWND> cancelled;
+    for (int round = 0; round < kRounds && !returned(); ++round) {
+        std::vector<HWND> menus, inner, outer;
+        for (HWND window : ShownWindowsOf(thread)) {
+            if (std::find(before.begin(), before.end(), window) != before.end()) continue;
+            const std::wstring name = ClassOf(window);
+            if (name == L"#32768")
+                menus.push_back(window);
+            else if (name == L"#32770")
+                (::IsWindowEnabled(window) ? inner : outer).push_back(window);
+        }
+        std::vector<HWND> ending = !menus.empty() ? menus : !inner.empty() ? inner : outer;
+        if (ending.empty()) return;
+        if (!menus.empty()) {
+            ::EndMenu();
+        } else {
+            for (HWND dialog : ending) {
+                // A message box without Cancel may not take it: its first button then.
+                const bool again = std::find(cancelled.begin(), cancelled.end(), dialog) != cancelled.end();
+                const HWND button = again ? ::FindWindowExW(dialog, nullptr, L"Button", nullptr) : nullptr;
+                ::PostMessageW(dialog, WM_COMMAND, button ? ::GetDlgCtrlID(button) : IDCANCEL, 0);
+                cancelled.push_back(dialog);
+            }
+        }
+        const auto gone = [&] {
+            return returned() || std::none_of(ending.begin(), ending.end(),
+                                              [](HWND window) { return ::IsWindow(window) && ::IsWindowVisible(window); });
+        };
+        for (int waited = 0; waited < kRoundMs && !gone(); waited += 20) ::Sleep(20);
+    }
+}
+
 // Whatever the answering thread found or not, no dialog of the caption is
 // left open for the modal loop to wait on: Cancel after the thread's input.
 class CancelLeftOver {
@@ -327,43 +396,6 @@ public:
 
 private:
     const wchar_t* m_caption;
-};
-
-// Cancels the dialog of the caption once it shows, from a thread of its own:
-// for a command that opens one (a new component's properties, say) the test
-// does not look at. The thread owning the windows pumps until Done() before
-// this goes: the search reads window texts from that thread.
-class CancelWhenShown {
-public:
-    explicit CancelWhenShown(std::wstring caption, int milliseconds = 10000)
-        : m_caption(std::move(caption)), m_thread([this, milliseconds] {
-              HWND found = nullptr;
-              WaitUntil([&] { return (found = FindWindowOf(nullptr, L"#32770", m_caption.c_str())) != nullptr; },
-                        milliseconds);
-              if (found) {
-                  m_shown = true;
-                  ::PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
-              }
-              m_done = true;
-          })
-    {
-    }
-    ~CancelWhenShown()
-    {
-        PumpUntil([this] { return m_done.load(); }, 15000);
-        m_thread.join();
-    }
-    CancelWhenShown(const CancelWhenShown&) = delete;
-    CancelWhenShown& operator=(const CancelWhenShown&) = delete;
-
-    bool Done() const { return m_done; }
-    bool Shown() const { return m_shown; }
-
-private:
-    std::wstring m_caption;
-    std::atomic<bool> m_shown{false};
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
 };
 
 // A child window (shown or not) of the class whose middle lies on the
@@ -446,15 +478,33 @@ inline void ClickAndFinish(HWND dialog, const wchar_t* label)
     WaitGone(dialog);
 }
 
+// The times of an answer: how long it may take in all (after it the
+// answering thread waits no more, so that a failed answer ends), and how
+// long the thread under test may take to come back from the modal loops the
+// answer was for once it is done.
+struct AnswerTimes {
+    int answerMs = 120000;
+    int returnMs = 15000;
+};
+
 // Answers dialogs on a second thread while this thread runs their modal
 // loops: Finish delivers this thread's messages (the click that opens the
-// dialog, the modal loop itself) until the answering function returned.
+// dialog, the modal loop itself) until the answering function returned. The
+// menus and dialogs a failed answer leaves open are ended once this thread
+// has not come back from them in time, so that a failing test ends instead
+// of hanging.
 class Answerer {
 public:
-    explicit Answerer(std::function<void()> answer)
-        : m_thread([this, answer] {
+    explicit Answerer(std::function<void()> answer, AnswerTimes times = {})
+        : m_owner(::GetCurrentThreadId()), m_shownBefore(ShownWindowsOf(m_owner)), m_times(times),
+          m_thread([this, answer] {
+              AnswerDeadline() = ::GetTickCount64() + m_times.answerMs;
               answer();
+              AnswerDeadline() = 0;
               m_done = true;
+              const auto returned = [this] { return m_returned.load(); };
+              WaitUntil(returned, m_times.returnMs);
+              EndModalLoopsLeftOpen(m_owner, m_shownBefore, returned);
           })
     {
     }
@@ -465,14 +515,55 @@ public:
     // False when the answer took longer than the time given.
     bool Finish(int milliseconds = 30000)
     {
-        const bool done = PumpUntil([this] { return m_done.load(); }, milliseconds);
+        // Seen here, outside any modal loop this pump runs, the thread is back.
+        const auto back = [this] {
+            if (!m_done) return false;
+            m_returned = true;
+            return true;
+        };
+        const bool done = PumpUntil(back, milliseconds);
+        // The answer's remaining steps may need this thread's messages.
+        if (!done) PumpUntil(back, m_times.answerMs);
         if (m_thread.joinable()) m_thread.join();
         return done;
     }
 
 private:
+    DWORD m_owner;
+    std::vector<HWND> m_shownBefore;
+    AnswerTimes m_times;
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_returned{false};
     std::thread m_thread;
+};
+
+// Cancels the dialog of the caption once it shows, from a thread of its own:
+// for a command that opens one (a new component's properties, say) the test
+// does not look at. The thread owning the windows pumps until Done() before
+// this goes: the search reads window texts from that thread.
+class CancelWhenShown {
+public:
+    explicit CancelWhenShown(std::wstring caption)
+        : m_caption(std::move(caption)), m_answerer([this] {
+              HWND found = nullptr;
+              WaitUntil([&] { return (found = FindWindowOf(nullptr, L"#32770", m_caption.c_str())) != nullptr; });
+              if (found) {
+                  m_shown = true;
+                  ::PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
+              }
+              m_done = true;
+          })
+    {
+    }
+
+    bool Done() const { return m_done; }
+    bool Shown() const { return m_shown; }
+
+private:
+    std::wstring m_caption;
+    std::atomic<bool> m_shown{false};
+    std::atomic<bool> m_done{false};
+    Answerer m_answerer;
 };
 
 } // namespace modal

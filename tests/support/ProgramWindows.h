@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,13 +23,16 @@ inline std::wstring ClassOf(HWND window)
     return name;
 }
 
-// Asked of the window itself: GetWindowText of another process's window
-// reads only its caption, never what an edit box holds.
+// Asked of the window itself, all of it: GetWindowText of another process's
+// window reads only its caption, never what an edit box holds.
 inline std::wstring TextOf(HWND window)
 {
-    wchar_t text[1024] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-    text[1023] = 0;
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    std::wstring text(length + 1, L'\0');
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    text.resize(wcsnlen(text.c_str(), length));
     return text;
 }
 

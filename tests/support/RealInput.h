@@ -54,6 +54,20 @@ inline void SendMouse(POINT screen, DWORD buttons = 0)
     ::SendInput(1, &input, sizeof(INPUT));
 }
 
+// A right click at a point of the screen, the pointer then taken to the
+// screen's corner farthest from it. A menu the click opens shows with its
+// corner at the point: a pointer left there enters the menu as it shows, and
+// on a loaded machine that late move lands between the keys pressed in the
+// menu and clears the entry they chose.
+inline void RightClickAt(POINT screen)
+{
+    const POINT away{screen.x < ::GetSystemMetrics(SM_CXSCREEN) / 2 ? ::GetSystemMetrics(SM_CXSCREEN) - 1 : 0,
+                     screen.y < ::GetSystemMetrics(SM_CYSCREEN) / 2 ? ::GetSystemMetrics(SM_CYSCREEN) - 1 : 0};
+    INPUT inputs[4] = {MouseAt(screen), MouseAt(screen, MOUSEEVENTF_RIGHTDOWN), MouseAt(screen, MOUSEEVENTF_RIGHTUP),
+                       MouseAt(away)};
+    ::SendInput(4, inputs, sizeof(INPUT));
+}
+
 // The pixels the screen shows of a rectangle of a window's client area.
 class ScreenPixels {
 public:

@@ -39,16 +39,21 @@ TempFolder::~TempFolder()
 std::wstring TempFolder::WriteFile(const std::wstring& name, const std::string& bytes) const
 {
     const std::wstring path = File(name);
+    WriteFileBytes(path, bytes);
+    return path;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
     // A file still open elsewhere (a mapped log) cannot be replaced: say so,
     // or the test would silently run on the old contents.
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         ADD_FAILURE() << "cannot write the test file, error " << GetLastError();
-        return path;
+        return;
     }
     DWORD written = 0;
     if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written != bytes.size())
         ADD_FAILURE() << "cannot write the test file, error " << GetLastError();
     CloseHandle(file);
-    return path;
 }

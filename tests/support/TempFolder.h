@@ -20,3 +20,7 @@ public:
 private:
     std::wstring m_path;
 };
+
+// Writes the bytes as the whole file at the path; a file that cannot be
+// written fails the test.
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);

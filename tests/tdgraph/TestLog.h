@@ -11,6 +11,7 @@
 
 #include "../data/ArrayChannel.h"
 #include "../support/PlacedControl.h"
+#include "../support/ReadInPlace.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
@@ -254,6 +255,15 @@ public:
         m_descriptors.back()->SetDisplayColorIndex(color);
         return AddOwned(m_layer->GetLoggedChannelBlock(), &CChannelBlock::AddChannel,
                         std::make_unique<CTestChannel>(m_descriptors.back().get(), array));
+    }
+
+    // Words logged as their own values, 1 for 1.
+    CTestChannel* AddWords(const char* name, double rate, const std::vector<int16_t>& words, bool wholeNumbers = false)
+    {
+        RawSampleBlock scaling;
+        scaling.minimum = -30000;
+        scaling.maximum = 30000;
+        return AddLogged(name, rate, words, scaling, wholeNumbers);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "GraphFixture.h"
+#include "VarianceLaps.h"
 #include "Installation.h"
 #include "tdgraph/axes/VerticalAxis.h"
 #include "tdgraph/panes/BitChannelGraph.h"
@@ -72,26 +73,8 @@ TEST_F(VariancePane, EachComparedLapGetsItsTimeDifferenceByDistance)
     EXPECT_EQ(before.top, strip.top);
     EXPECT_EQ(strip.bottom + 3, graph->GetMainContainer()->GetRect().top);
 
-    const auto& overlays = pane->GetVarianceTrace()->GetOverlays();
-    ASSERT_EQ(2u, overlays.size());
-    // Samples 0..29 of the Main lap: the same pace gives 0; 8 m/s against
-    // 10 m/s loses k/40 s at sample k, up to the slower lap's last metre.
-    IFloatDataArray* even = overlays[0]->GetFloatData();
-    IFloatDataArray* late = overlays[1]->GetFloatData();
-    ASSERT_NE(nullptr, even);
-    ASSERT_NE(nullptr, late);
-    for (uint32_t k = 0; k < 29; ++k) {
-        SCOPED_TRACE(k);
-        float value = 1.0f;
-        ASSERT_TRUE(even->GetValue(k, value));
-        EXPECT_NEAR(0.0, value, 1e-4);
-        if (k > 23) {
-            EXPECT_FALSE(late->GetValue(k, value));
-            continue;
-        }
-        ASSERT_TRUE(late->GetValue(k, value));
-        EXPECT_NEAR(k / 40.0, value, 1e-4);
-    }
+    ExpectEvenAndSlowerLapVariance(pane);
+    ASSERT_FALSE(HasFatalFailure());
     // The automatic scale holds both curves, and the even lap's curve lies
     // on the zero line of the pane.
     CXYVerticalAxis* values = pane->GetVerticalAxis();

@@ -43,22 +43,22 @@ void CSetupSheetFileEvents::OnStop()
 void CSetupSheetFileEvents::OnChange()
 {
     const bool changed = UpdateCache();
-    bool failed = false;
+    bool said = false;
     {
-        platform::LockGuard guard(m_errorsLock);
-        failed = !m_errors.empty();
+        platform::LockGuard guard(m_messagesLock);
+        said = !m_messages.empty();
     }
-    if (changed || failed) m_window.Post(kReloadMessage, changed ? 1 : 0);
+    if (changed || said) m_window.Post(kReloadMessage, changed ? 1 : 0);
 }
 
 void CSetupSheetFileEvents::OnReload(bool changed)
 {
-    std::vector<tstring> errors;
+    std::vector<CExcelScript::Message> messages;
     {
-        platform::LockGuard guard(m_errorsLock);
-        errors.swap(m_errors);
+        platform::LockGuard guard(m_messagesLock);
+        messages.swap(m_messages);
     }
-    CExcelScript::LogErrors(errors);
+    CExcelScript::LogMessages(messages);
     if (changed) m_profile->ReloadSetupSheets();
 }
 
@@ -87,10 +87,10 @@ bool CSetupSheetFileEvents::UpdateCache()
         if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".xls") != 0) continue;
         if (script->RunMerge(workbook.GetString())) changed = true;
     }
-    std::vector<tstring> errors = script->TakeErrors();
-    if (!errors.empty()) {
-        platform::LockGuard guard(m_errorsLock);
-        m_errors.insert(m_errors.end(), errors.begin(), errors.end());
+    std::vector<CExcelScript::Message> messages = script->TakeMessages();
+    if (!messages.empty()) {
+        platform::LockGuard guard(m_messagesLock);
+        m_messages.insert(m_messages.end(), messages.begin(), messages.end());
     }
     return changed;
 }

@@ -5,6 +5,10 @@
 
 #include <richedit.h>
 
+#include <cctype>
+#include <cstring>
+#include <string>
+
 #include "../res/MathsStrings.h"
 #include "analysis/maths/ExpressionEdit.h"
 #include "analysis/maths/ExpressionVisitors.h"
@@ -37,9 +41,11 @@ constexpr int IDS_MATH_UNKNOWN_CONSTANT = 3007;
 constexpr int IDS_MATH_UNKNOWN_NAME = 3008;
 constexpr int IDS_MATH_UNTERMINATED_QUOTE = 3009;
 constexpr int IDS_MATH_INCOMPLETE_UNITS = 3014;
+constexpr int IDS_MATH_MISSING_EXPRESSION = 3015;
 constexpr int IDS_MATH_UNKNOWN_UNITS = 3017;
 constexpr int IDS_MATH_INCOMPLETE_FUNCTION = 3021;
 constexpr int IDS_MATH_MISSING_ARGUMENTS = 3022;
+constexpr int IDS_MATH_INCOMPLETE_EXPRESSION = 3023;
 
 // The operator tool bar: action (and label string) id, the operator code of
 // the expression language and the text inserted for it; none for the two
@@ -67,6 +73,35 @@ constexpr struct {
     {IDS_MATHS_OP_PARENTHESES, 0, nullptr, false},
     {IDS_MATHS_OP_UNITS, 0, nullptr, false},
 };
+
+// The text of the first units in square brackets that stand where a value
+// belongs (at the start, after an operator, an opening parenthesis or a
+// comma): a channel's name written in brackets. Empty when there is none.
+std::string UnitsInPlaceOfValue(const std::string& script)
+{
+    constexpr char kBeforeValue[] = "+-*/^(,<>=!&|~";
+    char before = 0;   // the last character outside blanks
+    for (size_t i = 0; i < script.size(); ++i) {
+        const char c = script[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            const size_t close = script.find(c == '[' ? ']' : c, i + 1);
+            if (close == std::string::npos) return {};
+            if (c == '[' && (before == 0 || std::strchr(kBeforeValue, before)))
+                return script.substr(i + 1, close - i - 1);
+            i = close;
+            before = script[close];
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            before = c;
+        }
+    }
+    return {};
+}
+
+// The parser's errors where a value was looked for and not found.
+bool IsMissingValueError(int code)
+{
+    return code == IDS_MATH_INCOMPLETE_EXPRESSION || code == IDS_MATH_MISSING_EXPRESSION;
+}
 
 // The errors whose text is marked in the expression.
 bool IsMarkedError(int code)
@@ -156,10 +191,16 @@ bool CMathExprDialog::ParseAndCheck()
     if (outcome.errorId != 0) {
         SetError(outcome.errorId, outcome.position, outcome.length, outcome.errorText);
         if (m_scriptEdit) {
+            // The message stays the parser's; the tip says what brackets are for.
+            const std::string misplaced =
+                IsMissingValueError(outcome.errorId) ? UnitsInPlaceOfValue(m_script) : std::string();
             if (outcome.errorId == IDS_MATH_INCOMPLETE_UNITS)
                 m_scriptEdit->ShowTip(LoadResourceString(IDS_MATHS_EXPR_VALID_UNITS), outcome.unitsHint);
             else if (outcome.errorId == IDS_MATH_MISSING_ARGUMENTS && !outcome.functionHelp.empty())
                 m_scriptEdit->ShowTip(LoadResourceString(IDS_MATHS_EXPR_FUNCTION_INFO), outcome.functionHelp);
+            else if (!misplaced.empty())
+                m_scriptEdit->ShowTip(outcome.errorText,
+                                      FormatResourceString(IDS_MATHS_EXPR_UNITS_FOR_NAME, FromUtf8(misplaced).c_str()));
             else
                 m_scriptEdit->HideTip();
         }

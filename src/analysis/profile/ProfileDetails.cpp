@@ -5,6 +5,7 @@
 #include "analysis/details/DetailPages.h"
 #include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/details/RunDetailsEditor.h"
+#include "analysis/profile/DataSelectTool.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 
@@ -60,5 +61,6 @@ void CDelvarProfile::RefreshDataSource(CDataSource* source)
     // The drag profile keeps only the log's first run as its rules run.
     if (CDataLayer* main = source->GetLayer(tstring())) ApplyRangeRules(main->GetRangeBlock());
     source->UpdateLapDetails(GetLapGroupName());
+    if (m_dataSelect) m_dataSelect->OnDetailsChanged(source);
     RefreshDataSelection();
 }

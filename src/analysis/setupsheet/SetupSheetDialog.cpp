@@ -209,7 +209,7 @@ void CSetupSheetDialog::OnEditFile()
     if (!script) return;
     script->SetScriptFile(m_scriptPath);
     script->RunLaunch(path);
-    CExcelScript::LogErrors(script->TakeErrors());
+    CExcelScript::LogMessages(script->TakeMessages());
 }
 
 void CSetupSheetDialog::OnDeleteFile()

@@ -12,6 +12,7 @@
 #include "core/units/Units.h"
 #include "data/ChannelDescriptor.h"
 #include "data/IDataArray.h"
+#include "data/SampleCursor.h"
 #include "data/markers/Range.h"
 #include "display/bands/ManagedBandAxis.h"
 #include "display/colors/ChannelColor.h"
@@ -37,30 +38,26 @@ public:
             m_from = dataUnit;
             m_to = displayUnit;
         }
-        // Samples on the time base's own grid are read straight from the
-        // buffer: the value at a sample's time is that sample's.
+        // Samples on the time base's own grid are read by index: the value
+        // at a sample's time is that sample's.
         if (m_data && timeBase && m_data->GetRate() == timeBase->GetRate() && m_data->GetRate() > 0
             && m_data->GetStartTime() == timeBase->GetStartTime()) {
-            m_data->GetBuffer(&m_values, &m_flags, &m_count);
+            m_samples = std::make_unique<CSampleCursor<float>>(m_data);
         }
         if (auto* even = dynamic_cast<CEvenWidthBandAxis*>(m_axis)) m_indexer = std::make_unique<CBandIndexer>(*even);
         if (m_axis)
             for (int i = 0; i < m_axis->GetBandCount(); ++i) m_bands.push_back(m_axis->GetBand(i));
     }
-    ~CBandReader()
-    {
-        if (m_values) m_data->SetModified(m_values, 0);
-    }
     CBandReader(const CBandReader&) = delete;
     CBandReader& operator=(const CBandReader&) = delete;
 
     // The visible band of the value at sample i (time t), or none.
-    CColorBand* BandAt(uint32_t i, double t) const
+    CColorBand* BandAt(uint32_t i, double t)
     {
         float value = 0.0f;
-        if (m_values && i < m_count) {
-            if (m_flags && !m_flags[i]) return nullptr;
-            value = m_values[i];
+        if (m_samples && i < m_samples->GetCount()) {
+            if (!m_samples->IsValid(i)) return nullptr;
+            value = m_samples->GetValue(i);
         } else if (!m_data || !m_data->GetValueAtTime(t, value)) {
             return nullptr;
         }
@@ -80,9 +77,7 @@ private:
     CManagedBandAxis* m_axis;
     IUnit* m_from = nullptr;
     IUnit* m_to = nullptr;
-    float* m_values = nullptr;
-    BYTE* m_flags = nullptr;
-    uint32_t m_count = 0;
+    std::unique_ptr<CSampleCursor<float>> m_samples;   // on the time base's grid only
     std::unique_ptr<CBandIndexer> m_indexer;
     std::vector<CColorBand*> m_bands;
 };

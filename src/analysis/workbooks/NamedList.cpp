@@ -1,5 +1,7 @@
 #include "analysis/workbooks/NamedList.h"
 
+#include <string>
+
 tstring MakeUniqueListName(const tstring& base, const std::function<bool(const tstring&)>& isFree, int first,
                            int* chosen)
 {
@@ -7,7 +9,9 @@ tstring MakeUniqueListName(const tstring& base, const std::function<bool(const t
     tstring candidate;
     int n = first < 1 ? 1 : first;
     for (; n <= kLastNumber; ++n) {
-        candidate.Format(L"%s (%i)", base.c_str(), n);
+        // Not formatted: formatting cuts a long name, and every number
+        // would give the same candidate.
+        candidate = base + L" (" + std::to_wstring(n) + L")";
         if (isFree(candidate)) break;
     }
     if (chosen) *chosen = n > kLastNumber ? kLastNumber : n;

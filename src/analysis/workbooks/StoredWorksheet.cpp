@@ -3,6 +3,7 @@
 #include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "display/worksheet/Worksheet.h"
 
 CStoredWorksheet::CStoredWorksheet() = default;
 CStoredWorksheet::~CStoredWorksheet() = default;
@@ -11,7 +12,7 @@ bool CStoredWorksheet::Load(IChunkReader* reader)
 {
     tstring name;
     if (!reader || !reader->ReadTString("Name", name, true)) return false;
-    SetName(name);
+    SetName(CWorksheet::LoadedName(name));
     m_chunk.Keep(reader);
     return true;
 }

@@ -114,9 +114,12 @@ bool CWorkbook::Load(IChunkReader* reader)
     if (!reader->ReadInt("Version", version)) version = 0;
     if (version > kWorkbookFileVersion) return false;
     if (!reader->ReadTString("Profile", m_profileName)) m_profileName.clear();
+    // Said once for the file, however many worksheet lists it holds.
+    CWorkbookLoadReport report;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
-        if (child->GetId() == kChunkWorksheets) m_worksheets->Load(child);
+        if (child->GetId() == kChunkWorksheets) m_worksheets->Load(child, report);
     }
+    m_worksheets->Tell(report);
     return true;
 }
 

@@ -14,7 +14,7 @@ IWorksheetProfileHooks* CWorkbookSheetOwner::Hooks() const
 
 bool CWorkbookSheetOwner::IsWorksheetNameFree(const tstring& name, const CWorksheet* asking)
 {
-    if (name.empty() || name.find(L':') != tstring::npos) return false;
+    if (!CWorksheets::IsUsableName(name)) return false;
     // Names in the list are unique: the one sheet of the name, if any, is
     // either the asking one or another.
     CWorkbookSheet* holder = m_sheets->FindByName(name);
@@ -66,4 +66,9 @@ void CWorkbookSheetOwner::OnShowCursorValuesChanged(CWorksheet* worksheet, bool 
 void CWorkbookSheetOwner::FillAddMenu(CWorksheet* worksheet, CVxlPopupMenu* menu)
 {
     if (IWorksheetProfileHooks* hooks = Hooks()) hooks->FillAddMenu(worksheet, menu);
+}
+
+void CWorkbookSheetOwner::OnComponentsLeftOut(CWorksheet* worksheet, const std::vector<tstring>& components)
+{
+    m_sheets->OnComponentsLeftOut(worksheet, components);
 }

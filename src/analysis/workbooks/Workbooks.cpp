@@ -192,15 +192,15 @@ std::unique_ptr<CWorkbook> CWorkbooks::RemoveWorkbook(CWorkbook* workbook)
     m_workbooks.erase(m_workbooks.begin() + index);
     workbook->Unsubscribe(this, 0);
     m_root->RemoveChildContainer(workbook->GetControlContainer());
-    DWORD events = 0x8000;
+    DWORD events = kEventListChanged;
     if (!m_active) {
         const int next = IndexActiveAfterRemoval(index, GetCount());
         if (next >= 0) {
             m_active = m_workbooks[next].get();
-            events |= 0x10000;
+            events |= kEventActiveChanged;
         }
     }
-    Notify(events | 0x1);
+    Notify(events);
     return removed;
 }
 

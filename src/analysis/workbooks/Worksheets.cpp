@@ -115,15 +115,15 @@ std::unique_ptr<CWorkbookSheet> CWorksheets::RemoveWorksheet(CWorkbookSheet* she
     sheet->Unsubscribe(this, 0);
     sheet->SetOwner(nullptr);
     Detach(sheet);
-    DWORD events = 0x40000;
+    DWORD events = kEventListChanged;
     if (!m_active) {
         const int next = IndexActiveAfterRemoval(index, GetCount());
         if (next >= 0) {
             m_active = m_sheets[next].get();
-            events |= 0x80000;
+            events |= kEventActiveChanged;
         }
     }
-    Notify(events | 0x1);
+    Notify(events);
     return removed;
 }
 
@@ -138,10 +138,14 @@ void CWorksheets::RemoveAll()
     m_sheets.clear();
 }
 
+bool CWorksheets::IsUsableName(const tstring& name)
+{
+    return !name.empty() && name.find(L':') == tstring::npos;
+}
+
 bool CWorksheets::IsNameUnique(const tstring& name) const
 {
-    if (name.empty() || name.find(L':') != tstring::npos) return false;
-    return FindByName(name) == nullptr;
+    return IsUsableName(name) && FindByName(name) == nullptr;
 }
 
 tstring CWorksheets::MakeUniqueName(const tstring& base) const
@@ -261,34 +265,71 @@ std::unique_ptr<CWorkbookSheet> CWorksheets::CreateCopyOf(CWorkbookSheet* sheet)
     return copy;
 }
 
-bool CWorksheets::Load(IChunkReader* reader)
+bool CWorksheets::Load(IChunkReader* reader, CWorkbookLoadReport& report)
 {
     if (!reader) return false;
     CSuspendedNotifier suspended(m_notifier);
     m_loadingNames = std::make_unique<LoadingNames>();
     for (const auto& sheet : m_sheets) m_loadingNames->sheets.emplace(sheet->GetName(), sheet.get());
-    int skipped = 0;
+    m_loadReport = &report;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
-        if (child->GetId() != kChunkWorksheet) continue;
-        if (GetCount() >= kMaxWorksheets) {
-            ++skipped;
-            continue;
-        }
-        std::unique_ptr<CWorkbookSheet> sheet = CreateWorksheet();
-        if (sheet && sheet->Load(child)) Insert(std::move(sheet));
+        if (child->GetId() == kChunkWorksheet) LoadSheet(child, report);
     }
+    m_loadReport = nullptr;
     m_loadingNames.reset();
     m_active = nullptr;
     tstring active;
     if (reader->ReadTString("ActiveChild", active)) m_active = FindByName(active);
     if (!m_active && !m_sheets.empty()) m_active = m_sheets.front().get();
-    if (skipped > 0) {
-        if (CDelvarSession* session = GetSession()) {
-            session->LogError(FormatString(L"The workbook '%s' holds more than %d worksheets; the last %d were not read.",
-                                           m_workbook ? m_workbook->GetName().c_str() : L"", kMaxWorksheets, skipped));
-        }
-    }
     return true;
+}
+
+void CWorksheets::LoadSheet(IChunkReader* chunk, CWorkbookLoadReport& report)
+{
+    const int place = report.NextSheet();
+    if (GetCount() >= kMaxWorksheets) {
+        report.SheetPastLimit(kMaxWorksheets);
+        KeepUnloaded(chunk);
+        return;
+    }
+    // What the name alone rules out is not built first.
+    tstring name;
+    auto refuse = [&](CWorkbookLoadReport::SheetProblem problem) {
+        report.SheetNotLoaded(place, name, problem);
+        KeepUnloaded(chunk);
+    };
+    if (!chunk->ReadTString("Name", name, true)) return refuse(CWorkbookLoadReport::SheetProblem::NoName);
+    const tstring loaded = CWorksheet::LoadedName(name);
+    if (!IsUsableName(loaded)) return refuse(CWorkbookLoadReport::SheetProblem::NameWithColon);
+    std::unique_ptr<CWorkbookSheet> sheet = CreateWorksheet();
+    if (!sheet || !sheet->Load(chunk)) return refuse(CWorkbookLoadReport::SheetProblem::Unreadable);
+    if (!Insert(std::move(sheet))) return refuse(CWorkbookLoadReport::SheetProblem::NameTaken);
+    if (loaded != name) report.NameCut();
+}
+
+void CWorksheets::KeepUnloaded(IChunkReader* chunk)
+{
+    auto kept = std::make_unique<CStoredChunk>();
+    if (kept->Keep(chunk)) m_unloaded.push_back(std::move(kept));
+}
+
+void CWorksheets::Tell(const CWorkbookLoadReport& report) const
+{
+    CDelvarSession* session = GetSession();
+    if (!session) return;
+    for (const tstring& line : report.Lines(m_workbook ? m_workbook->GetName() : tstring())) session->LogError(line);
+}
+
+void CWorksheets::OnComponentsLeftOut(CWorksheet* worksheet, const std::vector<tstring>& components)
+{
+    const tstring sheet = worksheet ? worksheet->GetName() : tstring();
+    if (m_loadReport) {
+        m_loadReport->ComponentsLeftOut(sheet, components);
+        return;
+    }
+    CWorkbookLoadReport report;
+    report.ComponentsLeftOut(sheet, components);
+    Tell(report);
 }
 
 void CWorksheets::Save(IChunkWriter* writer)
@@ -297,4 +338,5 @@ void CWorksheets::Save(IChunkWriter* writer)
     if (!chunk) return;
     if (m_active) chunk->WriteTString("ActiveChild", m_active->GetName());
     for (const auto& sheet : m_sheets) sheet->SaveTo(chunk);
+    for (const auto& kept : m_unloaded) kept->WriteInto(chunk->CreateChildById(kChunkWorksheet));
 }

@@ -130,3 +130,11 @@ STDMETHODIMP CComSetupSheetFile::Write()
         return S_OK;
     });
 }
+
+STDMETHODIMP CComSetupSheetFile::Skip(long row, BSTR reason)
+{
+    return platform::Guarded([&] {
+        m_skipped.push_back(FormatString(L"%s, row %ld: %s", m_excelPath.c_str(), row, platform::FromBstr(reason).c_str()));
+        return S_OK;
+    });
+}

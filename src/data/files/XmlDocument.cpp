@@ -9,10 +9,12 @@ bool CXmlDocument::CreateNew()
     return m_document != nullptr;
 }
 
-bool CXmlDocument::Load(const std::wstring& path)
+bool CXmlDocument::Load(const std::wstring& path, std::wstring* error)
 {
     Reset();
-    m_document = LoadXmlFile(path);
+    tstring reason;
+    m_document = LoadXmlFile(path, &reason);
+    if (error) *error = reason;
     if (m_document && !xmlDocGetRootElement(m_document)) Reset();
     return m_document != nullptr;
 }

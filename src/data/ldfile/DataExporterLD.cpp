@@ -523,7 +523,7 @@ bool CDataExporterLD::Resample(IFloatDataArray* array, double rate, IFloatDataAr
         flags[i] = array->GetValueAtTime(target->GetSampleTime(i), value) ? 1 : 0;
         values[i] = flags[i] ? value : 0.0f;
     }
-    target->SetModified(values, 3);
+    target->SetModified(values, kArrayValuesChanged);
     *resampled = target;
     return true;
 }

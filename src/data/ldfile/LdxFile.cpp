@@ -6,6 +6,7 @@
 
 #include "core/TextConversion.h"
 #include "core/xml/XmlAttribute.h"
+#include "DataMessages.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataLayer.h"
@@ -52,15 +53,25 @@ CLdxFile::~CLdxFile() = default;
 bool CLdxFile::Read(bool layersOnly)
 {
     // One look for a file that is not there; a file that is there and does
-    // not load is refused.
+    // not load is refused, and the user told so.
     m_refused = false;
     if (m_listedAbsent || !m_path.Exists()) return false;
     CXmlDocument document;
-    if (!document.Load(m_path.GetString())) {
+    std::wstring error;
+    if (!document.Load(m_path.GetString(), &error)) {
         m_refused = true;
+        SayNotRead(error);
         return false;
     }
     return ReadDocument(document.GetRoot(), layersOnly ? kLayers : kDescriptorsAndMaths | kVideos | kLayers);
+}
+
+void CLdxFile::SayNotRead(const tstring& reason) const
+{
+    tstring sentence = reason.empty() ? FormatResourceString(IDS_SIDE_FILE_UNREADABLE, m_path.GetString().c_str()) : reason;
+    if (sentence.back() != L'.') sentence += L'.';
+    const tstring log = m_source ? m_source->GetPath() : m_path.GetString();
+    LogDataMessage(kLogWarning, IDS_SIDE_FILE_NOT_READ, log.c_str(), sentence.c_str());
 }
 
 bool CLdxFile::ReadDocument(xmlNodePtr root, int sectionMask)
@@ -70,9 +81,15 @@ bool CLdxFile::ReadDocument(xmlNodePtr root, int sectionMask)
     int major = 0;
     int minor = 0;
     m_refused = true;
-    if (!version.IsPresent() || std::sscanf(version.GetTextA(), "%d.%d", &major, &minor) != 2) return false;
+    if (!version.IsPresent() || std::sscanf(version.GetTextA(), "%d.%d", &major, &minor) != 2) {
+        SayNotRead(FormatResourceString(IDS_SIDE_FILE_NO_VERSION, m_path.GetString().c_str()));
+        return false;
+    }
     m_versionRead = major * 10 + minor;
-    if (m_versionRead > kNewestVersion) return false;
+    if (m_versionRead > kNewestVersion) {
+        SayNotRead(FormatResourceString(IDS_SIDE_FILE_TOO_NEW, m_path.GetString().c_str(), version.GetText().c_str()));
+        return false;
+    }
     m_refused = false;
 
     m_kept.Reset();

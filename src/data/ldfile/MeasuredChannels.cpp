@@ -327,7 +327,7 @@ IDataArray* CLogFileReader::CMeasuredBitChannel::DecodeBits(const CLdSampleView&
     std::vector<int16_t> aligned(samples.GetCount());
     samples.CopyTo(aligned.data());
     if (values && flags) bit.Decode(aligned.data(), std::min<size_t>(count, aligned.size()), values, flags);
-    integers->SetModified(values, 3);
+    integers->SetModified(values, kArrayValuesChanged);
     integers->Release();
     return created;
 }

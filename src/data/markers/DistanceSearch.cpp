@@ -1,15 +1,10 @@
 #include "data/markers/DistanceSearch.h"
 
-bool FindDistancePosition(const float* values, uint32_t count, float distance, DistancePosition& position)
-{
-    if (!values) return false;
-    return FindDistancePositionOf([values](int64_t i) { return values[i]; }, count, distance, position);
-}
-
-bool FindDistanceTime(IDataArray* array, const float* values, uint32_t count, float distance, double& time)
+bool FindDistanceTime(IDataArray* array, const CSampleBlockReader<float>& samples, float distance, double& time)
 {
     DistancePosition at;
-    if (!array || !FindDistancePosition(values, count, distance, at)) return false;
+    auto value = [&samples](int64_t i) { return samples.ValueAt(static_cast<uint32_t>(i)); };
+    if (!array || !FindDistancePositionOf(value, samples.GetCount(), distance, at)) return false;
     const double low = array->GetSampleTime(at.low);
     time = at.fraction == 0.0 ? low : low + at.fraction * (array->GetSampleTime(at.high) - low);
     return true;

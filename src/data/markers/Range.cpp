@@ -147,11 +147,7 @@ bool CRange::DistanceToTime(float distance, double& time)
 {
     IFloatDataArray* array = GetDistanceArray();
     if (!array) return false;
-    float* values = nullptr;
-    uint32_t count = 0;
-    array->GetBuffer(&values, nullptr, &count);
-    const bool found = FindDistanceTime(array, values, count, distance, time);
-    array->SetModified(values, 0);
+    const bool found = FindDistanceTime(array, CSampleBlockReader<float>(array), distance, time);
     array->Release();
     return found;
 }

@@ -199,10 +199,20 @@ void CWorksheet::Save(IChunkWriter* writer)
     for (const auto& kept : m_keptControls) kept->WriteInto(list->CreateChildById(kChunkControl));
 }
 
+tstring CWorksheet::LoadedName(const tstring& saved)
+{
+    if (saved.size() <= kMaxLoadedNameLength) return saved;
+    size_t length = kMaxLoadedNameLength;
+    // A character of two units goes whole.
+    if (IS_HIGH_SURROGATE(saved[length - 1])) --length;
+    return tstring(saved, 0, length);
+}
+
 bool CWorksheet::Load(IChunkReader* reader)
 {
-    tstring name;
-    if (!reader->ReadTString("Name", name, true)) return false;
+    tstring saved;
+    if (!reader->ReadTString("Name", saved, true)) return false;
+    const tstring name = LoadedName(saved);
     const bool silence = m_notifier && m_notifier->IsEnabled();
     if (silence) m_notifier->Enable(false);
 
@@ -218,18 +228,10 @@ bool CWorksheet::Load(IChunkReader* reader)
     if (reader->ReadSize("GridSize", grid)) SetGridSize(grid);
 
     m_keptControls.clear();
+    std::vector<tstring> leftOut;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkControls) continue;
-        for (IChunkReader* item = child->GetFirstChild(); item; item = child->GetNextChild()) {
-            if (item->GetId() != kChunkControl) continue;
-            IControl* control = nullptr;
-            if (!CreateControlFromChunk(item, &control)) {
-                KeepUnmadeControl(item);
-                continue;
-            }
-            AddControl(control);   // a name already taken leaves it out
-            control->Release();
-        }
+        LoadControls(child, leftOut);
         tstring activeName;
         IControl* active = nullptr;
         if (child->ReadTString("ActiveControl", activeName, true)) {
@@ -249,7 +251,30 @@ bool CWorksheet::Load(IChunkReader* reader)
     }
     ConvertPixelRects();
     if (silence) m_notifier->Enable(true);
+    if (!leftOut.empty() && m_owner) m_owner->OnComponentsLeftOut(this, leftOut);
     return true;
+}
+
+void CWorksheet::LoadControls(IChunkReader* list, std::vector<tstring>& leftOut)
+{
+    for (IChunkReader* item = list->GetFirstChild(); item; item = list->GetNextChild()) {
+        if (item->GetId() != kChunkControl) continue;
+        // The container holds one component of a name: a second is refused
+        // before it is made, which for a graph is the costly part.
+        tstring name;
+        if (item->ReadTString("Name", name, true) && GetControlMap().count(name)) {
+            leftOut.push_back(name);
+            continue;
+        }
+        IControl* control = nullptr;
+        if (!CreateControlFromChunk(item, &control)) {
+            KeepUnmadeControl(item);
+            continue;
+        }
+        // A name the component chose itself may be taken too.
+        if (!AddControl(control)) leftOut.push_back(control->GetName());
+        control->Release();
+    }
 }
 
 std::string CWorksheet::TypeOfSavedControl(IChunkReader* reader)

@@ -50,6 +50,7 @@ void CVxlCommandBarWindow::Refresh()
     m_control->AttachMenu(m_menuBar->GetHandle());
     LoadImages(m_menuBar.get(), true);
     m_defaultSizeStale = true;
+    if (m_refreshed) m_refreshed();
 }
 
 void CVxlCommandBarWindow::CalcDefaultSize()
@@ -57,9 +58,12 @@ void CVxlCommandBarWindow::CalcDefaultSize()
     CVxlWindow::CalcDefaultSize();
     const int count = m_control && m_control->m_hWnd ? m_control->GetButtonCount() : 0;
     if (count == 0) return;
-    RECT last{};
-    if (!m_control->GetItemRect(count - 1, &last)) return;
-    m_defaultSize.cx = std::max<LONG>(m_defaultSize.cx, (last.right - last.left) * count);
+    RECT first{}, last{};
+    if (!m_control->GetItemRect(0, &first) || !m_control->GetItemRect(count - 1, &last)) return;
+    // Buttons of different widths: a bar narrower than all of them would
+    // cut off the last menus.
+    const LONG widths = std::max<LONG>((last.right - last.left) * count, last.right - first.left);
+    m_defaultSize.cx = std::max<LONG>(m_defaultSize.cx, widths);
     m_defaultSize.cy = std::max<LONG>(m_defaultSize.cy, last.bottom - last.top);
 }
 

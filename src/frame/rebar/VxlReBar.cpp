@@ -86,11 +86,21 @@ LRESULT CVxlReBar::ForwardToolTipRequest(WPARAM wParam, LPARAM lParam)
     return ::SendMessageW(target, kMsgToolTipText, wParam, lParam);
 }
 
+void CVxlReBar::RepaintBands()
+{
+    if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 bool CVxlReBar::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                      DWORD mapId)
 {
     if (mapId == 0 && message == WM_NOTIFY && lParam && platform::NotifyHeader(lParam)->code == TTN_GETDISPINFOW) {
         result = ForwardToolTipRequest(wParam, lParam);
+        return true;
+    }
+    if (mapId == 0 && message == WM_SIZE) {
+        result = DefWindowProc(message, wParam, lParam);
+        RepaintBands();
         return true;
     }
     return ImplBase::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);

@@ -23,12 +23,16 @@ void CVxlReBarBand::SetBreak(bool on)
 
 void CVxlReBarBand::Maximize()
 {
-    if (m_bar && m_bar->m_hWnd) m_bar->MaximizeBand(m_index, false);
+    if (!m_bar || !m_bar->m_hWnd) return;
+    m_bar->MaximizeBand(m_index, false);
+    m_bar->RepaintBands();
 }
 
 void CVxlReBarBand::Minimize()
 {
-    if (m_bar && m_bar->m_hWnd) m_bar->MinimizeBand(m_index);
+    if (!m_bar || !m_bar->m_hWnd) return;
+    m_bar->MinimizeBand(m_index);
+    m_bar->RepaintBands();
 }
 
 void CVxlReBarBand::Update()
@@ -56,4 +60,5 @@ void CVxlReBarBand::Update()
         m_bar->SetBandInfo(m_index, &info);
     }
     m_bar->ShowBand(m_index, childWindow != nullptr);
+    m_bar->RepaintBands();
 }

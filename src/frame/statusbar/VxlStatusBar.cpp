@@ -1,5 +1,6 @@
 #include "frame/statusbar/VxlStatusBar.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frame/statusbar/VxlStatusBarPane.h"
@@ -65,9 +66,10 @@ void CVxlStatusBar::Layout()
         CVxlStatusBarPane* pane = m_panes[i].get();
         int width = pane->GetWidth();
         // Truncated towards zero, so a bar narrower than the fixed widths
-        // shrinks every stretching pane.
+        // shrinks every stretching pane, but never below nothing: a pane
+        // never reaches back over the one before it.
         if (stretch > 0) width += pane->GetStretch() * extra / stretch;
-        x += width;
+        x += std::max(width, 0);
         pane->SetIndex(i);
         edges[i] = x;
     }

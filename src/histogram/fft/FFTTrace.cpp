@@ -8,6 +8,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/IDataArray.h"
+#include "data/SampleWindow.h"
 #include "data/markers/Range.h"
 #include "histogram/fft/FFTAxis.h"
 #include "histogram/fft/FFTControl.h"
@@ -165,21 +166,19 @@ void CFFTTrace::ComputeSingleWindow(int minPoints, int windowType, FFTProgressSc
         text.Format(L"FFT processing %s", title.c_str());
         screen->SetText(text.c_str());
     }
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    array->GetBuffer(&values, &flags, &count);
     IUnit* dataUnit = array->GetUnit();
     IUnit* displayUnit = GetUnit();
     FFTSamples samples;
-    samples.values = values + span.first;
-    samples.valid = flags ? flags + span.first : nullptr;
-    samples.count = static_cast<size_t>(span.count);
     samples.rate = array->GetRate();
     if (dataUnit && displayUnit && dataUnit != displayUnit)
         samples.convert = [dataUnit, displayUnit](float y) { return displayUnit->FromSI(dataUnit->ToSI(y)); };
-    m_spectrum = ComputePowerSpectrum(samples, minPoints > 0 ? minPoints : 1, windowType, screen);
-    array->SetModified(values, 0);
+    {
+        const CSampleWindow window(array.Get(), static_cast<uint32_t>(span.first), static_cast<uint32_t>(span.count));
+        samples.values = window.Values();
+        samples.valid = window.Flags();
+        samples.count = window.GetCount();
+        m_spectrum = ComputePowerSpectrum(samples, minPoints > 0 ? minPoints : 1, windowType, screen);
+    }
     m_spectrumRate = samples.rate;
     SmoothSpectrum(m_spectrum, m_control->GetSmoothFactor());
 }

@@ -1,12 +1,14 @@
 #include "histogram/fft/FftPowerBins.h"
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
-#include <new>
+
+#include "histogram/fft/FFTWorkspace.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr size_t kWindowBlock = 256;
 
 // Power of a windowed sine equals that of the bare one after this gain.
 double WindowCorrection(int type)
@@ -33,19 +35,29 @@ unsigned FFTPointCount(unsigned minPoints, size_t samples)
 
 void MakeFFTWindow(int type, double* values, size_t count)
 {
+    if (type != kFFTHanning && type != kFFTHamming) {
+        std::fill(values, values + count, 1.0);
+        return;
+    }
+    const double a0 = type == kFFTHanning ? 0.5 : 0.54;
+    const double a1 = type == kFFTHanning ? 0.5 : 0.46;
     const double last = count > 1 ? static_cast<double>(count - 1) : 1.0;
-    for (size_t i = 0; i < count; ++i) {
-        const double c = std::cos(kTwoPi * i / last);
-        switch (type) {
-        case kFFTHanning:
-            values[i] = 0.5 - 0.5 * c;
-            break;
-        case kFFTHamming:
-            values[i] = 0.54 - 0.46 * c;
-            break;
-        default:
-            values[i] = 1.0;
-            break;
+    // cos(2π·i/last) with i split into a block's start and an offset in the
+    // block: cos(a + b) = cos a·cos b − sin a·sin b costs two products where
+    // a cosine per sample would cost more than the transform's table.
+    double offsetCos[kWindowBlock], offsetSin[kWindowBlock];
+    const size_t offsets = std::min(count, kWindowBlock);
+    for (size_t j = 0; j < offsets; ++j) {
+        offsetCos[j] = std::cos(kTwoPi * j / last);
+        offsetSin[j] = std::sin(kTwoPi * j / last);
+    }
+    for (size_t start = 0; start < count; start += kWindowBlock) {
+        const double startCos = std::cos(kTwoPi * start / last);
+        const double startSin = std::sin(kTwoPi * start / last);
+        const size_t end = std::min(count, start + kWindowBlock);
+        for (size_t i = start; i < end; ++i) {
+            const size_t j = i - start;
+            values[i] = a0 - a1 * (startCos * offsetCos[j] - startSin * offsetSin[j]);
         }
     }
 }
@@ -58,12 +70,14 @@ std::vector<FFTPoint> ComputePowerSpectrum(const FFTSamples& samples, unsigned m
     const unsigned points = FFTPointCount(minPoints, n);
     if (n <= 4 || points == 0)
         return spectrum;
-    std::unique_ptr<double[]> window(new (std::nothrow) double[n]);
-    std::unique_ptr<double[]> re(new (std::nothrow) double[points]);
-    std::unique_ptr<double[]> im(new (std::nothrow) double[points]);
-    if (!window || !re || !im)
+    CFFTWorkspaceLease lease(points);
+    CFFTWorkspace* workspace = lease.Get();
+    if (!workspace)
         return spectrum;
-    MakeFFTWindow(windowType, window.get(), n);
+    double* window = workspace->GetWindow();
+    aflibFFT::Complex* in = workspace->GetInput();
+    aflibFFT::Complex* out = workspace->GetOutput();
+    MakeFFTWindow(windowType, window, n);
     for (unsigned i = 0; i < points; ++i) {
         float y = 0;
         if (i < n && (!samples.valid || samples.valid[i])) {
@@ -72,11 +86,11 @@ std::vector<FFTPoint> ComputePowerSpectrum(const FFTSamples& samples, unsigned m
                 y = samples.convert(y);
             y = static_cast<float>(y * window[i]);
         }
-        re[i] = y;
+        in[i] = {y, 0.0};
     }
-    window.reset();
-    aflibFFT fft(progress);
-    if (fft.Transform(points, 0, re.get(), nullptr, re.get(), im.get()) != 0)
+    aflibFFT& fft = workspace->GetTransform();
+    fft.SetProgress(progress);
+    if (fft.ForwardTransform(in, points, out) != 0)
         return spectrum;
 
     const double c = WindowCorrection(windowType);
@@ -84,7 +98,7 @@ std::vector<FFTPoint> ComputePowerSpectrum(const FFTSamples& samples, unsigned m
     const unsigned half = points / 2;
     spectrum.reserve(half + 1);
     for (unsigned k = 0; k <= half; ++k) {
-        double s = re[k] * re[k] + im[k] * im[k];
+        double s = out[k].re * out[k].re + out[k].im * out[k].im;
         if (k > 0 && k < half)
             s = 2 * s;
         spectrum.push_back({static_cast<float>(k * samples.rate / points), static_cast<float>(s * gain)});

@@ -36,37 +36,52 @@ namespace {
 // The common case, without a gate: the samples' bands found a block at a
 // time, then counted into four arrays in turn, so that samples of one band
 // in a row do not each wait for the count the one before wrote.
-void CountIntoBins(const float* values, const BYTE* valid, SampleSpan span, const CBandIndexer& indexer,
-                   std::vector<int>& bins)
-{
-    constexpr int kBlock = 1024;
-    constexpr int kLanes = 4;
-    // One more count per lane for the samples that fall in no band.
-    const size_t stride = bins.size() + 1;
-    std::vector<int> counts(kLanes * stride, 0);
-    int* lanes[kLanes] = {counts.data() + 1, counts.data() + stride + 1, counts.data() + 2 * stride + 1,
-                          counts.data() + 3 * stride + 1};
-    const unsigned bands = static_cast<unsigned>(bins.size());
-    int32_t found[kBlock];
-    for (int first = span.first; first <= span.last; first += kBlock) {
-        const int n = std::min(kBlock, span.last - first + 1);
-        indexer.GetBandIndices(values + first, valid ? valid + first : nullptr, static_cast<uint32_t>(n), found);
-        // A band past the last (an axis with bands the bins lack) counts
-        // nowhere, as -1 does.
-        int i = 0;
-        for (; i + kLanes <= n; i += kLanes) {
-            for (int lane = 0; lane < kLanes; ++lane) {
-                const int32_t band = found[i + lane];
-                ++lanes[lane][static_cast<unsigned>(band) < bands ? band : -1];
+class CLaneCounts {
+public:
+    explicit CLaneCounts(size_t bands)
+        : m_bands(static_cast<unsigned>(bands)), m_stride(bands + 1), m_counts(kLanes * m_stride, 0)
+    {
+        // One more count per lane, before its bands, for the samples that
+        // fall in no band.
+        for (int lane = 0; lane < kLanes; ++lane) m_lanes[lane] = m_counts.data() + lane * m_stride + 1;
+    }
+
+    void Add(const float* values, const BYTE* valid, uint32_t count, const CBandIndexer& indexer)
+    {
+        int32_t found[kBlock];
+        for (uint32_t first = 0; first < count; first += kBlock) {
+            const uint32_t n = std::min<uint32_t>(kBlock, count - first);
+            indexer.GetBandIndices(values + first, valid ? valid + first : nullptr, n, found);
+            // A band past the last (an axis with bands the bins lack) counts
+            // nowhere, as -1 does.
+            uint32_t i = 0;
+            for (; i + kLanes <= n; i += kLanes) {
+                for (int lane = 0; lane < kLanes; ++lane) {
+                    const int32_t band = found[i + lane];
+                    ++m_lanes[lane][static_cast<unsigned>(band) < m_bands ? band : -1];
+                }
+            }
+            for (; i < n; ++i) {
+                if (static_cast<unsigned>(found[i]) < m_bands) ++m_lanes[0][found[i]];
             }
         }
-        for (; i < n; ++i) {
-            if (static_cast<unsigned>(found[i]) < bands) ++lanes[0][found[i]];
-        }
     }
-    for (unsigned band = 0; band < bands; ++band)
-        bins[band] += lanes[0][band] + lanes[1][band] + lanes[2][band] + lanes[3][band];
-}
+
+    void AddTo(std::vector<int>& bins) const
+    {
+        for (unsigned band = 0; band < m_bands; ++band)
+            bins[band] += m_lanes[0][band] + m_lanes[1][band] + m_lanes[2][band] + m_lanes[3][band];
+    }
+
+private:
+    static constexpr uint32_t kBlock = 1024;
+    static constexpr int kLanes = 4;
+
+    unsigned m_bands;
+    size_t m_stride;
+    std::vector<int> m_counts;
+    int* m_lanes[kLanes] = {};
+};
 
 } // namespace
 
@@ -81,21 +96,27 @@ SampleSpan SpanOfWindow(IFloatDataArray* data, double start, double end)
     return span;
 }
 
-void CountSamplesIntoBins(const float* values, const BYTE* valid, SampleSpan span, const CBandIndexer& indexer,
-                          IFloatDataArray* data, IFloatDataArray* gate, std::vector<int>& bins)
+void CountSamplesIntoBins(IFloatDataArray* data, SampleSpan span, const CBandIndexer& indexer, IFloatDataArray* gate,
+                          std::vector<int>& bins)
 {
-    if (bins.empty()) return;
+    if (bins.empty() || span.Count() == 0) return;
+    CSampleBlockReader<float> reader(data);
+    if (span.last >= static_cast<int>(reader.GetCount())) return;
     if (!gate) {
-        CountIntoBins(values, valid, span, indexer, bins);
+        CLaneCounts lanes(bins.size());
+        ForEachSampleBlock(reader, static_cast<uint32_t>(span.first), static_cast<uint32_t>(span.last) + 1,
+                           [&](const CSampleBlockReader<float>::Block& block, uint32_t) {
+                               lanes.Add(block.values, block.allValid ? nullptr : block.flags, block.count, indexer);
+                           });
+        lanes.AddTo(bins);
         return;
     }
     int* counts = bins.data();
     const unsigned bands = static_cast<unsigned>(bins.size());
-    for (int i = span.first; i <= span.last; ++i) {
-        if (valid && !valid[i]) continue;
+    ForEachValidSample(reader, span, [&](uint32_t i, float value) {
         float open = 0;
-        if (!gate->GetValueAtTime(data->GetSampleTime(static_cast<uint32_t>(i)), open) || open <= 0) continue;
-        const unsigned band = static_cast<unsigned>(indexer.GetBandIndex(values[i]));
+        if (!gate->GetValueAtTime(data->GetSampleTime(i), open) || open <= 0) return;
+        const unsigned band = static_cast<unsigned>(indexer.GetBandIndex(value));
         if (band < bands) ++counts[band]; // -1 wraps past every band
-    }
+    });
 }

@@ -163,10 +163,7 @@ void CHistoTrace::CountSamples(IFloatDataArray* data, IFloatDataArray* gate, dou
     const CUnitConversion display(GetUnit());
     const CUnitConversion stored(StoredUnit(data));
     const CBandIndexer indexer(axis, display.GetUnit() ? &display : nullptr, stored.GetUnit() ? &stored : nullptr);
-    const SampleSpan span = SpanOfWindow(data, start, end);
-    BufferScope buffer(data);
-    if (span.last >= static_cast<int>(buffer.count)) return;
-    CountSamplesIntoBins(buffer.values, buffer.valid, span, indexer, data, gate, bins);
+    CountSamplesIntoBins(data, SpanOfWindow(data, start, end), indexer, gate, bins);
 }
 
 void CHistoTrace::AccumulateBins(const CEvenWidthBandAxis& axis, const CQualifiedName& gating)
@@ -237,18 +234,16 @@ bool CHistoTrace::ScanRangeData(CRange* range, double* min, double* max, CChanne
     const SampleSpan span = SpanOfWindow(data.Get(), range->GetStartTime(), range->GetEndTime());
     double lo = DBL_MAX, hi = -DBL_MAX;
     {
-        BufferScope buffer(data.Get());
-        for (int i = span.first; i <= span.last && i < static_cast<int>(buffer.count); ++i) {
-            if (buffer.valid && !buffer.valid[i]) continue;
-            const float value = buffer.values[i];
-            if (!std::isfinite(value)) continue;
+        CSampleBlockReader<float> reader(data.Get());
+        ForEachValidSample(reader, span, [&](uint32_t i, float value) {
+            if (!std::isfinite(value)) return;
             if (gate) {
                 float open = 0;
-                if (!gate->GetValueAtTime(data->GetSampleTime(static_cast<uint32_t>(i)), open) || open <= 0) continue;
+                if (!gate->GetValueAtTime(data->GetSampleTime(i), open) || open <= 0) return;
             }
             lo = std::min(lo, static_cast<double>(value));
             hi = std::max(hi, static_cast<double>(value));
-        }
+        });
     }
     if (lo > hi) return true;
     IUnit* stored = StoredUnit(data.Get());
@@ -369,20 +364,19 @@ void CHistoSecondTrace::AccumulateColorBins(const CEvenWidthBandAxis& binAxis, c
     const SampleSpan span = SpanOfWindow(data.Get(), GetWindowStart(), GetWindowEnd());
     SetWindowCounts(span.Count(), (GetWindowEnd() - GetWindowStart()) / 1e6);
     std::vector<int>& counts = Bins();
-    BufferScope buffer(data.Get());
-    for (int i = span.first; i <= span.last && i < static_cast<int>(buffer.count); ++i) {
-        if (buffer.valid && !buffer.valid[i]) continue;
-        const double time = data->GetSampleTime(static_cast<uint32_t>(i));
+    CSampleBlockReader<float> reader(data.Get());
+    ForEachValidSample(reader, span, [&](uint32_t i, float value) {
+        const double time = data->GetSampleTime(i);
         if (gate) {
             float open = 0;
-            if (!gate->GetValueAtTime(time, open) || open <= 0) continue;
+            if (!gate->GetValueAtTime(time, open) || open <= 0) return;
         }
-        const int b = bins.GetBandIndex(buffer.values[i]);
-        if (b < 0 || b >= static_cast<int>(n)) continue;
+        const int b = bins.GetBandIndex(value);
+        if (b < 0 || b >= static_cast<int>(n)) return;
         ++counts[b];
         float color = 0;
-        if (m == 0 || !colors->GetValueAtTime(time, color)) continue;
+        if (m == 0 || !colors->GetValueAtTime(time, color)) return;
         const int c = bands.GetBandIndex(color);
         if (c >= 0 && c < static_cast<int>(m)) ++m_colorBins[b][c];
-    }
+    });
 }

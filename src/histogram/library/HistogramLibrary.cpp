@@ -2,6 +2,7 @@
 
 #include "histogram/PlotFonts.h"
 #include "histogram/fft/FFTControl.h"
+#include "histogram/fft/FFTWorkspace.h"
 #include "histogram/histo/HistoControl.h"
 #include "histogram/suspension/SuspensionHistoControl.h"
 
@@ -21,4 +22,5 @@ void HistogramFinalise()
     fft::UnregisterFFTControl();
     UnregisterHistogramFonts();
     UnregisterFFTFonts();
+    ReleaseKeptFFTWorkspaces();
 }

@@ -282,6 +282,19 @@ void CConsoleMainFrame::BuildMenus()
     SetMenuHandler(m_commandBar->GetMenuHandler());
     GetAppContext()->SetMenuBar(m_commandBar.get());
     rebar->FindBand("menu")->Maximize();
+    // Merged menus widen the bar: its band is sized anew, so that the rebar
+    // moves the logos to a row of their own rather than cut off menus.
+    m_commandBar->SetRefreshedHandler([this] { FitMenuBand(); });
+}
+
+void CConsoleMainFrame::FitMenuBand()
+{
+    CVxlReBar* rebar = GetReBar();
+    if (!rebar || !rebar->GetHwnd()) return;
+    IVxlReBarBand* band = rebar->FindBand("menu");
+    if (band->GetChild() != m_commandBar.get()) return;
+    band->Update();
+    band->Maximize();
 }
 
 void CConsoleMainFrame::BuildProjectToolBar()

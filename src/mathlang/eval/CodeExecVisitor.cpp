@@ -340,7 +340,7 @@ bool CCodeExecVisitor::GetResult(IDataArray** array)
         uint32_t count = 0;
         floats->GetBuffer(&values, &flags, &count);
         for (uint32_t i = 0; values && flags && i < count; ++i) flags[i] = static_cast<BYTE>((flags[i] != 0) & (values[i] == values[i]));
-        floats->SetModified(values, 3);
+        floats->SetModified(values, kArrayValuesChanged);
     }
     *array = result.Detach();
     return true;

@@ -23,5 +23,5 @@ void MarkRead(IFloatDataArray* array)
 void MarkWritten(IFloatDataArray* array)
 {
     if (array != nullptr)
-        array->SetModified(nullptr, 3);
+        array->SetModified(nullptr, kArrayValuesChanged);
 }

@@ -78,6 +78,6 @@ COperand* EvalRandChan(CMathCallContext& context, const MathOperandList&)
         values[i] = NextMathRandomValue();
         flags[i] = 1;
     }
-    array->SetModified(values, 3);
+    array->SetModified(values, kArrayValuesChanged);
     return result.release();
 }

@@ -236,14 +236,17 @@ void CommandBarCtrl::OpenButtonMenu(int index, bool byKeyboard)
         ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&button), 2);
         ::SendMessageW(m_hWnd, TB_SETHOTITEM, next, 0);
         ::SendMessageW(m_hWnd, TB_PRESSBUTTON, next, MAKELPARAM(TRUE, 0));
-        // Opened by the keyboard, the menu shows with its first item chosen.
+        // Opened by the keyboard, the menu shows with its first item chosen
+        // (moved on past disabled ones once the items are brought up to date).
         if (byKeyboard) ::PostMessageW(m_hWnd, WM_KEYDOWN, VK_DOWN, 0);
+        m_choosingFirstEnabled = byKeyboard;
         TPMPARAMS exclude{sizeof(exclude), button};
         m_openIndex = next;
         const int command = DoTrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_LEFTBUTTON |
                                                         TPM_RETURNCMD,
                                              button.left, button.bottom, &exclude);
         m_openIndex = -1;
+        m_choosingFirstEnabled = false;
         ::SendMessageW(m_hWnd, TB_PRESSBUTTON, next, MAKELPARAM(FALSE, 0));
         if (command != 0) {
             LeaveKeyboardMode(true);
@@ -461,6 +464,26 @@ void CommandBarCtrl::ConvertToOwnerDraw(HMENU menu)
     }
 }
 
+// The menu moves down over separators by itself, not over disabled items:
+// one more Down for each disabled item before the first enabled one. A menu
+// with nothing enabled keeps its first item.
+void CommandBarCtrl::ChooseFirstEnabledItem(HMENU menu)
+{
+    const int count = ::GetMenuItemCount(menu);
+    int disabledBefore = 0;
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STATE;
+        if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info) || (info.fType & MFT_SEPARATOR)) continue;
+        if (!(info.fState & MFS_DISABLED)) {
+            for (; disabledBefore > 0; --disabledBefore) ::PostMessageW(m_hWnd, WM_KEYDOWN, VK_DOWN, 0);
+            return;
+        }
+        ++disabledBefore;
+    }
+}
+
 void CommandBarCtrl::RestoreOwnerDraw()
 {
     for (const Converted& converted : m_converted) {
@@ -579,6 +602,10 @@ bool CommandBarCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         // The top-level window brings the items up to date first.
         if (HWND top = GetTopLevelParent(); top && top != m_hWnd) ::SendMessageW(top, message, wParam, lParam);
         ConvertToOwnerDraw(reinterpret_cast<HMENU>(wParam));
+        if (m_choosingFirstEnabled && reinterpret_cast<HMENU>(wParam) == m_topPopup) {
+            m_choosingFirstEnabled = false;
+            ChooseFirstEnabledItem(m_topPopup);
+        }
         result = 0;
         return true;
     case WM_MENUSELECT:

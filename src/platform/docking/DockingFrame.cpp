@@ -10,6 +10,10 @@ namespace platform::docking {
 
 namespace {
 
+// A bar's height settles after a pass or two; more would be a bar that
+// changes its height at every placing.
+constexpr int kMaxPlacingPasses = 4;
+
 int Height(HWND hwnd)
 {
     if (!hwnd || !::IsWindowVisible(hwnd)) return 0;
@@ -142,6 +146,24 @@ bool DockingFrameCore::GetDockPosition(const DockingWindowCore& window, DockPosi
 void DockingFrameCore::UpdateLayout()
 {
     if (!m_hWnd) return;
+    // A rebar placed at a new width lays its bands out again and reports a
+    // new height while it is being placed: the windows placed after it would
+    // then go where the old height put them.
+    if (m_placing) {
+        m_placeAgain = true;
+        return;
+    }
+    m_placing = true;
+    for (int pass = 0; pass < kMaxPlacingPasses; ++pass) {
+        m_placeAgain = false;
+        PlaceWindows();
+        if (!m_placeAgain) break;
+    }
+    m_placing = false;
+}
+
+void DockingFrameCore::PlaceWindows()
+{
     RECT area{};
     ::GetClientRect(m_hWnd, &area);
     const int top = Height(m_toolBar);

@@ -43,7 +43,7 @@ CVxlReportTable::CVxlReportTable()
 
 CVxlReportTable::~CVxlReportTable()
 {
-    if (m_scheme) m_scheme->Unsubscribe(this, 0x100);
+    if (m_scheme) m_scheme->Unsubscribe(this, kColorSchemeChanged);
 }
 
 HWND CVxlReportTable::CreateTable(HWND parent)
@@ -63,9 +63,9 @@ COLORREF CVxlReportTable::GetColor(int entry, int output) const
 
 void CVxlReportTable::SetColorScheme(CColorScheme* scheme)
 {
-    if (m_scheme) m_scheme->Unsubscribe(this, 0x100);
+    if (m_scheme) m_scheme->Unsubscribe(this, kColorSchemeChanged);
     m_scheme = scheme;
-    if (m_scheme) m_scheme->Subscribe(this, 0x100);
+    if (m_scheme) m_scheme->Subscribe(this, kColorSchemeChanged);
     RefreshColors();
 }
 
@@ -78,7 +78,7 @@ void CVxlReportTable::RefreshColors()
 
 void CVxlReportTable::OnNotify(ISubject* subject, DWORD events)
 {
-    if (subject->GetTypeId() == kColorSchemeTypeId && (events & 0x100)) RefreshColors();
+    if (subject->GetTypeId() == kColorSchemeTypeId && (events & kColorSchemeChanged)) RefreshColors();
 }
 
 void CVxlReportTable::Clear()

@@ -198,25 +198,10 @@ bool CVxlReportTableBody::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
         result = 1;
         return true;
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        const POINT offset = m_scroll.GetOffset();
-        RECT client{};
-        ::GetClientRect(hwnd, &client);
-        ::OffsetRect(&client, offset.x, offset.y);
-        if (message == WM_PRINTCLIENT || wParam) {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            POINT previous{};
-            ::SetViewportOrgEx(dc, -offset.x, -offset.y, &previous);
-            PaintContent(dc, &client, kOutputScreen);
-            ::SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
-        } else {
-            platform::PaintDC paint(hwnd);
-            ::SetViewportOrgEx(paint, -offset.x, -offset.y, nullptr);
-            PaintContent(paint, &client, kOutputScreen);
-        }
+    case WM_PRINTCLIENT:
+        PaintScrolled(hwnd, message, wParam, m_scroll.GetOffset());
         result = 0;
         return true;
-    }
     case WM_GETDLGCODE:
         result = DLGC_WANTARROWS;
         return true;

@@ -141,17 +141,11 @@ bool CVxlReportTableHeader::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM
     case WM_ERASEBKGND:
         result = 1;
         return true;
-    case WM_PAINT: {
-        platform::PaintDC paint(hwnd);
-        RECT client{};
-        ::GetClientRect(hwnd, &client);
-        const POINT origin = m_orientation == kColumns ? POINT{m_offset, 0} : POINT{0, m_offset};
-        ::SetViewportOrgEx(paint, -origin.x, -origin.y, nullptr);
-        ::OffsetRect(&client, origin.x, origin.y);
-        PaintContent(paint, &client, kOutputScreen);
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        PaintScrolled(hwnd, message, wParam, m_orientation == kColumns ? POINT{m_offset, 0} : POINT{0, m_offset});
         result = 0;
         return true;
-    }
     default:
         return false;
     }

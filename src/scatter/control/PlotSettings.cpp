@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "interfaces/chunks/IChunkReader.h"
-#include "interfaces/chunks/IChunkWriter.h"
 #include "scatter/data/PlotData.h"
 #include "scatter/traces/PlotTrace.h"
 
@@ -45,71 +43,108 @@ bool CPlotSettings::SetRegression(int type, int parameter)
     return true;
 }
 
-void CPlotSettings::LoadScale(IChunkReader* reader, Axis axis, const char* modeKey, const char* minKey,
-                              const char* maxKey)
+namespace {
+
+using Axis = CPlotSettings::Axis;
+using Key = ChunkSetting<CPlotSettings>;
+
+// A mode other than manual reads as the channel's range, and so does a
+// missing one.
+template <Axis A>
+constexpr Key ScaleModeKey(const char* key)
 {
-    int mode = 0;
-    reader->ReadInt(modeKey, mode);
-    SetScaleMode(axis, mode == kScaleManual ? kScaleManual : kScaleChannel);
-    float value = 0;
-    if (reader->ReadFloat(minKey, value)) SetScaleMin(axis, value);
-    if (reader->ReadFloat(maxKey, value)) SetScaleMax(axis, value);
+    return {key,
+            ChunkSettingAccess<CPlotSettings, int>{
+                [](const CPlotSettings& s) { return s.GetScaleMode(A); },
+                [](CPlotSettings& s, int mode) { s.SetScaleMode(A, mode == kScaleManual ? kScaleManual : kScaleChannel); }},
+            nullptr, 0, true};
 }
 
-void CPlotSettings::SaveScale(IChunkWriter* writer, Axis axis, const char* modeKey, const char* minKey,
-                              const char* maxKey) const
+template <Axis A>
+bool IsManual(const CPlotSettings& s)
 {
-    const Scale& scale = ScaleOf(axis);
-    writer->WriteInt(modeKey, scale.mode);
-    if (scale.mode != kScaleManual) return;
-    writer->WriteFloat(minKey, scale.minimum);
-    writer->WriteFloat(maxKey, scale.maximum);
+    return s.GetScaleMode(A) == kScaleManual;
 }
+
+// The limits are stored for a manual scale only.
+template <Axis A, float (CPlotSettings::*Get)(Axis) const, void (CPlotSettings::*Set)(Axis, float)>
+constexpr Key ScaleLimitKey(const char* key)
+{
+    return {key,
+            ChunkSettingAccess<CPlotSettings, float>{[](const CPlotSettings& s) { return (s.*Get)(A); },
+                                                     [](CPlotSettings& s, float value) { (s.*Set)(A, value); }},
+            IsManual<A>};
+}
+
+template <Axis A>
+constexpr Key ScaleMinKey(const char* key)
+{
+    return ScaleLimitKey<A, &CPlotSettings::GetScaleMin, &CPlotSettings::SetScaleMin>(key);
+}
+
+template <Axis A>
+constexpr Key ScaleMaxKey(const char* key)
+{
+    return ScaleLimitKey<A, &CPlotSettings::GetScaleMax, &CPlotSettings::SetScaleMax>(key);
+}
+
+constexpr auto kStyle = ChunkAccessor<&CPlotSettings::GetStyle, &CPlotSettings::SetStyle>();
+constexpr auto kSize = ChunkAccessor<&CPlotSettings::GetSize, &CPlotSettings::SetSize>();
+constexpr auto kShowLines = ChunkAccessor<&CPlotSettings::GetShowLines, &CPlotSettings::SetShowLines>();
+constexpr auto kShowGradient = ChunkAccessor<&CPlotSettings::GetShowGradient, &CPlotSettings::SetShowGradient>();
+constexpr auto kShowRegEquation =
+    ChunkAccessor<&CPlotSettings::GetShowRegEquation, &CPlotSettings::SetShowRegEquation>();
+
+} // namespace
+
+const ChunkSetting<CPlotSettings> CPlotSettings::s_keys[] = {
+    ScaleModeKey<Axis::X>("XScaleMode"),
+    ScaleMinKey<Axis::X>("XScaleMin"),
+    ScaleMaxKey<Axis::X>("XScaleMax"),
+    ScaleModeKey<Axis::Y>("YScaleMode"),
+    ScaleMinKey<Axis::Y>("YScaleMin"),
+    ScaleMaxKey<Axis::Y>("YScaleMax"),
+    ScaleModeKey<Axis::Z>("ZScaleMode"),
+    ScaleMinKey<Axis::Z>("ZScaleMin"),
+    ScaleMaxKey<Axis::Z>("ZScaleMax"),
+    {"ShowGridLines", ChunkAccessor<&CPlotSettings::GetShowGridLines, &CPlotSettings::SetShowGridLines>()},
+    {"ShowGradient", kShowGradient},
+    {"ShowColorBinSamples",
+     ChunkAccessor<&CPlotSettings::GetShowColorBinSamples, &CPlotSettings::SetShowColorBinSamples>()},
+    {"Style", kStyle},
+    {"Size", kSize},
+    {"ShowLines", kShowLines},
+    {"ShowRegEquation", kShowRegEquation},
+    {"LinePointMode", ChunkAccessor<&CPlotSettings::GetLinePointMode, &CPlotSettings::SetLinePointMode>()},
+};
+
+const ChunkSetting<CPlotSettings> CPlotSettings::s_oldTraceKeys[] = {
+    {"Style", kStyle}, {"Size", kSize}, {"ShowLines", kShowLines}, {"ShowGradient", kShowGradient},
+    {"ShowRegEquation", kShowRegEquation},
+};
+
+const ChunkSetting<CPlotSettings> CPlotSettings::s_oldScaleKeys[3][3] = {
+    {ScaleModeKey<Axis::X>("ScaleMode"), ScaleMinKey<Axis::X>("ScaleMin"), ScaleMaxKey<Axis::X>("ScaleMax")},
+    {ScaleModeKey<Axis::Y>("ScaleMode"), ScaleMinKey<Axis::Y>("ScaleMin"), ScaleMaxKey<Axis::Y>("ScaleMax")},
+    {ScaleModeKey<Axis::Z>("ScaleMode"), ScaleMinKey<Axis::Z>("ScaleMin"), ScaleMaxKey<Axis::Z>("ScaleMax")},
+};
 
 void CPlotSettings::Load(IChunkReader* reader)
 {
-    LoadScale(reader, Axis::X, "XScaleMode", "XScaleMin", "XScaleMax");
-    LoadScale(reader, Axis::Y, "YScaleMode", "YScaleMin", "YScaleMax");
-    LoadScale(reader, Axis::Z, "ZScaleMode", "ZScaleMin", "ZScaleMax");
-    bool flag = false;
-    int value = 0;
-    if (reader->ReadBool("ShowGridLines", flag)) SetShowGridLines(flag);
-    if (reader->ReadBool("ShowGradient", flag)) SetShowGradient(flag);
-    if (reader->ReadBool("ShowColorBinSamples", flag)) SetShowColorBinSamples(flag);
-    if (reader->ReadInt("Style", value)) SetStyle(value);
-    if (reader->ReadInt("Size", value)) SetSize(value);
-    if (reader->ReadBool("ShowLines", flag)) SetShowLines(flag);
-    if (reader->ReadBool("ShowRegEquation", flag)) SetShowRegEquation(flag);
-    if (reader->ReadInt("LinePointMode", value)) SetLinePointMode(value);
+    LoadChunkSettings(reader, s_keys, *this);
 }
 
 void CPlotSettings::Save(IChunkWriter* writer) const
 {
-    SaveScale(writer, Axis::X, "XScaleMode", "XScaleMin", "XScaleMax");
-    SaveScale(writer, Axis::Y, "YScaleMode", "YScaleMin", "YScaleMax");
-    SaveScale(writer, Axis::Z, "ZScaleMode", "ZScaleMin", "ZScaleMax");
-    writer->WriteBool("ShowGridLines", m_showGridLines);
-    writer->WriteBool("ShowGradient", m_showGradient);
-    writer->WriteBool("ShowColorBinSamples", m_showColorBinSamples);
-    writer->WriteInt("Style", m_style);
-    writer->WriteInt("Size", m_size);
-    writer->WriteBool("ShowLines", m_showLines);
-    writer->WriteBool("ShowRegEquation", m_showRegEquation);
-    writer->WriteInt("LinePointMode", m_linePointMode);
+    SaveChunkSettings(writer, s_keys, *this);
 }
 
 void CPlotSettings::LoadOldTrace(IChunkReader* reader)
 {
-    bool flag = false;
-    int value = 0;
-    if (reader->ReadInt("Style", value)) SetStyle(value);
-    if (reader->ReadInt("Size", value)) SetSize(value);
-    if (reader->ReadBool("ShowLines", flag)) SetShowLines(flag);
-    if (reader->ReadBool("ShowGradient", flag)) SetShowGradient(flag);
-    if (reader->ReadBool("ShowRegEquation", flag)) SetShowRegEquation(flag);
+    LoadChunkSettings(reader, s_oldTraceKeys, *this);
 }
 
 void CPlotSettings::LoadOldScale(IChunkReader* reader, Axis axis)
 {
-    LoadScale(reader, axis, "ScaleMode", "ScaleMin", "ScaleMax");
+    LoadChunkSettings(reader, s_oldScaleKeys[static_cast<int>(axis)], *this);
 }

@@ -68,14 +68,25 @@ void CXYControl::CRootGroup::RemoveChild(CXYItem* item)
     if (control->m_hover == item || IsWithin(item, control->m_hover)) control->m_hover = nullptr;
 }
 
+// A child added or moved may now lie over the hovered item.
+bool CXYControl::CRootGroup::AddChild(CXYItem* item)
+{
+    if (item && !HasChild(item)) ForgetHover();
+    return CXYItemGroup::AddChild(item);
+}
+
 void CXYControl::CRootGroup::SortChildren()
 {
-    CXYControl* control = GetControl();
-    if (control->m_hover) {
-        control->m_hover->ContainsPoint(POINT{-1, -1});
-        control->m_hover = nullptr;
-    }
+    ForgetHover();
     CXYItemGroup::SortChildren();
+}
+
+void CXYControl::CRootGroup::ForgetHover()
+{
+    CXYControl* control = GetControl();
+    if (!control->m_hover) return;
+    control->m_hover->ContainsPoint(POINT{-1, -1});
+    control->m_hover = nullptr;
 }
 
 CXYControl::CXYControl() : CGraphControl(false)

@@ -131,6 +131,14 @@ bool CXYNavigator::DelegateView(OutingStep step)
 
 // ---- horizontal zoom and pan ----
 
+// A graph zoomed or panned is the one worked in, as after a click: with the
+// focus, its view is what a linked zoom shows everywhere. The wheel turned
+// over it and its buttons on the frame's tool bar reach it without the focus.
+void CXYNavigator::TakeFocus()
+{
+    if (!m_control->HasFocus()) m_control->SetFocus();
+}
+
 int CXYNavigator::CursorAxisPixel()
 {
     CXYRangeAxis* axis = m_control->GetRangeAxis();
@@ -140,6 +148,7 @@ int CXYNavigator::CursorAxisPixel()
 int CXYNavigator::OnZoomIn(CVxlAction*)
 {
     if (DelegateView(OutingStep::ZoomIn)) return 1;
+    TakeFocus();
     m_control->GetHorizontalAxis()->ZoomAt(CursorAxisPixel(), 1.0 - kZoomStep, true);
     m_control->Invalidate();
     return 1;
@@ -148,6 +157,7 @@ int CXYNavigator::OnZoomIn(CVxlAction*)
 int CXYNavigator::OnZoomOut(CVxlAction*)
 {
     if (DelegateView(OutingStep::ZoomOut)) return 1;
+    TakeFocus();
     m_control->GetHorizontalAxis()->ZoomAt(CursorAxisPixel(), 1.0 + kZoomStep, false);
     m_control->Invalidate();
     return 1;
@@ -156,6 +166,7 @@ int CXYNavigator::OnZoomOut(CVxlAction*)
 int CXYNavigator::OnZoomFullOut(CVxlAction*)
 {
     if (DelegateView(OutingStep::ZoomFull)) return 1;
+    TakeFocus();
     m_control->GetHorizontalAxis()->ShowDataExtent();
     m_control->Invalidate();
     return 1;
@@ -167,6 +178,7 @@ int CXYNavigator::OnZoomDefault(CVxlAction*)
 {
     SelectRangeAtCursor();
     if (DelegateView(OutingStep::ZoomDefault)) return 1;
+    TakeFocus();
     m_control->UpdateLayout();
     if (CXYRangeAxis* axis = m_control->GetRangeAxis()) axis->ShowAll();
     m_control->AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
@@ -204,6 +216,7 @@ int CXYNavigator::OnZoomToCursors(CVxlAction*)
     if (b < a) std::swap(first, second);
     CRange between(first, second, tstring());
     if (!(axis->GetRangeLength(&between) > 0)) return 1;
+    TakeFocus();
     axis->ShowRange(&between);
     m_control->AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
     m_control->Invalidate();
@@ -219,6 +232,7 @@ int CXYNavigator::PanStep()
 int CXYNavigator::OnPanLeft(CVxlAction*)
 {
     if (DelegateView(OutingStep::PanLeft)) return 1;
+    TakeFocus();
     m_control->GetHorizontalAxis()->PanByPixels(-PanStep());
     m_control->RedrawFrame();
     return 1;
@@ -227,6 +241,7 @@ int CXYNavigator::OnPanLeft(CVxlAction*)
 int CXYNavigator::OnPanRight(CVxlAction*)
 {
     if (DelegateView(OutingStep::PanRight)) return 1;
+    TakeFocus();
     m_control->GetHorizontalAxis()->PanByPixels(PanStep());
     m_control->RedrawFrame();
     return 1;
@@ -234,6 +249,7 @@ int CXYNavigator::OnPanRight(CVxlAction*)
 
 int CXYNavigator::OnCentreOnCursor(CVxlAction*)
 {
+    TakeFocus();
     m_control->GetHorizontalAxis()->CentreAt(CursorAxisPixel());
     m_control->RedrawFrame();
     return 1;

@@ -1,74 +1,86 @@
 #include "tdgraph/control/XYSettings.h"
 
-#include "interfaces/chunks/IChunkReader.h"
-#include "interfaces/chunks/IChunkWriter.h"
+#include "core/chunks/ChunkSettings.h"
 #include "tdgraph/control/XYControl.h"
+
+namespace {
+
+constexpr int kVersion = 2;
+
+// A setting held by a part of the graph: its own settings or its strips.
+template <class Part, const Part& (CXYControl::*ReadPart)() const, Part& (CXYControl::*WritePart)(), auto Get, auto Set>
+constexpr auto PartAccess()
+{
+    using T = typename chunk_settings::MemberTraits<decltype(Get)>::Value;
+    return ChunkSettingAccess<CXYControl, T>{[](const CXYControl& graph) -> T { return ((graph.*ReadPart)().*Get)(); },
+                                             [](CXYControl& graph, T value) { ((graph.*WritePart)().*Set)(value); }};
+}
+
+template <auto Get, auto Set>
+constexpr auto Own()
+{
+    return PartAccess<CXYSettings, &CXYControl::GetSettings, &CXYControl::GetSettings, Get, Set>();
+}
+
+template <auto Get, auto Set>
+constexpr auto Strip()
+{
+    return PartAccess<CXYStrips, &CXYControl::GetStrips, &CXYControl::GetStrips, Get, Set>();
+}
+
+bool HasVarianceRange(const CXYControl& graph)
+{
+    return !graph.GetStrips().GetVarianceAutoScale();
+}
+
+// The keys in the order files have them, after "Version".
+const ChunkSetting<CXYControl> kKeys[] = {
+    {"TraceLineWidth", Own<&CXYSettings::GetTraceLineWidth, &CXYSettings::SetTraceLineWidth>(), nullptr, 2},
+    {"TracePointSize", Own<&CXYSettings::GetTracePointSize, &CXYSettings::SetTracePointSize>(), nullptr, 2},
+    {"TraceStyle", Own<&CXYSettings::GetTraceStyle, &CXYSettings::SetTraceStyle>()},
+    {"LinkCursor", ChunkAccessor<&CXYControl::GetLinkCursor, &CXYControl::SetLinkCursor>()},
+    {"LinkDatum", ChunkAccessor<&CXYControl::GetLinkDatum, &CXYControl::SetLinkDatum>()},
+    {"ShowKeyValues", Own<&CXYSettings::GetShowKeyValues, &CXYSettings::SetShowKeyValues>()},
+    {"ShowKeyStats", Own<&CXYSettings::GetShowKeyStats, &CXYSettings::SetShowKeyStats>()},
+    {"KeyMode", Own<&CXYSettings::GetKeyMode, &CXYSettings::SetKeyMode>()},
+    {"KeyPos", Own<&CXYSettings::GetKeyPos, &CXYSettings::SetKeyPos>()},
+    {"ShowGridLines", Own<&CXYSettings::GetShowGridLines, &CXYSettings::SetShowGridLines>()},
+    {"ShowXAxis", Own<&CXYSettings::GetShowXAxis, &CXYSettings::SetShowXAxis>()},
+    {"ShowXAxisScrollBar", Own<&CXYSettings::GetShowXAxisScrollBar, &CXYSettings::SetShowXAxisScrollBar>(), nullptr, 1},
+    {"ShowYAxis", Own<&CXYSettings::GetShowYAxis, &CXYSettings::SetShowYAxis>()},
+    {"ShowYAxisScrollBar", Own<&CXYSettings::GetShowYAxisScrollBar, &CXYSettings::SetShowYAxisScrollBar>()},
+    {"ShowMarkers", Strip<&CXYStrips::GetShowMarkers, &CXYStrips::SetShowMarkers>()},
+    {"ShowBands", Strip<&CXYStrips::GetShowBands, &CXYStrips::SetShowBands>()},
+    {"BandGroup", Strip<&CXYStrips::GetBandGroup, &CXYStrips::SetBandGroup>()},
+    {"BandMode", Strip<&CXYStrips::GetBandMode, &CXYStrips::SetBandMode>()},
+    {"OverlapMode", Own<&CXYSettings::GetOverlapMode, &CXYSettings::SetOverlapMode>()},
+    {"VariancePos", Strip<&CXYStrips::GetVariancePos, &CXYStrips::SetVariancePos>()},
+    {"VarianceAutoScale", Strip<&CXYStrips::GetVarianceAutoScale, &CXYStrips::SetVarianceAutoScale>()},
+    // Only both ends together make a range.
+    {"VarianceMin",
+     ChunkSettingAccess<CXYControl, ChunkFloatPair>{
+         [](const CXYControl& graph) {
+             ChunkFloatPair range;
+             graph.GetStrips().GetVarianceRange(range.first, range.second);
+             return range;
+         },
+         [](CXYControl& graph, ChunkFloatPair range) { graph.GetStrips().SetVarianceRange(range.first, range.second); }},
+     HasVarianceRange, 0, false, "VarianceMax"},
+};
+
+} // namespace
 
 void CXYSettings::Save(IChunkWriter* writer, const CXYControl& graph) const
 {
-    const CXYStrips& strips = graph.GetStrips();
-    writer->WriteInt("Version", 2);
-    writer->WriteInt("TraceLineWidth", m_lineWidth);
-    writer->WriteInt("TracePointSize", m_pointSize);
-    writer->WriteInt("TraceStyle", m_traceStyle);
-    writer->WriteBool("LinkCursor", graph.GetLinkCursor());
-    writer->WriteBool("LinkDatum", graph.GetLinkDatum());
-    writer->WriteBool("ShowKeyValues", m_showKeyValues);
-    writer->WriteBool("ShowKeyStats", m_showKeyStats);
-    writer->WriteInt("KeyMode", m_keyMode);
-    writer->WriteInt("KeyPos", m_keyPos);
-    writer->WriteBool("ShowGridLines", m_showGridLines);
-    writer->WriteBool("ShowXAxis", m_showXAxis);
-    writer->WriteBool("ShowXAxisScrollBar", m_showXAxisScrollBar);
-    writer->WriteBool("ShowYAxis", m_showYAxis);
-    writer->WriteBool("ShowYAxisScrollBar", m_showYAxisScrollBar);
-    writer->WriteBool("ShowMarkers", strips.GetShowMarkers());
-    writer->WriteBool("ShowBands", strips.GetShowBands());
-    writer->WriteTString("BandGroup", strips.GetBandGroup());
-    writer->WriteInt("BandMode", strips.GetBandMode());
-    writer->WriteBool("OverlapMode", m_overlapMode);
-    writer->WriteFloat("VariancePos", strips.GetVariancePos());
-    writer->WriteBool("VarianceAutoScale", strips.GetVarianceAutoScale());
-    if (!strips.GetVarianceAutoScale()) {
-        float min = 0.0f, max = 0.0f;
-        strips.GetVarianceRange(min, max);
-        writer->WriteFloat("VarianceMin", min);
-        writer->WriteFloat("VarianceMax", max);
-    }
+    writer->WriteInt("Version", kVersion);
+    SaveChunkSettings(writer, kKeys, graph);
 }
 
 void CXYSettings::Load(IChunkReader* reader, CXYControl& graph)
 {
-    CXYStrips& strips = graph.GetStrips();
-    int version = 0, value = 0;
-    bool flag = false;
+    int version = 0;
     reader->ReadInt("Version", version);
-    if (version > 1) {
-        if (reader->ReadInt("TraceLineWidth", value)) SetTraceLineWidth(value);
-        if (reader->ReadInt("TracePointSize", value)) SetTracePointSize(value);
-    } else if (reader->ReadInt("TraceWidth", value)) {
-        SetTraceLineWidth(value);
-    }
-    if (reader->ReadInt("TraceStyle", value)) SetTraceStyle(value);
-    if (reader->ReadBool("LinkCursor", flag)) graph.SetLinkCursor(flag);
-    if (reader->ReadBool("LinkDatum", flag)) graph.SetLinkDatum(flag);
-    if (reader->ReadBool("ShowKeyValues", flag)) SetShowKeyValues(flag);
-    if (reader->ReadBool("ShowKeyStats", flag)) SetShowKeyStats(flag);
-    if (reader->ReadInt("KeyMode", value)) SetKeyMode(value);
-    if (reader->ReadInt("KeyPos", value)) SetKeyPos(value);
-    if (reader->ReadBool("ShowGridLines", flag)) SetShowGridLines(flag);
-    if (reader->ReadBool("ShowXAxis", flag)) SetShowXAxis(flag);
-    if (version > 0 && reader->ReadBool("ShowXAxisScrollBar", flag)) SetShowXAxisScrollBar(flag);
-    if (reader->ReadBool("ShowYAxis", flag)) SetShowYAxis(flag);
-    if (reader->ReadBool("ShowYAxisScrollBar", flag)) SetShowYAxisScrollBar(flag);
-    if (reader->ReadBool("ShowMarkers", flag)) strips.SetShowMarkers(flag);
-    if (reader->ReadBool("ShowBands", flag)) strips.SetShowBands(flag);
-    if (tstring group; reader->ReadTString("BandGroup", group)) strips.SetBandGroup(group);
-    if (reader->ReadInt("BandMode", value)) strips.SetBandMode(value);
-    if (reader->ReadBool("OverlapMode", flag)) SetOverlapMode(flag);
-    float share = 0.0f, min = 0.0f, max = 0.0f;
-    if (reader->ReadFloat("VariancePos", share)) strips.SetVariancePos(share);
-    if (reader->ReadBool("VarianceAutoScale", flag)) strips.SetVarianceAutoScale(flag);
-    // Only both ends together make a range.
-    if (reader->ReadFloat("VarianceMin", min) && reader->ReadFloat("VarianceMax", max)) strips.SetVarianceRange(min, max);
+    // Before version 2 one width served lines and points.
+    if (int width = 0; version < 2 && reader->ReadInt("TraceWidth", width)) SetTraceLineWidth(width);
+    LoadChunkSettings(reader, kKeys, graph, version);
 }

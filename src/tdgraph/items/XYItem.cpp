@@ -1,6 +1,6 @@
 #include "tdgraph/items/XYItem.h"
 
-#include <algorithm>
+#include <iterator>
 
 void CXYItemGroup::Draw(int pass, HDC dc, bool print)
 {
@@ -25,14 +25,29 @@ bool CXYItemGroup::AddChild(CXYItem* item)
 {
     if (!item) return false;
     if (HasChild(item)) return true;
-    m_children.push_back(item);
-    SortChildren();
+    const int layer = item->GetLayer();
+    const auto higher = m_lastOfLayer.upper_bound(layer);
+    const Node before = higher == m_lastOfLayer.begin() ? m_children.begin() : std::next(std::prev(higher)->second);
+    const Node node = m_children.insert(before, item);
+    m_places.emplace(item, Place{node, layer});
+    m_lastOfLayer[layer] = node;
     return true;
 }
 
 void CXYItemGroup::RemoveChild(CXYItem* item)
 {
-    if (item) m_children.remove(item);
+    const auto found = m_places.find(item);
+    if (found == m_places.end()) return;
+    const Place place = found->second;
+    m_places.erase(found);
+    const auto last = m_lastOfLayer.find(place.layer);
+    if (last != m_lastOfLayer.end() && last->second == place.node) {
+        const bool layerGoesOn =
+            place.node != m_children.begin() && m_places.at(*std::prev(place.node)).layer == place.layer;
+        if (layerGoesOn) last->second = std::prev(place.node);
+        else m_lastOfLayer.erase(last);
+    }
+    m_children.erase(place.node);
 }
 
 CXYItem* CXYItemGroup::FindChildAt(POINT point)
@@ -45,11 +60,17 @@ CXYItem* CXYItemGroup::FindChildAt(POINT point)
 
 void CXYItemGroup::SortChildren()
 {
-    // std::list::sort is stable.
+    // std::list::sort is stable and keeps the nodes.
     m_children.sort([](CXYItem* a, CXYItem* b) { return a->GetLayer() < b->GetLayer(); });
+    m_lastOfLayer.clear();
+    for (Node node = m_children.begin(); node != m_children.end(); ++node) {
+        const int layer = (*node)->GetLayer();
+        m_places[*node] = Place{node, layer};
+        m_lastOfLayer[layer] = node;
+    }
 }
 
 bool CXYItemGroup::HasChild(const CXYItem* item) const
 {
-    return std::find(m_children.begin(), m_children.end(), item) != m_children.end();
+    return m_places.count(item) != 0;
 }

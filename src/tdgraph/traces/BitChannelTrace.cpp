@@ -15,9 +15,9 @@ using namespace tdgraph;
 namespace tdgraph {
 
 namespace {
-bool IsOn(const int32_t* values, const BYTE* flags, uint32_t i)
+bool IsOn(CBitSamples& samples, uint32_t i)
 {
-    return flags[i] && values[i] != 0;
+    return samples.IsValid(i) && samples.GetValue(i) != 0;
 }
 } // namespace
 
@@ -26,16 +26,16 @@ void CBitBlocks::Build(IIntDataArray* data)
     m_source = data;
     m_count = data->GetCount();
     m_blocks.clear();
-    int32_t* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    data->GetBuffer(&values, &flags, &count);
-    if (!values || !flags) return;
+    CSampleBlockReader<int32_t> reader(data);
+    const uint32_t count = reader.GetCount();
     m_blocks.assign((count + kBlock - 1) / kBlock, 0);
-    for (uint32_t i = 0; i < count; ++i) m_blocks[i / kBlock] |= IsOn(values, flags, i) ? kHasOn : kHasOff;
+    ForEachSampleBlock(reader, 0, count, [&](const CSampleBlockReader<int32_t>::Block& block, uint32_t first) {
+        for (uint32_t j = 0; j < block.count; ++j)
+            m_blocks[(first + j) / kBlock] |= block.flags[j] && block.values[j] != 0 ? kHasOn : kHasOff;
+    });
 }
 
-uint32_t CBitBlocks::NextChange(const int32_t* values, const BYTE* flags, uint32_t i, uint32_t stop, bool on) const
+uint32_t CBitBlocks::NextChange(CBitSamples& samples, uint32_t i, uint32_t stop, bool on) const
 {
     const uint8_t wanted = on ? kHasOff : kHasOn;
     while (i < stop) {
@@ -45,7 +45,7 @@ uint32_t CBitBlocks::NextChange(const int32_t* values, const BYTE* flags, uint32
             i = std::max(i, block * kBlock);
             if (i >= stop) break;
         }
-        if (IsOn(values, flags, i) != on) return i;
+        if (IsOn(samples, i) != on) return i;
         ++i;
     }
     return stop;
@@ -54,11 +54,9 @@ uint32_t CBitBlocks::NextChange(const int32_t* values, const BYTE* flags, uint32
 void DrawBits(IIntDataArray* data, HDC dc, CXYRangeAxis* axis, double timeShift, int top, COLORREF color, int height,
               const CBitBlocks* blocks)
 {
-    int32_t* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    data->GetBuffer(&values, &flags, &count);
-    if (count == 0 || !values || !flags) return;
+    CBitSamples samples(data);
+    const uint32_t count = samples.GetCount();
+    if (count == 0) return;
     const RECT& band = axis->GetRect();
     const int left = band.left, right = band.right;
     platform::Brush brush = platform::Brush::Solid(color);
@@ -86,12 +84,12 @@ void DrawBits(IIntDataArray* data, HDC dc, CXYRangeAxis* axis, double timeShift,
         while (stop > i && pixelOf(stop - 1) >= right) --stop;
         stop = std::min(stop + 1, count);
     }
-    bool on = IsOn(values, flags, i);
+    bool on = IsOn(samples, i);
     int runStart = pixelOf(i);
     const CBitBlocks none;
     const CBitBlocks& search = blocks ? *blocks : none;
     while (true) {
-        const uint32_t change = search.NextChange(values, flags, i + 1, stop, on);
+        const uint32_t change = search.NextChange(samples, i + 1, stop, on);
         if (change >= stop) break;
         const int x = pixelOf(change);
         const int end = x > runStart ? x : runStart + 1;
@@ -102,7 +100,6 @@ void DrawBits(IIntDataArray* data, HDC dc, CXYRangeAxis* axis, double timeShift,
         if (x >= right) break;
     }
     if (on) fill(runStart, right);
-    data->SetModified(values, 0);
 }
 
 } // namespace tdgraph

@@ -15,7 +15,6 @@
 #include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
-#include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlFloatEdit.h"
 #include "ui/controls/VxlGroupBox.h"
 
@@ -176,20 +175,16 @@ IUnit* CLatGGenerateDlgBase::DisplayUnit(CChannel* channel)
 
 tstring CLatGGenerateDlgBase::NameOf(const CChannelEditText* edit)
 {
-    if (!edit) return tstring();
-    // The box holds what the user typed; the control's name follows it only
-    // when it is set.
-    if (CVxlEdit* box = edit->GetBox()) return box->GetText();
+    // The name the control holds: its box shows the channel's title with
+    // its unit, which names no channel.
     tstring name;
-    edit->GetChannelName().GetName(name);
+    if (edit) edit->GetChannelName().GetName(name);
     return name;
 }
 
 CChannel* CLatGGenerateDlgBase::ChannelOf(const CChannelEditText* edit)
 {
-    CChannelProfile* profile = edit ? edit->GetChannelProfile() : nullptr;
-    const tstring name = NameOf(edit);
-    return profile && !name.empty() ? profile->FindChannel(CQualifiedName(name.c_str())) : nullptr;
+    return edit ? edit->GetChannel() : nullptr;
 }
 
 bool CLatGGenerateDlgBase::HasBothChannels() const

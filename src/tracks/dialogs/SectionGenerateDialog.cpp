@@ -87,8 +87,7 @@ bool CLatGSectionGenerateDlg::OnInitDialog()
     const bool usePercent = m_params->GetUsePercentThreshold();
     if (m_percentRadio) m_percentRadio->SetCheck(usePercent);
     if (m_absoluteRadio) m_absoluteRadio->SetCheck(!usePercent);
-    const float threshold = usePercent ? percent / 100.0f * m_peak : m_params->GetCornerThreshold();
-    if (m_absoluteEdit) m_absoluteEdit->SetValue(ToUnit(threshold));
+    if (m_absoluteEdit) m_absoluteEdit->SetValue(ToUnit(m_params->ProposedThreshold(m_peak)));
     m_syncing = false;
     UpdateControls();
     if (GetOkButton() && GetOkButton()->GetHwnd()) FocusControl(GetOkButton()->GetHwnd());

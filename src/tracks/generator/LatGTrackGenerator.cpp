@@ -86,10 +86,15 @@ void CTrackGenParams::SetCornerThreshold(float threshold) { m_track->GetGenerate
 float CTrackGenParams::GetCornerPCThreshold() const { return m_track->GetGenerateParams().Read(kCornerPCThreshold); }
 void CTrackGenParams::SetCornerPCThreshold(float share) { m_track->GetGenerateParams().Write(kCornerPCThreshold, share); }
 
+float CTrackGenParams::ProposedThreshold(float peak) const
+{
+    return GetUsePercentThreshold() ? GetCornerPCThreshold() * peak : GetCornerThreshold();
+}
+
 void CTrackGenParams::SetThresholdFromPeak(CRange* range)
 {
     if (!range) return;
-    SetCornerThreshold(0.4f * GetPeakLateralG(range->FindChannel(m_lateralGChannel), range));
+    SetCornerThreshold(ProposedThreshold(GetPeakLateralG(range->FindChannel(m_lateralGChannel), range)));
 }
 
 float GetPeakLateralG(CChannel* channel, CRange* range)

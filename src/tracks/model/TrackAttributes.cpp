@@ -10,15 +10,7 @@ void CTrackAttribute::NotifyOwner()
     if (m_owner) m_owner->OnAttributeChanged(m_name.c_str());
 }
 
-// An empty text counts as missing: a track keeps its name.
 bool ReadAttributeValue(IChunkReader* reader, const char* key, tstring& value) { return reader->ReadTString(key, value, true); }
-bool ReadAttributeValue(IChunkReader* reader, const char* key, float& value) { return reader->ReadFloat(key, value); }
-bool ReadAttributeValue(IChunkReader* reader, const char* key, int& value) { return reader->ReadInt(key, value); }
-bool ReadAttributeValue(IChunkReader* reader, const char* key, bool& value) { return reader->ReadBool(key, value); }
-void WriteAttributeValue(IChunkWriter* writer, const char* key, const tstring& value) { writer->WriteTString(key, value); }
-void WriteAttributeValue(IChunkWriter* writer, const char* key, float value) { writer->WriteFloat(key, value); }
-void WriteAttributeValue(IChunkWriter* writer, const char* key, int value) { writer->WriteInt(key, value); }
-void WriteAttributeValue(IChunkWriter* writer, const char* key, bool value) { writer->WriteBool(key, value); }
 
 tstring CTrackStringAttribute::GetValueText() const { return m_value; }
 tstring CTrackFloatAttribute::GetValueText() const { return FormatString(L"%.2f", m_value); }

@@ -15,6 +15,11 @@ UINT StateImageIndex(UINT state)
     return (state & LVIS_STATEIMAGEMASK) >> kStateImageShift;
 }
 
+bool IsEnterDown(const MSG* message)
+{
+    return message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN;
+}
+
 } // namespace
 
 bool CVxlCustomListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -56,6 +61,9 @@ bool CVxlCustomListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
         SendMessage(kMsgOfferDefaultButton);
         break;
     case WM_GETDLGCODE:
+        // The default button may have been enabled or disabled since the
+        // list took the focus: the dialog's default follows before Enter.
+        if (IsEnterDown(reinterpret_cast<const MSG*>(lParam)) && ::GetFocus() == m_hWnd) OfferDefaultButton();
         if (!WantsKey(reinterpret_cast<const MSG*>(lParam))) break;
         result = DLGC_WANTALLKEYS;
         return true;
@@ -136,7 +144,14 @@ LRESULT CVxlCustomListView::OnKeyDown(WPARAM key, LPARAM lParam)
 bool CVxlCustomListView::WantsKey(const MSG* message)
 {
     if (!message || message->message != WM_KEYDOWN) return false;
-    return (message->wParam == VK_RETURN && m_defaultButton) || (message->wParam == VK_DELETE && m_deleteButton);
+    return (message->wParam == VK_RETURN && DefaultButtonUsable()) ||
+           (message->wParam == VK_DELETE && m_deleteButton);
+}
+
+bool CVxlCustomListView::DefaultButtonUsable()
+{
+    auto* window = dynamic_cast<CVxlWindow*>(m_defaultButton);
+    return m_defaultButton && (!window || window->IsEnabled());
 }
 
 void CVxlCustomListView::OfferDefaultButton()
@@ -146,7 +161,7 @@ void CVxlCustomListView::OfferDefaultButton()
     if (::GetFocus() != m_hWnd) {
         dialog->SetDefaultButton(nullptr);
     } else if (m_visible.GetValue()) {
-        dialog->SetDefaultButton(m_defaultButton);
+        dialog->SetDefaultButton(DefaultButtonUsable() ? m_defaultButton : nullptr);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "LogFolderBuilder.h"
+#include "ShownMoments.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
@@ -39,31 +40,6 @@ std::string ReadAll(const std::wstring& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The user locale's own texts, as the log reader writes dates and times.
-std::wstring LocaleDate(WORD year, WORD month, WORD day)
-{
-    SYSTEMTIME time{};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    wchar_t text[64] = {};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, text, 64);
-    return text;
-}
-
-std::wstring LocaleTime(WORD hour, WORD minute)
-{
-    SYSTEMTIME time{};
-    time.wYear = 2000;
-    time.wMonth = 1;
-    time.wDay = 1;
-    time.wHour = hour;
-    time.wMinute = minute;
-    wchar_t text[64] = {};
-    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, text, 64);
-    return text;
 }
 
 struct OwnedEntries {
@@ -141,10 +117,10 @@ TEST(LogFileEntryTest, DateAndTimeValues)
     };
     const Case cases[] = {
         {L"", L"", 0.0},
-        {L"", LocaleTime(10, 30), 0.4375},                       // no date: the time of day alone
-        {LocaleDate(2006, 7, 23), L"", 38921.0},
-        {LocaleDate(1999, 12, 31), LocaleTime(18, 0), 36525.75},
-        {L"not a date", LocaleTime(6, 0), 0.25},                 // a text that is no date counts as 0
+        {L"", ShownTime(10, 30), 0.4375},                       // no date: the time of day alone
+        {ShownDate(2006, 7, 23), L"", 38921.0},
+        {ShownDate(1999, 12, 31), ShownTime(18, 0), 36525.75},
+        {L"not a date", ShownTime(6, 0), 0.25},                 // a text that is no date counts as 0
     };
     for (const Case& c : cases) {
         CLogFileEntry entry(tpath(tstring(L"C:\\x.ld")));

@@ -45,7 +45,7 @@ protected:
             values[i] = static_cast<float>(i);  // a ramp of 1 per sample
             flags[i] = 1;
         }
-        array->SetModified(values, 3);
+        array->SetModified(values, kArrayValuesChanged);
     }
 
     // Calls the name's overload with the given argument count.

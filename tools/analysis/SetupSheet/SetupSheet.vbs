@@ -5,13 +5,17 @@
 ' name "<vehicle>.xls":
 '   row 1    "Date", "Time", then one heading per set-up item: "Name" for a
 '            text, "Name|unit|places" for a number (unit and places optional)
-'   rows 2.. a date "yyyy-mm-dd", a time "hh:mm" or "hh:mm:ss" from which the
-'            row applies, then the values; an empty cell gives no value
-' Numbers are written with a "." whatever the user's locale.
+'   rows 2.. the date and the time of day from which the row applies, then
+'            the values; an empty cell gives no value
+' Dates are read as this computer writes them (as the program shows a log's
+' date, say 5/14/2023) or as yyyy-mm-dd, times as hh:mm or hh:mm:ss or as
+' this computer writes them. Numbers are written with a "." whatever the
+' user's locale. A row, or a value, that cannot be read is left out and said
+' through SetupSheetFile.Skip.
 Option Explicit
 
 Sub Merge
-    Dim fso, stream, lines, headings, row, cells, i, moment, entry, item
+    Dim fso, stream, lines, headings, row, cells, i, moment, entry, reason
     If SetupSheetFile.MD5 = SetupSheetFile.ExcelFileMD5 Then Exit Sub
     Set fso = CreateObject("Scripting.FileSystemObject")
     If Not fso.FileExists(SetupSheetFile.ExcelFileName) Then Exit Sub
@@ -26,12 +30,17 @@ Sub Merge
         headings = Split(lines(0), vbTab)
         For row = 1 To UBound(lines)
             cells = Split(lines(row), vbTab)
-            If UBound(cells) >= 1 Then
-                moment = ParseMoment(Trim(cells(0)), Trim(cells(1)))
-                If Not IsEmpty(moment) Then
+            ' Blank rows are no rows; the sheet numbers its rows from 1, the
+            ' headings' row.
+            If Len(Trim(Replace(lines(row), vbTab, ""))) > 0 Then
+                ReDim Preserve cells(Max(UBound(cells), 1))
+                moment = ParseMoment(Trim(cells(0)), Trim(cells(1)), reason)
+                If IsEmpty(moment) Then
+                    SetupSheetFile.Skip row + 1, reason & "; the row is left out."
+                Else
                     Set entry = SetupSheetFile.Add(moment)
                     For i = 2 To UBound(cells)
-                        If i <= UBound(headings) And Len(cells(i)) > 0 Then AddValue entry, headings(i), cells(i)
+                        If i <= UBound(headings) And Len(cells(i)) > 0 Then AddValue entry, row + 1, headings(i), cells(i)
                     Next
                 End If
             End If
@@ -40,6 +49,11 @@ Sub Merge
     SetupSheetFile.Write
 End Sub
 
+Function Max(a, b)
+    Max = a
+    If b > a Then Max = b
+End Function
+
 Sub Launch
     Dim spreadsheet
     Set spreadsheet = CreateObject("Excel.Application")
@@ -47,7 +61,7 @@ Sub Launch
     spreadsheet.Workbooks.Open SetupSheetFile.ExcelFileName
 End Sub
 
-Sub AddValue(entry, heading, text)
+Sub AddValue(entry, row, heading, text)
     Dim parts, unit, places, number
     parts = Split(heading, "|")
     If UBound(parts) < 1 Then
@@ -58,7 +72,11 @@ Sub AddValue(entry, heading, text)
     places = 2
     If UBound(parts) >= 2 Then places = Int(ParseNumber(parts(2)))
     number = ParseNumber(text)
-    If Not IsEmpty(number) Then entry.Add(Trim(parts(0))).SetNumericValue number, unit, places
+    If IsEmpty(number) Then
+        SetupSheetFile.Skip row, """" & text & """ under """ & Trim(parts(0)) & """ is not a number; the value is left out."
+    Else
+        entry.Add(Trim(parts(0))).SetNumericValue number, unit, places
+    End If
 End Sub
 
 ' A number with an optional sign and a "." before its decimals; Empty when
@@ -95,26 +113,37 @@ Function ParseNumber(text)
     ParseNumber = value
 End Function
 
-' Days since 30 December 1899 plus the time of day; Empty when unreadable.
-Function ParseMoment(dateText, timeText)
-    Dim d, t, y, m, day, a, yy, mm, days, seconds
+' Days since 30 December 1899 plus the time of day; Empty, with the reason,
+' when the date or the time cannot be read.
+Function ParseMoment(dateText, timeText, reason)
+    Dim onDay, atTime
     ParseMoment = Empty
-    d = Split(dateText, "-")
-    If UBound(d) <> 2 Then Exit Function
-    y = ParseNumber(d(0)) : m = ParseNumber(d(1)) : day = ParseNumber(d(2))
-    If IsEmpty(y) Or IsEmpty(m) Or IsEmpty(day) Then Exit Function
-    If m < 1 Or m > 12 Or day < 1 Or day > 31 Then Exit Function
-    a = Int((14 - m) / 12)
-    yy = y + 4800 - a
-    mm = m + 12 * a - 3
-    days = day + Int((153 * mm + 2) / 5) + 365 * yy + Int(yy / 4) - Int(yy / 100) + Int(yy / 400) - 32045
-    seconds = 0
-    If Len(timeText) > 0 Then
-        t = Split(timeText, ":")
-        If UBound(t) < 1 Or UBound(t) > 2 Then Exit Function
-        seconds = ParseNumber(t(0)) * 3600 + ParseNumber(t(1)) * 60
-        If UBound(t) = 2 Then seconds = seconds + ParseNumber(t(2))
+    onDay = ReadDate(dateText)
+    If IsEmpty(onDay) Then
+        reason = "the date """ & dateText & """ is not a date as " & FormatDateTime(DateSerial(2023, 5, 14), vbShortDate) & " or 2023-05-14"
+        Exit Function
     End If
-    ' 2415019 is the day number of 30 December 1899.
-    ParseMoment = days - 2415019 + seconds / 86400
+    ' A time written in the date's cell counts when the time's cell is empty.
+    If Len(timeText) = 0 Then
+        ParseMoment = CDbl(onDay)
+        Exit Function
+    End If
+    atTime = ReadDate(timeText)
+    ' Empty reads as 0 here.
+    If IsEmpty(atTime) Or CDbl(atTime) < 0 Or CDbl(atTime) >= 1 Then
+        reason = "the time """ & timeText & """ is not a time of day"
+        Exit Function
+    End If
+    ParseMoment = Int(CDbl(onDay)) + CDbl(atTime)
+End Function
+
+' The text as a date (or a time of day) of this computer's forms or
+' yyyy-mm-dd; Empty when it is none.
+Function ReadDate(text)
+    ReadDate = Empty
+    If Len(text) = 0 Then Exit Function
+    On Error Resume Next
+    ReadDate = CDate(text)
+    If Err.Number <> 0 Then ReadDate = Empty
+    Err.Clear
 End Function

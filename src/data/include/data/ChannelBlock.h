@@ -74,6 +74,7 @@ private:
 
     CDataLayer* m_layer;                    // not owned
     ChannelMap m_channels;
+    std::vector<CChannel*> m_positions;     // the map's order, for walks by index; empty until one
     INotifier* m_notifier = nullptr;        // owned
     std::atomic<unsigned> m_revision{0};
 };

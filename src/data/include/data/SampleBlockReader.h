@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -33,12 +34,15 @@ public:
     CSampleBlockReader& operator=(const CSampleBlockReader&) = delete;
 
     uint32_t GetCount() const { return m_count; }
-    // Blocks point at the array's own samples and stay valid after later
-    // reads.
+    // Blocks point at the array's own samples, one stretch of memory, and
+    // stay valid after later reads.
     bool ReadsInPlace() const { return m_source == Source::Memory || m_source == Source::Buffer; }
     // Samples [first, first + count), count at most kBlock; fewer (perhaps
     // none) at the end. Valid until the next read.
     Block Read(uint32_t first, uint32_t count);
+    // One sample's value, valid or not, without reading its block; 0
+    // beyond the samples.
+    Value ValueAt(uint32_t index) const;
 
 private:
     enum class Source { None, Memory, FloatView, IntView, IntMemory, Buffer };
@@ -62,6 +66,18 @@ private:
 
 extern template class CSampleBlockReader<float>;
 extern template class CSampleBlockReader<int32_t>;
+
+// Hands the blocks of samples [from, to) to work(block, first) in order.
+template <class Value, class Work>
+void ForEachSampleBlock(CSampleBlockReader<Value>& reader, uint32_t from, uint32_t to, Work&& work)
+{
+    to = std::min(to, reader.GetCount());
+    for (uint32_t first = from; first < to; first += CSampleBlockReader<Value>::kBlock) {
+        const typename CSampleBlockReader<Value>::Block block = reader.Read(first, to - first);
+        if (block.count == 0) break;
+        work(block, first);
+    }
+}
 
 // The extremes of the valid, finite samples [from, to) of an array read as
 // floats, block by block; false when there is none.

@@ -3,7 +3,9 @@
 // range-list ports that publish it: "<name>.All" (every range of the main
 // range's group) and "<name>" (the selection itself). The selection observes
 // its ranges and forgets one that is destroyed; it is remembered by log-file
-// path and range display name, so a rebuild of the ranges brings it back.
+// path and, per range, its group, name and stretch of the log, so that a
+// new division of the log brings it back (or to the nearest range, where
+// its own is gone).
 // The Main selection also owns the cursor, the datum and the zoom range
 // (ports "Cursor", "Datum" and "Zoom"), which hang off the main range's
 // start marker and carry out the zoom, pan and cursor steps.
@@ -16,6 +18,7 @@
 #include "core/TextConversion.h"
 #include "core/tstring.h"
 #include "data/markers/RangeList.h"
+#include "dataselect/DSCtrlRangeChoice.h"
 
 class CDSCtrlDataPortColumn;
 class CDSCtrlRangePanel;
@@ -31,7 +34,8 @@ enum DSCtrlPortKind : int { kMainPort = 0, kReferencePort = 1, kOverlayPort = 2 
 
 class CDSCtrlDataPort : public IObserver {
 public:
-    // The selection by log-file path: the display names of its ranges.
+    // The selection by log-file path: the display names of its ranges, as a
+    // session saves it.
     using SavedNames = std::map<tstring, std::vector<tstring>>;
 
     CDSCtrlDataPort(CDSCtrlRangePanel* panel, CDataPortSource* source, const char* name, int kind);
@@ -54,13 +58,13 @@ public:
     void RemoveRange(CDSCtrlSelectionRow* row, CRange* range, bool notify);
     void RemoveRanges(CDSCtrlSelectionRow* row, const std::vector<CRange*>& ranges, bool notify);
     bool Contains(CRange* range) const { return m_selection.Contains(range); }
-    // Rebuilds the selection from the remembered names after the panel
+    // Rebuilds the selection from the remembered ranges after the panel
     // rebuilt its rows. The ports are written by the caller.
     void Reselect();
-    // The remembered names, as saved with the session.
-    const SavedNames& GetSavedNames() const { return m_saved; }
+    // The remembered ranges' names, as saved with the session.
+    SavedNames GetSavedNames() const;
     // The selection of those names in the panel's rows, published.
-    void Restore(SavedNames names);
+    void Restore(const SavedNames& names);
     // Writes the lists (or, with markersOnly, the cursor and the datum) and
     // the zoom into the ports.
     void Notify(bool markersOnly = false);
@@ -117,7 +121,8 @@ private:
     void Changed();
     // Writes the ports and refreshes the column (or the panel).
     void Publish();
-    void Forget(const tstring& key, const tstring& name);
+    void Remember(const tstring& key, CRange* range);
+    void Forget(const tstring& key, const CRange* range);
     void BindHooks(CRLDataPort* port);
 
     CDSCtrlRangePanel* m_panel;   // not owned; the owner
@@ -128,7 +133,7 @@ private:
     std::unique_ptr<CRLDataPort> m_selectionPort;
     CRangeList m_allRanges;
     CRangeList m_selection;                                // observed
-    SavedNames m_saved;                                    // log path -> display names
+    std::map<tstring, std::vector<CDSCtrlRangeChoice>> m_chosen;   // log path -> its chosen ranges
     CDSCtrlDataPortColumn* m_column = nullptr;             // not owned; the panel's
     std::unique_ptr<CMarker> m_cursor, m_datum;            // Main only
     std::unique_ptr<CMarker> m_zoomStart, m_zoomEnd;

@@ -251,9 +251,16 @@ private:
     void SelectFastestIn(const std::vector<CDSCtrlSelectionRow*>& rows);
     void SaveColumnWidths(IChunkWriter* chunk);
     void LoadColumnWidths(IChunkReader* reader);
-    // The loaded selections in the rows, published; true when a Main range
-    // came back.
+    // The loaded selections of the listed logs in the rows, published; true
+    // when a Main range came back.
     bool RestoreLoadedSelections();
+    // The loaded selections of the logs now listed, taken out of those kept:
+    // the selections of logs the session has not opened stay and are saved
+    // again.
+    std::map<int, CDSCtrlDataPort::SavedNames> TakeLoadedSelectionsOfListedLogs();
+    // What the port's selection is saved as: its own with the loaded ones
+    // still kept; a Main or Reference chosen here replaces the loaded one.
+    CDSCtrlDataPort::SavedNames SelectionToSave(const CDSCtrlDataPort& port) const;
     bool HasProfileFlag(DWORD flag) const;
     bool ListHasFocus() const;
     CDelvarSession* Session() const;
@@ -272,7 +279,7 @@ private:
     std::vector<std::unique_ptr<CDSCtrlColumn>> m_columns;   // display order
     std::vector<int> m_widths;                               // one per column
     bool m_autoFit = true;                                   // no widths were loaded
-    std::map<int, CDSCtrlDataPort::SavedNames> m_loadedSelections;   // by port kind, until the logs open
+    std::map<int, CDSCtrlDataPort::SavedNames> m_loadedSelections;   // by port kind, of logs not opened yet
     std::vector<std::unique_ptr<CDSCtrlSelectionRow>> m_rows;   // the most recently added first
     std::unique_ptr<CTreeRowNode> m_root;
     std::vector<CTreeRowNode*> m_items;                      // not owned; one per list item

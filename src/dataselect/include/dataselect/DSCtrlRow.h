@@ -133,18 +133,26 @@ public:
     CRangeGroup* GetRangeGroup() const { return m_group; }
     // Looks the log's range group up again (after the rules replaced it).
     void AttachRangeGroup();
+    // A row of the log lost its range (or the log its range group) to the
+    // rules since the rows were built: they wait to be built again.
+    bool HasLostRanges() const { return m_rangesLost; }
+    void OnRangeLost() { m_rangesLost = true; }
 
 private:
     void DetachRangeGroup();
 
     CDSCtrlRangePanel* m_panel;   // not owned
     CDataSource* m_source;        // not owned
+    bool m_rangesLost = false;
 };
 
-// One range without further levels, for example a lap.
+// One range without further levels, for example a lap; or a range that
+// holds none of the ranges its level lists (an outing without laps), listed
+// in their place so that it can still be chosen. Such a stand-in is no lap:
+// it never counts as a trusted one.
 class CDSCtrlSecondaryRow : public CDSCtrlRow {
 public:
-    CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range);
+    CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range, bool standIn = false);
 
     void OnNotify(ISubject* subject, DWORD events) override;
     CDSCtrlSecondaryRow* AsSecondaryRow() override { return this; }
@@ -161,4 +169,5 @@ public:
 
 private:
     bool m_enabled;
+    bool m_standIn;
 };

@@ -37,6 +37,7 @@ class CVxlToolBar;
 class IChunkReader;
 class IChunkWriter;
 class IControlContainer;
+class ITrack;
 
 // Posted to the control's window: wParam kOpenListedFiles opens the oldest
 // list of paths the control has queued;
@@ -90,6 +91,12 @@ public:
     const std::vector<CDataSource*>& GetDataSources() const { return m_dataSources; }
     void AddDataSource(CDataSource* source);
     void RemoveDataSource(CDataSource* source);
+    // An open log whose venue changed moves to the track of its new venue.
+    void FollowVenue(CDataSource* source);
+    // The track an open log was divided by, and how many open logs use a
+    // track; none and 0 outside track sessions.
+    ITrack* GetTrackOf(CDataSource* source) const;
+    int GetTrackUses(ITrack* track) const;
     // Closes one open log file (removes it from the session).
     void CloseDataSource(CDataSource* source);
     void CloseAllDataSources();
@@ -109,8 +116,9 @@ public:
     // preference until a file was opened.
     const tstring& GetLogFolder();
     void SetLogFolder(const tstring& folder) { m_logFolder = folder; }
-    // Log files open when the state was saved, most recent first, until the
-    // start-up opening reopens them.
+    // The saved log files this session has not opened, most recent first:
+    // saved again after the open ones until they are opened here (and, when
+    // the user closes them, gone with them).
     const std::vector<tstring>& GetPreviousFiles() const { return m_previousFiles; }
 
     // The range key shows the active panel's selections (bound again when
@@ -225,7 +233,7 @@ private:
     std::unique_ptr<CTrackWatcher> m_trackWatcher;   // watches the tracks of m_dataSources
     std::deque<std::vector<tstring>> m_pendingOpens;   // lists posted to open, oldest first
     tstring m_logFolder;
-    std::vector<tstring> m_previousFiles;
+    std::vector<tstring> m_previousFiles;   // never one of m_dataSources
     bool m_selectFastestOnLoad = true;
     bool m_defaultShowDisabled = false;
     std::vector<std::unique_ptr<CDSCtrlFilter>> m_filters;

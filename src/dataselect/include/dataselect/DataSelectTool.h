@@ -48,6 +48,7 @@ public:
     void Save(IChunkWriter* writer) override;
     void PostStartupOpening() override;
     void RefreshPanels() override;
+    void OnDetailsChanged(CDataSource* source) override;
     void SetCursorMarkers(CMarker* cursor, CMarker* datum) override;
     void StepView(DataViewStep step) override;
     void MoveCursor(int steps) override;

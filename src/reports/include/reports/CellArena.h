@@ -24,12 +24,20 @@ public:
     // Keeps what there is room for; the rest goes back to the heap.
     void Give(std::vector<Block>& blocks);
 
-private:
+    size_t GetKeptCount() const { return m_blocks.size(); }
+
     // 64 MB of 64 KB blocks: two reports of a few hundred thousand cells and
     // ranges (one shown, the next being made).
-    static constexpr size_t kKept = 64 * 1024 * 1024 / (64 * 1024);
+    static constexpr size_t kKeptAtLeast = 64 * 1024 * 1024 / (64 * 1024);
 
+private:
+    // Kept and lent blocks together stay within the most that were lent at
+    // once (or kKeptAtLeast): as many as a report shown and the next being
+    // made took, whatever their size, so that neither a large report nor
+    // the one after it starts in fresh pages, and no more than that.
     std::vector<Block> m_blocks;
+    size_t m_lent = 0;
+    size_t m_mostLent = 0;
 };
 
 class CCellArena {

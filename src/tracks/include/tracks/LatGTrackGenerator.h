@@ -35,7 +35,11 @@ public:
     bool GetDetectTrackType() const { return m_detectType; }
     void SetDetectTrackType(bool detect) { m_detectType = detect; }
 
-    // The corner threshold: 40 % of the lap's peak lateral acceleration.
+    // The corner threshold the settings give for a lap of that peak lateral
+    // acceleration: their share of it, or their absolute threshold.
+    float ProposedThreshold(float peak) const;
+    // The corner threshold proposed for the lap's peak, as the section
+    // generation dialog proposes it.
     void SetThresholdFromPeak(CRange* range);
 
     bool GetCalculateLength() const;

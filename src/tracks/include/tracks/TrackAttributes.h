@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/chunks/ChunkSettings.h"
 #include "core/tstring.h"
-#include "interfaces/chunks/IChunkReader.h"
-#include "interfaces/chunks/IChunkWriter.h"
 
 class CTrack;
 
@@ -31,15 +30,14 @@ protected:
     CTrack* m_owner;   // not owned
 };
 
-// Chunk reads and writes of the value kinds.
+// Chunk reads of the value kinds, but an empty text counts as missing: a
+// track keeps its name.
+template <class T>
+bool ReadAttributeValue(IChunkReader* reader, const char* key, T& value)
+{
+    return ReadChunkValue(reader, key, value);
+}
 bool ReadAttributeValue(IChunkReader* reader, const char* key, tstring& value);
-bool ReadAttributeValue(IChunkReader* reader, const char* key, float& value);
-bool ReadAttributeValue(IChunkReader* reader, const char* key, int& value);
-bool ReadAttributeValue(IChunkReader* reader, const char* key, bool& value);
-void WriteAttributeValue(IChunkWriter* writer, const char* key, const tstring& value);
-void WriteAttributeValue(IChunkWriter* writer, const char* key, float value);
-void WriteAttributeValue(IChunkWriter* writer, const char* key, int value);
-void WriteAttributeValue(IChunkWriter* writer, const char* key, bool value);
 
 template <class T>
 class CTrackConcreteAttribute : public CTrackAttribute {
@@ -58,7 +56,7 @@ public:
         T value{};
         if (ReadAttributeValue(reader, key, value)) SetValue(value);
     }
-    void Save(const char* key, IChunkWriter* writer) const override { WriteAttributeValue(writer, key, m_value); }
+    void Save(const char* key, IChunkWriter* writer) const override { WriteChunkValue(writer, key, m_value); }
 
 protected:
     T m_value;

@@ -2,15 +2,16 @@
 // The setup-sheet watcher's sink: on the watcher's thread it brings the
 // setup-sheet cache up to date (a cached sheet whose workbook is gone is
 // deleted, and the setup-sheet script merges every workbook); when anything
-// changed, or the script failed, it posts to its hidden window, and on the UI
-// thread the script's errors reach the log and the profile re-merges the
-// setup sheets.
+// changed, or the script said anything, it posts to its hidden window, and on
+// the UI thread the script's messages reach the log and the profile re-merges
+// the setup sheets.
 
 #include <windows.h>
 
 #include <optional>
 #include <vector>
 
+#include "analysis/setupsheet/ExcelScript.h"
 #include "core/tstring.h"
 #include "core/watcher/VxlFileObserver.h"
 #include "interfaces/window/AppMessages.h"
@@ -31,7 +32,7 @@ public:
     void OnChange() override;
     void Delete() override;
 
-    // True when the cache changed. Touches files only; the script's errors
+    // True when the cache changed. Touches files only; the script's messages
     // wait in the sink until the UI thread takes them.
     bool UpdateCache();
     HWND GetWindow() const { return m_window.Hwnd(); }
@@ -45,6 +46,7 @@ private:
     tstring m_script;   // the setup-sheet script; none merges nothing
     platform::MessageWindow m_window;   // on the UI thread
     std::optional<platform::ScopedComInit> m_com;   // the watcher's thread, from start to stop
-    platform::Lock m_errorsLock;
-    std::vector<tstring> m_errors;   // written on the watcher's thread, taken on the UI thread
+    platform::Lock m_messagesLock;
+    // Written on the watcher's thread, taken on the UI thread.
+    std::vector<CExcelScript::Message> m_messages;
 };

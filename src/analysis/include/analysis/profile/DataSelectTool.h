@@ -7,6 +7,7 @@
 #include <memory>
 
 class CActionHandler;
+class CDataSource;
 class CDelvarSession;
 class CMarker;
 class CProfileDataView;
@@ -71,6 +72,9 @@ public:
     // Whether the fastest lap of a log is selected when it is opened.
     virtual bool GetSelectFastestOnLoad() = 0;
     virtual void SetSelectFastestOnLoad(bool on) = 0;
+    // The log's details changed: a log whose venue changed is divided by
+    // the track of its new venue from now on.
+    virtual void OnDetailsChanged(CDataSource*) {}
 };
 
 using DataSelectToolFactory = std::unique_ptr<IDataSelectTool> (*)(CDelvarSession* session);

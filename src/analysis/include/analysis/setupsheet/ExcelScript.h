@@ -5,7 +5,8 @@
 // watcher's thread); "Launch" opens the workbook for editing (on the UI
 // thread). A run stops at its first failure; what failed (the engine's own
 // error with its line, or the step that could not be taken) is kept as a
-// line for the host's log, which only the UI thread may write to.
+// line for the host's log, which only the UI thread may write to, and so is
+// each part of a workbook the script left out of the cache, with its reason.
 
 #include <activscp.h>
 
@@ -26,10 +27,16 @@ public:
     // Tells every running spreadsheet window first, then runs "Launch".
     void RunLaunch(const tstring& workbook);
 
-    // The lines of what failed since the last call, and the log they belong
-    // in (on the UI thread only).
-    std::vector<tstring> TakeErrors();
-    static void LogErrors(const std::vector<tstring>& errors);
+    // A line for the host's log: an error, or a warning for what the script
+    // left out.
+    struct Message {
+        int level;
+        tstring text;
+    };
+    // The lines since the last call, and the log they belong in (on the UI
+    // thread only).
+    std::vector<Message> TakeMessages();
+    static void LogMessages(const std::vector<Message>& messages);
 
     // Whether "Excel.Application" names a registered class; starts nothing.
     static bool IsExcelInstalled();
@@ -59,6 +66,6 @@ private:
 
     tstring m_scriptPath;
     platform::ComPtr<CComSetupSheetFile> m_file;   // while a function runs
-    std::vector<tstring> m_errors;
+    std::vector<Message> m_messages;
     bool m_scriptErrorReported = false;   // by the engine, during the current run
 };

@@ -20,6 +20,7 @@ public:
     void OnActiveControlChanging(CWorksheet* worksheet, IControl* control) override;
     void OnShowCursorValuesChanged(CWorksheet* worksheet, bool show) override;
     void FillAddMenu(CWorksheet* worksheet, CVxlPopupMenu* menu) override;
+    void OnComponentsLeftOut(CWorksheet* worksheet, const std::vector<tstring>& components) override;
 
 private:
     IWorksheetProfileHooks* Hooks() const;

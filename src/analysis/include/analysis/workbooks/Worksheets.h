@@ -7,14 +7,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/workbooks/WorkbookLoadReport.h"
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "analysis/workbooks/WorkbookSheetOwner.h"
+#include "core/chunks/StoredChunk.h"
 #include "core/notifier/Notifier.h"
 #include "interfaces/notify/SubjectTypes.h"
 
 class CDelvarProfile;
 class CDelvarSession;
 class CWorkbook;
+class CWorksheet;
 class IChunkReader;
 class IChunkWriter;
 
@@ -23,7 +26,8 @@ public:
     static constexpr DWORD kEventListChanged = 0x40001;
     static constexpr DWORD kEventActiveChanged = 0x80001;
     static constexpr DWORD kEventSheetChanged = 0x20001;
-    // The most worksheets a workbook file gives; the rest are not read.
+    // The most worksheets a workbook file gives; the rest are not read (but
+    // kept, as every worksheet that could not be loaded is).
     static constexpr int kMaxWorksheets = 1000;
 
     explicit CWorksheets(CWorkbook* workbook);
@@ -54,6 +58,7 @@ public:
 
     // Names are compared exactly; a name with ":" (it would break component
     // paths) or an empty one is never unique.
+    static bool IsUsableName(const tstring& name);
     bool IsNameUnique(const tstring& name) const;
     tstring MakeUniqueName(const tstring& base) const;
     CWorkbookSheet* FindByName(const tstring& name) const;
@@ -74,8 +79,16 @@ public:
     // any list writes; null when it cannot be read back.
     std::unique_ptr<CWorkbookSheet> CreateCopyOf(CWorkbookSheet* sheet);
 
-    bool Load(IChunkReader* reader);
+    // Adds the worksheets of a "Worksheets" chunk. A worksheet that cannot
+    // be loaded is kept as it was read and saved again after the others, so
+    // that the file does not lose it; the report hears of it.
+    bool Load(IChunkReader* reader, CWorkbookLoadReport& report);
     void Save(IChunkWriter* writer);
+    // Says what the report gathered, naming the workbook.
+    void Tell(const CWorkbookLoadReport& report) const;
+    // A worksheet's load left components out (the list's worksheet owner
+    // passes it on): into the report of the load under way, else said.
+    void OnComponentsLeftOut(CWorksheet* worksheet, const std::vector<tstring>& components);
 
 private:
     void Notify(DWORD events);
@@ -83,6 +96,9 @@ private:
     // they are in the list.
     void Attach(CWorkbookSheet* sheet);
     void Detach(CWorkbookSheet* sheet);
+    // The worksheet of the chunk, or none (the report told why).
+    void LoadSheet(IChunkReader* chunk, CWorkbookLoadReport& report);
+    void KeepUnloaded(IChunkReader* chunk);
 
     // While a file is read the list only grows, so its sheets are kept by
     // name, with the number each base name has reached: finding a sheet and
@@ -98,6 +114,8 @@ private:
     CWorkbookSheet* m_active = nullptr;
     INotifier* m_notifier = nullptr;         // owned
     std::unique_ptr<LoadingNames> m_loadingNames;   // during Load only
+    CWorkbookLoadReport* m_loadReport = nullptr;   // not owned; during Load only
+    std::vector<std::unique_ptr<CStoredChunk>> m_unloaded;   // in file order
 };
 
 // Suspends a subject's deliveries for a scope and restores them after.

@@ -50,6 +50,9 @@ public:
     const tstring& GetCachePath() const { return m_cachePath; }
     // Whether Write replaced the cache file during this object's life.
     bool IsWritten() const { return m_written; }
+    // What the script left out of the cache and why, one line each
+    // ("<workbook>, row <n>: <reason>"), in the order said.
+    const std::vector<tstring>& GetSkipped() const { return m_skipped; }
 
     STDMETHODIMP get_ExcelFileName(BSTR* name) override;
     STDMETHODIMP get_ExcelFileMD5(BSTR* digest) override;
@@ -59,6 +62,7 @@ public:
     // S_OK once every byte is in place; S_FALSE, with the old cache kept,
     // when the file cannot be written.
     STDMETHODIMP Write() override;
+    STDMETHODIMP Skip(long row, BSTR reason) override;
 
 private:
     ~CComSetupSheetFile() override = default;
@@ -68,4 +72,5 @@ private:
     CMD5Digest m_digest;
     bool m_written = false;
     std::vector<platform::ComPtr<CComSetupSheetFileDateTime>> m_dates;
+    std::vector<tstring> m_skipped;
 };

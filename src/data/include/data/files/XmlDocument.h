@@ -18,8 +18,9 @@ public:
     // A new empty document of XML version "1.0".
     bool CreateNew();
     // Parses the file; false (and no document) when it cannot be read or
-    // parsed. No network access, no external entities.
-    bool Load(const std::wstring& path);
+    // parsed, with what was wrong in the error when one is given. No network
+    // access, no external entities.
+    bool Load(const std::wstring& path, std::wstring* error = nullptr);
     // Formatted and indented, UTF-8 ("utf-8" in the declaration); true only
     // when the whole file was written.
     bool Save(const std::wstring& path) const;

@@ -41,7 +41,8 @@ public:
     int GetVersionRead() const { return m_versionRead; }
 
     // Parses the file into the source: everything, or only the layers.
-    // False (nothing changed) when the file is missing, unreadable or too new.
+    // False (nothing changed) when the file is missing, unreadable or too new;
+    // a file there that is not read is said in the log.
     bool Read(bool layersOnly);
     // The folder was listed and holds no such file: reading then looks for
     // none (under Wine each name not found costs a scan of the folder).
@@ -63,6 +64,8 @@ private:
         xmlNodePtr node;   // owned by m_kept
     };
 
+    // Tells the log manager that the file was not read, and why.
+    void SayNotRead(const tstring& reason) const;
     void ReadLayers(xmlNodePtr element);
     bool ReadLayer(xmlNodePtr element, CDataLayer* layer);
     // All groups of the block or none: a marker that cannot be read leaves

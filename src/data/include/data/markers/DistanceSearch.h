@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "data/IDataArray.h"
+#include "data/SampleBlockReader.h"
 
 // The sample position of a distance: the pair of samples it lies between
 // and how far along that pair (0 to 1). A run of samples within 0.0001 of
@@ -22,12 +23,9 @@ struct DistancePosition {
 // Distances closer than this are the same place.
 constexpr float kSameDistanceApart = 0.0001f;
 
-// False when the distance lies below the first sample, beyond the last, or
-// the samples around it do not bracket it.
-bool FindDistancePosition(const float* values, uint32_t count, float distance, DistancePosition& position);
-
-// The same search over samples given by value(index), for samples that are
-// computed rather than stored.
+// The search over samples given by value(index): false when the distance
+// lies below the first sample, beyond the last, or the samples around it do
+// not bracket it.
 template <class Values>
 bool FindDistancePositionOf(const Values& value, uint32_t count, float d, DistancePosition& position)
 {
@@ -77,6 +75,7 @@ bool FindDistancePositionOf(const Values& value, uint32_t count, float d, Distan
     return true;
 }
 
-// The time at which the samples of the array (its buffer given as values)
-// reach the distance, interpolated linearly between sample times.
-bool FindDistanceTime(IDataArray* array, const float* values, uint32_t count, float distance, double& time);
+// The time at which the samples of the array (read by a reader made on it,
+// one sample at a time) reach the distance, interpolated linearly between
+// sample times.
+bool FindDistanceTime(IDataArray* array, const CSampleBlockReader<float>& samples, float distance, double& time);

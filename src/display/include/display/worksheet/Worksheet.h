@@ -57,6 +57,12 @@ public:
     int GetTypeId() override { return kWorksheetTypeId; }
     INotifier* GetNotifier() override;
 
+    // Names read from a file are cut to this many characters (the bound of
+    // workbook names): a longer one buys nothing and costs every list and
+    // tab that shows it.
+    static constexpr size_t kMaxLoadedNameLength = 200;
+    static tstring LoadedName(const tstring& saved);
+
     IWorksheetOwner* GetOwner() const { return m_owner; }
     void SetOwner(IWorksheetOwner* owner) { m_owner = owner; }
     int GetChunkId() const { return kChunkWorksheet; }
@@ -102,6 +108,10 @@ private:
     RECT PlaceAtPoint(IControl* control, const RECT& rect, POINT screenPosition);
     void ConvertPixelRects();
     void KeepUnmadeControl(IChunkReader* reader);
+    // The components of a "Controls" chunk; those whose name a component of
+    // the worksheet already has are left out (and not made), their names
+    // collected.
+    void LoadControls(IChunkReader* list, std::vector<tstring>& leftOut);
     int OnPasteAction(CVxlAction* action);
     int OnUndoDeleteAction(CVxlAction* action);
     int OnEditMenuOpening(INT_PTR, INT_PTR, INT_PTR);

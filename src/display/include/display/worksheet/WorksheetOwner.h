@@ -2,6 +2,8 @@
 // What a worksheet needs of the workbook that owns it and of the session
 // and profile above: the seam through which the analysis session's
 // worksheet list ties worksheets into the session.
+#include <vector>
+
 #include "core/tstring.h"
 
 class CVxlPopupMenu;
@@ -31,6 +33,9 @@ public:
     virtual void OnShowCursorValuesChanged(CWorksheet* worksheet, bool show) = 0;
     // Fills the "&Add" submenu of the worksheet's context menu.
     virtual void FillAddMenu(CWorksheet* worksheet, CVxlPopupMenu* menu) = 0;
+    // Components the worksheet's load left out because a component of the
+    // worksheet already had their name; told once per load.
+    virtual void OnComponentsLeftOut(CWorksheet* worksheet, const std::vector<tstring>& components) = 0;
 
 protected:
     ~IWorksheetOwner() = default;

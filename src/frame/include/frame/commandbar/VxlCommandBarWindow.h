@@ -5,6 +5,9 @@
 // handler, passes menu commands and popup initialisation to the model.
 // Its window is the control's window, which it subclasses.
 
+#include <functional>
+#include <utility>
+
 #include "frame/commandbar/VxlCommandBarImpl.h"
 #include "interfaces/host/IVxlCommandBar.h"
 #include "interfaces/window/AppMessages.h"
@@ -30,8 +33,9 @@ public:
     IMenuHandler* GetMenuHandler() override { return this; }
 
     void CreateHwnd() override;
-    // One button's width times the number of buttons, by the button height;
-    // at least DefaultCX x DefaultCY.
+    // One button's width times the number of buttons, or the width of all
+    // buttons when that is more, by the button height; at least DefaultCX x
+    // DefaultCY.
     void CalcDefaultSize() override;
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
@@ -57,8 +61,12 @@ public:
 
     CVxlCommandBarImpl* GetControl() const { return m_control; }
     void Refresh();
+    // Called after each refresh: the buttons, and so the preferred size, may
+    // have changed.
+    void SetRefreshedHandler(std::function<void()> handler) { m_refreshed = std::move(handler); }
 
 private:
     std::unique_ptr<CVxlMenuBar> m_menuBar;
+    std::function<void()> m_refreshed;
     CVxlCommandBarImpl* m_control = nullptr;  // owned
 };

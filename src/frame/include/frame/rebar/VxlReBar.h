@@ -35,6 +35,11 @@ public:
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
+    // Repaints the bands and every window in them: the control moves its
+    // band windows with their old pixels and leaves rows it uncovers
+    // unpainted.
+    void RepaintBands();
+
 private:
     // An empty, hidden band at the end of the control.
     void InsertEmptyBand();

@@ -28,6 +28,8 @@ public:
 
     explicit aflibFFT(IProgress* progress = nullptr); // not owned
     virtual ~aflibFFT();
+    // A kept transform hears the progress of the spectrum it now computes.
+    void SetProgress(IProgress* progress) { m_progress = progress; } // not owned
     aflibFFT(const aflibFFT&) = delete;
     aflibFFT& operator=(const aflibFFT&) = delete;
 

@@ -7,8 +7,7 @@
 #include <functional>
 #include <utility>
 
-class IChunkReader;
-class IChunkWriter;
+#include "core/chunks/ChunkSettings.h"
 
 class CHistoSettings {
 public:
@@ -61,6 +60,9 @@ public:
     void UseOldFileDefaults();
 
 private:
+    // The stored keys, in the order files have them.
+    static const ChunkSetting<CHistoSettings> s_keys[];
+
     template <class T>
     void Set(T& setting, T value)
     {

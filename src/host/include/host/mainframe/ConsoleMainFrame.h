@@ -216,6 +216,9 @@ private:
     void CreateActions();
     void CreateBars();
     void BuildMenus();
+    // Sizes the menu band to the command bar's buttons and gives it the rest of
+    // its row.
+    void FitMenuBand();
     void BuildProjectToolBar();
     void LayOutStatusPanes();
     void LogVersionLines();

@@ -106,6 +106,7 @@ private:
     bool OnThreadMessage(MSG& message);
     bool OnMenuLoopMessage(const MSG& message);
     void ConvertToOwnerDraw(HMENU menu);
+    void ChooseFirstEnabledItem(HMENU menu);
     void RestoreOwnerDraw();
     int DoTrackPopupMenu(HMENU menu, UINT flags, int x, int y, TPMPARAMS* exclude);
     void SwitchTo(int index, bool byKeyboard);
@@ -135,6 +136,8 @@ private:
     HMENU m_topPopup = nullptr;     // not owned
     HMENU m_currentMenu = nullptr;  // not owned
     bool m_selectedIsPopup = false;
+    // Opened from the keyboard: the first item that can run is chosen.
+    bool m_choosingFirstEnabled = false;
     int m_pendingNext = -1;
     bool m_pendingByKeyboard = false;
     bool m_escaped = false;

@@ -188,6 +188,7 @@ private:
     void TrackDrag(POINT point);
     void EndDrag();
     void Renumber();
+    void PlaceWindows();
 
     HWND m_client = nullptr;      // not owned
     HWND m_toolBar = nullptr;     // not owned
@@ -197,6 +198,10 @@ private:
     DockingWindowCore* m_slidOut = nullptr;   // not owned
     bool m_slidOutHadFocus = false;   // the focus has been inside the slid-out pane
     RECT m_inner{};   // the area inside the tab strips
+    // A layout asked for while windows are being placed (a bar that the
+    // placing made higher or lower) runs once the placing is done.
+    bool m_placing = false;
+    bool m_placeAgain = false;
     DockLayoutResult m_layout;
     Drag m_drag;
     DWORD m_style = 0;

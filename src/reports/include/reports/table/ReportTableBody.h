@@ -34,7 +34,7 @@ public:
     POINT GetOffset() const { return m_scroll.GetOffset(); }
     void ScrollTo(POINT offset) { m_scroll.ScrollTo(offset); }
     void SetOnScroll(std::function<void(POINT, POINT)> follow) { m_scroll.onScroll = std::move(follow); }
-    void PaintContent(HDC dc, const RECT* clip, int output);
+    void PaintContent(HDC dc, const RECT* clip, int output) override;
 
     TableMouseEvent mouse;
 

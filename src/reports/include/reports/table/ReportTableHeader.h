@@ -30,7 +30,7 @@ public:
     int GetOrientation() const { return m_orientation; }
     SIZE GetDefaultSize() const;
     // Paints the cells in content coordinates.
-    void PaintContent(HDC dc, const RECT* clip, int output);
+    void PaintContent(HDC dc, const RECT* clip, int output) override;
 
     TableMouseEvent mouse;
 

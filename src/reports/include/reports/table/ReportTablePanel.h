@@ -28,7 +28,15 @@ public:
     void SetDirty() { m_dirty = true; }
     void ClearDirty() { m_dirty = false; }
 
+    // The panel's cells from the content's origin, only those the clip meets
+    // when there is one.
+    virtual void PaintContent(HDC dc, const RECT* clip, int output) = 0;
+
 protected:
+    // WM_PAINT, into the DC it brings when it brings one, and WM_PRINTCLIENT:
+    // the content scrolled to the offset, over the client area.
+    void PaintScrolled(HWND hwnd, UINT message, WPARAM wParam, POINT offset);
+
     CVxlReportTable* m_table;   // not owned
     CReportTableGrid m_grid;
     bool m_dirty = true;

@@ -6,8 +6,7 @@
 #include <functional>
 #include <utility>
 
-class IChunkReader;
-class IChunkWriter;
+#include "core/chunks/ChunkSettings.h"
 
 namespace scatter {
 // Line and point modes.
@@ -92,8 +91,11 @@ private:
         setting = value;
         m_changed(effect);
     }
-    void LoadScale(IChunkReader* reader, Axis axis, const char* modeKey, const char* minKey, const char* maxKey);
-    void SaveScale(IChunkWriter* writer, Axis axis, const char* modeKey, const char* minKey, const char* maxKey) const;
+    // The stored keys in the order files have them; those of a version-1
+    // trace chunk; those of its axis chunks' scales, by axis.
+    static const ChunkSetting<CPlotSettings> s_keys[];
+    static const ChunkSetting<CPlotSettings> s_oldTraceKeys[];
+    static const ChunkSetting<CPlotSettings> s_oldScaleKeys[3][3];
 
     std::function<void(Effect)> m_changed;
     Scale m_x, m_y, m_z;

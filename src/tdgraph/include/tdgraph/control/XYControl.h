@@ -365,8 +365,13 @@ private:
         explicit CRootGroup(CXYControl* control) : CXYItemGroup(control, tdgraph::kLayerSizerHandle) {}
         void Draw(int, HDC, bool) override {}
         void DrawItems(int pass, HDC dc, bool print) { CXYItemGroup::Draw(pass, dc, print); }
+        bool AddChild(CXYItem* item) override;
         void RemoveChild(CXYItem* item) override;
         void SortChildren() override;
+
+    private:
+        // The hovered item is found again at the next cursor request.
+        void ForgetHover();
     };
     friend class CRootGroup;
 

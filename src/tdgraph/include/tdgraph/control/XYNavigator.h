@@ -111,6 +111,9 @@ public:
 private:
     // A delegated zoom or pan goes to the profile; false when not delegated.
     bool DelegateView(OutingStep step);
+    // The graph takes the focus, so that its view speaks for the worksheet's
+    // zoom.
+    void TakeFocus();
     // The cursor's pixel along the range axis.
     int CursorAxisPixel();
     // A pan step: a twentieth of the axis.

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <list>
+#include <map>
+#include <unordered_map>
 
 class CVxlPopupMenu;
 class CXYControl;
@@ -66,12 +68,16 @@ class CXYItemGroup : public CXYItem {
 public:
     using CXYItem::CXYItem;
     ~CXYItemGroup() override { m_children.clear(); }
+    CXYItemGroup(const CXYItemGroup&) = delete;
+    CXYItemGroup& operator=(const CXYItemGroup&) = delete;
 
     // Children in reverse order: the highest layer first, layer 0 on top.
     void Draw(int pass, HDC dc, bool print) override;
     CXYItem* HitTest(POINT point) override;
     void VisitTree(int depth) override;
 
+    // An item goes where a stable sort would put it, after the children of
+    // its layer and below; the others keep their places.
     virtual bool AddChild(CXYItem* item);
     virtual void RemoveChild(CXYItem* item);
     virtual CXYItem* FindChildAt(POINT point);
@@ -82,5 +88,13 @@ public:
     const std::list<CXYItem*>& GetChildren() const { return m_children; }
 
 private:
+    using Node = std::list<CXYItem*>::iterator;
+    struct Place {
+        Node node;
+        int layer;   // as the child was placed: a layer changed since counts from the next sort
+    };
+
     std::list<CXYItem*> m_children;   // not owned
+    std::unordered_map<const CXYItem*, Place> m_places;
+    std::map<int, Node> m_lastOfLayer;
 };

@@ -3,6 +3,7 @@
 // bars, with the compared lap's bars under the main bar.
 #include <vector>
 
+#include "data/SampleCursor.h"
 #include "tdgraph/traces/XYTrace.h"
 
 class CXYRangeAxis;
@@ -16,6 +17,9 @@ constexpr int kBitComparedRowPitch = kBitRowPitch + kBitComparedGap + kBitBarHei
 // The space above the first row.
 constexpr int kBitTopMargin = 3;
 
+// A bit channel's samples, read where they lie.
+using CBitSamples = CSampleCursor<int32_t>;
+
 // Which blocks of 256 samples hold an "on" sample (valid and not 0) and
 // which an "off" one, so that a search for the next change of state skips
 // the blocks that cannot hold it. Made once per array.
@@ -27,7 +31,7 @@ public:
     bool IsFor(IIntDataArray* data) const { return m_source == data && m_count == data->GetCount(); }
     // The first sample from i on (below stop) whose state is not on; stop
     // when there is none.
-    uint32_t NextChange(const int32_t* values, const BYTE* flags, uint32_t i, uint32_t stop, bool on) const;
+    uint32_t NextChange(CBitSamples& samples, uint32_t i, uint32_t stop, bool on) const;
 
 private:
     IIntDataArray* m_source = nullptr;   // identity only

@@ -139,6 +139,8 @@ private:
     void ToggleCheck(int item, IListViewItem* row);
     LRESULT OnKeyDown(WPARAM key, LPARAM lParam);
     bool WantsKey(const MSG* message);
+    // A default button that cannot be pressed leaves Enter to the dialog.
+    bool DefaultButtonUsable();
     void OfferDefaultButton();
     void FireContextMenu(LPARAM lParam);
     bool OnHeaderNotify(const NMHDR* header, LRESULT& result);

@@ -1,0 +1,43 @@
+#pragma once
+// What a selection remembers of one range it chose, so that the range is
+// found again once the rules have divided its log anew and the range object
+// is another: the range of the same group and name over the same stretch
+// of the log. Where that is gone (a beacon removed, say), the selection
+// moves to the range of the group nearest that stretch. A choice read from
+// a saved session knows only the range's display name until it finds it.
+#include <vector>
+
+#include "core/tstring.h"
+
+class CRange;
+
+class CDSCtrlRangeChoice {
+public:
+    // The range as it is now; the choice stands for it until it goes.
+    explicit CDSCtrlRangeChoice(CRange* range);
+    // A range saved by its display name.
+    explicit CDSCtrlRangeChoice(const tstring& displayName) : m_displayName(displayName) {}
+
+    // The range's display name, as it is now while the range lives.
+    tstring GetDisplayName() const;
+    bool StandsFor(const CRange* range) const { return range && range == m_range; }
+    // The range went: the choice keeps what it knew of it.
+    void Release(const CRange* range);
+    // Of the ranges (one log's), the one this choice stands for now; none
+    // when the log holds no range of its group.
+    CRange* FindIn(const std::vector<CRange*>& ranges) const;
+
+private:
+    // The range of the group nearest the stretch: the one overlapping it
+    // most, else the one with the smallest gap to it.
+    CRange* FindNearest(const std::vector<CRange*>& ranges) const;
+    bool IsOfGroup(const CRange* range) const;
+    double Overlap(const CRange* range) const;
+
+    CRange* m_range = nullptr;   // not owned; the range while it lives
+    tstring m_displayName;
+    tstring m_name;
+    tstring m_group;             // the name of the range's group
+    double m_start = 0, m_end = 0;   // absolute times, microseconds
+    bool m_placed = false;           // name, group and stretch are known
+};

@@ -1,0 +1,286 @@
+// Two time/distance graphs of the installed program over a sample log, one
+// in front of the other, zoomed as a user zooms them: the mouse wheel turned
+// over a graph while the keyboard is elsewhere (in the Data dock, or in the
+// other graph). With the zoom linked (the default), each shows what the
+// other shows, a new Main lap shows the same stretch from its start, and the
+// worksheet's turn to distance shows that stretch's distances. With
+// the front graph's link off, it keeps its own zoom through both and the
+// other stays on the whole lap. What a graph shows is read as the user
+// reads it: its cursor sent to the first and the last sample in view (End,
+// Home) and the Values window's time and distance from the lap's start.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "InstalledProgram.h"
+#include "ModalDialogs.h"
+#include "ScreenPicture.h"
+
+using namespace installed_program;
+
+namespace {
+
+constexpr UINT kNextLap = 13644;
+constexpr UINT kTimeDistance = 13647;
+constexpr UINT kComponentProperties = 6951;
+constexpr const wchar_t* kChannel = L"Engine RPM";
+// The sample logs hold 20.48 samples a second; the cursor lands on a
+// sample, so a stretch is read to within a sample at either end (two, for
+// the rounding of a distance to a time). The car goes at most 80 m a second.
+constexpr double kSampleSeconds = 1 / 20.48;
+constexpr double kTimeSlack = 2 * kSampleSeconds;
+constexpr double kDistanceSlack = 80 * kTimeSlack;
+// The Main lap of the sample log when it opens (its fastest, Lap 7) and
+// the next one are both 64.78 s long.
+constexpr double kLapSeconds = 64.78;
+
+// Where the cursor is in the Main lap, as the Values window shows it.
+struct Place {
+    double time = 0;       // s from the lap's start
+    double distance = 0;   // in the log's distance unit from the lap's start
+};
+
+// The stretch a graph shows: its first and last sample in view.
+struct Shown {
+    Place start, end;
+    double Width() const { return end.time - start.time; }
+};
+
+// "m:ss.fff" in seconds.
+double Seconds(const std::wstring& text)
+{
+    const size_t colon = text.find(L':');
+    if (colon == std::wstring::npos) return NAN;
+    const double minutes = std::wcstod(text.c_str(), nullptr);
+    const double seconds = std::wcstod(text.c_str() + colon + 1, nullptr);
+    return text.find(L'-') == std::wstring::npos ? minutes * 60 + seconds : minutes * 60 - seconds;
+}
+
+// The list of the Values window (beside the worksheet, in its pane).
+HWND ValuesList(const InstalledProgram& program)
+{
+    for (HWND list : Descendants(program.Main(), WC_LISTVIEWW))
+        if (IsWindowVisible(list) && InValuesWindow(list)) return list;
+    return nullptr;
+}
+
+int ValuesRow(const InstalledProgram& program, HWND list, const std::wstring& label)
+{
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row)
+        if (CellText(program.Id(), list, row, 0) == label) return row;
+    return -1;
+}
+
+// The two graphs, the second added in front of the first, each drawing the
+// channel; the Values window shown beside them.
+struct Graphs {
+    HWND back = nullptr, front = nullptr;
+    HWND values = nullptr;
+    // A point of each graph's panes that the other never covers.
+    POINT BackPoint() const
+    {
+        RECT b{}, f{};
+        GetWindowRect(back, &b);
+        GetWindowRect(front, &f);
+        return POINT{(b.left + b.right) / 2, f.bottom + (b.bottom - f.bottom) / 4};
+    }
+    POINT FrontPoint() const
+    {
+        RECT f{};
+        GetWindowRect(front, &f);
+        return POINT{(f.left + f.right) / 2, (f.top + f.bottom) / 2};
+    }
+};
+
+bool Draws(HWND graph)
+{
+    return WaitFor([&] { return ColouredColumnShare(Grab(graph)) > 0.6; }, 20000);
+}
+
+void AddTwoGraphs(InstalledProgram& program, Graphs& graphs)
+{
+    // View > Values Window again: the road closed it.
+    program.Command(kValuesWindow);
+    ASSERT_TRUE(WaitFor([&] { return (graphs.values = ValuesList(program)) != nullptr; })) << "no Values window";
+    graphs.back = AddGraph(program);
+    ASSERT_TRUE(graphs.back) << "no graph";
+    ASSERT_TRUE(AddChannel(program, kChannel));
+    ASSERT_TRUE(Draws(graphs.back)) << "the first graph draws no trace";
+    graphs.front = AddComponent(program, kAddTimeDistanceGraph, {graphs.back});
+    ASSERT_TRUE(graphs.front) << "no second graph";
+    ASSERT_TRUE(AddChannel(program, kChannel));
+    ASSERT_TRUE(Draws(graphs.front)) << "the second graph draws no trace";
+    ASSERT_EQ(WindowFromPoint(graphs.BackPoint()), graphs.back);
+    ASSERT_EQ(WindowFromPoint(graphs.FrontPoint()), graphs.front);
+    // The cursor placed in the middle of the lap by a click in the front
+    // graph (the wheel zooms about it); then a click in the Data dock's list
+    // below its rows takes the keyboard there and chooses nothing.
+    POINT middle = graphs.FrontPoint();
+    ScreenToClient(graphs.front, &middle);
+    modal::ClickAt(graphs.front, middle);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == graphs.front; }));
+    HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
+    HWND laps = data ? VisibleDescendant(data, WC_LISTVIEWW) : nullptr;
+    ASSERT_TRUE(laps) << "no Data dock";
+    RECT client{};
+    GetClientRect(laps, &client);
+    modal::ClickAt(laps, POINT{client.right / 2, client.bottom - 5});
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == laps; })) << "the Data dock did not take the keyboard";
+}
+
+// The graph given the keyboard as a user gives it: a click on it where it
+// shows, else Tab from the graph that has it.
+void Focus(const InstalledProgram& program, HWND graph, POINT point)
+{
+    if (FocusOf(program.Main()) == graph) return;
+    if (WindowFromPoint(point) == graph) {
+        ScreenToClient(graph, &point);
+        modal::ClickAt(graph, point);
+    } else {
+        PostKey(FocusOf(program.Main()), VK_TAB);
+    }
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == graph; })) << "the graph did not take the keyboard";
+}
+
+// Where the key sends the cursor, once the Values window shows it moved.
+Place PlaceAfterKey(const InstalledProgram& program, HWND graph, HWND list, UINT key)
+{
+    const int time = ValuesRow(program, list, L"Time"), distance = ValuesRow(program, list, L"Distance");
+    EXPECT_GE(time, 0);
+    EXPECT_GE(distance, 0);
+    const std::wstring before = CellText(program.Id(), list, time, 1);
+    PostKey(graph, key);
+    WaitFor([&] { return CellText(program.Id(), list, time, 1) != before; }, 5000);
+    return {Seconds(CellText(program.Id(), list, time, 1)),
+            std::wcstod(CellText(program.Id(), list, distance, 1).c_str(), nullptr)};
+}
+
+// End first: the cursor left at the start of one graph's view is never the
+// end of the next one's.
+Shown ShownBy(const InstalledProgram& program, const Graphs& graphs, HWND graph)
+{
+    Focus(program, graph, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint());
+    Shown shown;
+    shown.end = PlaceAfterKey(program, graph, graphs.values, VK_END);
+    shown.start = PlaceAfterKey(program, graph, graphs.values, VK_HOME);
+    return shown;
+}
+
+// Notches of the mouse wheel turned over the point of the graph: the
+// messages the wheel gives the window under the pointer, queued in order
+// before the keys that read the graph afterwards.
+void Wheel(HWND graph, POINT point, int notches)
+{
+    const Picture before = Grab(graph);
+    for (int i = 0; i < notches; ++i)
+        PostMessageW(graph, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(point.x, point.y));
+    EXPECT_TRUE(WaitFor([&] { return Grab(graph).pixels != before.pixels; }, 10000)) << "the wheel changed nothing";
+}
+
+// A command of the frame (queued, as the wheel's messages are), once the
+// graph in front shows its result.
+void CommandShown(const InstalledProgram& program, const Graphs& graphs, UINT command)
+{
+    HWND top = WindowFromPoint(graphs.FrontPoint());
+    const Picture before = Grab(top);
+    program.Command(command);
+    EXPECT_TRUE(WaitFor([&] { return Grab(top).pixels != before.pixels; }, 10000)) << "the graphs did not change";
+}
+
+void ExpectSameStretch(const Shown& shown, const Shown& expected, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(shown.start.time, expected.start.time, kTimeSlack);
+    EXPECT_NEAR(shown.end.time, expected.end.time, kTimeSlack);
+    EXPECT_NEAR(shown.start.distance, expected.start.distance, kDistanceSlack);
+    EXPECT_NEAR(shown.end.distance, expected.end.distance, kDistanceSlack);
+}
+
+void ExpectWholeLap(const Shown& shown, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_GT(shown.Width(), kLapSeconds - kTimeSlack) << shown.start.time << " to " << shown.end.time;
+}
+
+} // namespace
+
+TEST(InstalledProgramLinkedZoom, GraphsFollowEachOthersZoomThroughANewLapAndATurnToDistance)
+{
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        Graphs graphs;
+        ASSERT_NO_FATAL_FAILURE(AddTwoGraphs(program, graphs));
+
+        // Three notches over the front graph: both show its stretch.
+        Wheel(graphs.front, graphs.FrontPoint(), 3);
+        const Shown zoomed = ShownBy(program, graphs, graphs.front);
+        EXPECT_LT(zoomed.Width(), 0.8 * kLapSeconds) << "the wheel did not zoom in";
+        ExpectSameStretch(ShownBy(program, graphs, graphs.back), zoomed, "the graph behind after the wheel");
+
+        // Data > Next: the next lap, the same stretch from its start.
+        CommandShown(program, graphs, kNextLap);
+        const Shown next = ShownBy(program, graphs, graphs.back);
+        EXPECT_NEAR(next.start.time, zoomed.start.time, kTimeSlack) << "the new lap's stretch moved";
+        EXPECT_NEAR(next.end.time, zoomed.end.time, kTimeSlack) << "the new lap's stretch moved";
+        ExpectSameStretch(ShownBy(program, graphs, graphs.front), next, "the front graph on the new lap");
+
+        // Two notches over the graph behind, where it shows below the other,
+        // which has the keyboard.
+        Wheel(graphs.back, graphs.BackPoint(), 2);
+        const Shown again = ShownBy(program, graphs, graphs.back);
+        EXPECT_LT(again.Width(), 0.8 * next.Width()) << "the wheel did not zoom in";
+        ExpectSameStretch(ShownBy(program, graphs, graphs.front), again, "the front graph after the wheel");
+
+        // Data > Time/Distance: the stretch's distances, its ends on the
+        // same samples.
+        CommandShown(program, graphs, kTimeDistance);
+        ExpectSameStretch(ShownBy(program, graphs, graphs.back), again, "the graph behind in distance");
+        ExpectSameStretch(ShownBy(program, graphs, graphs.front), again, "the front graph in distance");
+    });
+}
+
+TEST(InstalledProgramLinkedZoom, AGraphWhoseZoomIsNotLinkedKeepsItsOwnThroughANewLapAndATurnToDistance)
+{
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        Graphs graphs;
+        ASSERT_NO_FATAL_FAILURE(AddTwoGraphs(program, graphs));
+        // F5 on the front graph: on its Display page (Ctrl+Tab from the
+        // Channels page) "Zoom linked globally" cleared, then OK.
+        program.Command(kComponentProperties);
+        HWND properties = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            return (properties = TopWindow(program.Id(), L"Time/Distance Graph Properties")) != nullptr;
+        }));
+        ASSERT_TRUE(WaitFor([&] { return modal::HasForeground(properties); }));
+        modal::PressKey(VK_TAB, VK_CONTROL);
+        HWND linked = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            return (linked = VisibleDescendant(properties, L"VxlCheckableButton", L"&Zoom linked globally")) != nullptr;
+        })) << "no zoom link check box";
+        ASSERT_TRUE(modal::Checked(linked)) << "a new graph's zoom is not linked";
+        modal::Click(linked);
+        ASSERT_TRUE(WaitFor([&] { return !modal::Checked(linked); }));
+        modal::Click(VisibleDescendant(properties, L"VxlButton", L"&OK"));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+
+        Wheel(graphs.front, graphs.FrontPoint(), 3);
+        const Shown zoomed = ShownBy(program, graphs, graphs.front);
+        EXPECT_LT(zoomed.Width(), 0.8 * kLapSeconds) << "the wheel did not zoom in";
+        ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind after the wheel");
+
+        CommandShown(program, graphs, kNextLap);
+        ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind on the new lap");
+        const Shown next = ShownBy(program, graphs, graphs.front);
+        EXPECT_NEAR(next.start.time, zoomed.start.time, kTimeSlack) << "the new lap's stretch moved";
+        EXPECT_NEAR(next.end.time, zoomed.end.time, kTimeSlack) << "the new lap's stretch moved";
+
+        CommandShown(program, graphs, kTimeDistance);
+        ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind in distance");
+        ExpectSameStretch(ShownBy(program, graphs, graphs.front), next, "the front graph in distance");
+    });
+}

@@ -1,0 +1,308 @@
+// The installed program given input it used to pass over without a word,
+// as a user gives it: damaged logs whose side file cannot be read, a lap
+// exported as a log and opened again, a setup sheet dated as the program
+// shows dates. Every log opened is something to choose in the Data dock
+// (the status bar then names it as Main's), and what could not be read is
+// said in the Messages window.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "InstalledProgram.h"
+#include "ShownMoments.h"
+#include "TempFolder.h"
+
+using namespace installed_program;
+
+namespace {
+
+constexpr UINT kExportData = 13773;    // Component > Export Data...
+constexpr UINT kSetupSheets = 13564;   // Tools > Setup Sheets...
+// The Laps list's Main swatch column, which reads "M" on the Main row.
+constexpr int kMainColumn = 2;
+const std::wstring kLoggedData = L"C:\\Vexlo\\Logged Data\\";
+
+// Files put beside the sample logs for one test, gone with it: the other
+// roads expect the sample logs alone there.
+class PlacedFiles {
+public:
+    PlacedFiles() = default;
+    PlacedFiles(const PlacedFiles&) = delete;
+    PlacedFiles& operator=(const PlacedFiles&) = delete;
+    ~PlacedFiles()
+    {
+        for (const std::wstring& path : m_paths) DeleteFileW(path.c_str());
+    }
+    // The file's path; with bytes, the file written.
+    std::wstring Place(const std::wstring& name, const std::string* bytes = nullptr)
+    {
+        m_paths.push_back(kLoggedData + name);
+        if (bytes) WriteFileBytes(m_paths.back(), *bytes);
+        return m_paths.back();
+    }
+
+private:
+    std::vector<std::wstring> m_paths;
+};
+
+// Bytes of no format at all, as a damaged disk leaves them.
+std::string NoiseBytes(size_t count)
+{
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+}
+
+// What the program's log manager was told: the text of its Messages window,
+// shown or not.
+std::wstring MessagesText(const InstalledProgram& program)
+{
+    struct Search {
+        DWORD process;
+        std::wstring text;
+    } search{program.Id(), {}};
+    EnumWindows(
+        [](HWND top, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(top, &owner);
+            if (owner != s->process) return TRUE;
+            for (HWND edit : Descendants(top, L"VxlEdit")) {
+                const std::wstring text = TextOf(edit);
+                // The version lines come first.
+                if (text.rfind(L"[Info] : ", 0) == 0) s->text = text;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.text;
+}
+
+bool Said(const InstalledProgram& program, const std::wstring& text)
+{
+    return WaitFor([&] { return MessagesText(program).find(text) != std::wstring::npos; }, 20000);
+}
+
+// The list of the Data dock's Laps panel.
+HWND LapsList(const InstalledProgram& program)
+{
+    HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
+    for (HWND panel : data ? Descendants(data, L"VexloDSCtrlRangePanel", L"Laps") : std::vector<HWND>())
+        if (HWND list = FindWindowExW(panel, nullptr, WC_LISTVIEWW, nullptr)) return list;
+    return nullptr;
+}
+
+std::vector<std::wstring> Rows(const InstalledProgram& program, HWND list)
+{
+    std::vector<std::wstring> rows;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) rows.push_back(CellText(program.Id(), list, i, 0));
+    return rows;
+}
+
+// The row chosen from the keyboard: the list given the focus, Home and Down
+// to the row, and M to make it Main. True once the row's Main swatch shows
+// it in Main.
+bool ChooseAsMain(const InstalledProgram& program, HWND list, int row)
+{
+    // Another process's window takes the focus from the thread it belongs
+    // to: this thread shares that thread's input state meanwhile.
+    const DWORD owner = GetWindowThreadProcessId(list, nullptr);
+    if (!AttachThreadInput(GetCurrentThreadId(), owner, TRUE)) return false;
+    SetFocus(list);
+    AttachThreadInput(GetCurrentThreadId(), owner, FALSE);
+    if (!WaitFor([&] { return FocusOf(list) == list; }, 10000)) return false;
+    PostKey(list, VK_HOME);
+    for (int i = 0; i < row; ++i) PostKey(list, VK_DOWN);
+    if (!WaitFor([&] { return SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == row; },
+                 10000))
+        return false;
+    PostKey(list, 'M');
+    return WaitFor([&] { return CellText(program.Id(), list, row, kMainColumn) == L"M"; }, 10000);
+}
+
+// Which of the files the status bar names as Main's log; empty for none.
+std::wstring MainLog(const InstalledProgram& program, const std::vector<std::wstring>& files)
+{
+    HWND bar = VisibleDescendant(program.Main(), L"VxlStatusBar");
+    for (const std::wstring& file : files)
+        if (bar && StatusNames(program.Id(), bar, file)) return file;
+    return {};
+}
+
+// The message box of that caption (over the dialog of the same caption, if
+// given), answered with OK; its text, or empty when none came.
+std::wstring AnswerMessageBox(const InstalledProgram& program, const std::wstring& caption, HWND dialog = nullptr)
+{
+    HWND box = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND window : TopWindows(program.Id()))
+                if (window != dialog && ClassOf(window) == L"#32770" && TextOf(window) == caption) box = window;
+            return box != nullptr;
+        },
+        20000);
+    if (!box) return {};
+    std::wstring text;
+    for (HWND label : Descendants(box, L"Static")) text += TextOf(label);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(box); });
+    return text;
+}
+
+} // namespace
+
+// Copies of the first practice log, each damaged as logs get damaged, with
+// a side file of noise or none: each opens (a cut one after saying so) as an
+// outing the user chooses as Main, and each side file that cannot be read is
+// named in the Messages window with what was wrong.
+TEST(InstalledProgramInput, DamagedLogsWithoutAReadableSideFileAreOutingsToChoose)
+{
+    const std::string log = ReadFileBytes(InstalledFile(L"Sample Logs\\Brandmoor Practice 1.ld"));
+    ASSERT_FALSE(log.empty());
+    std::string noisy = log;
+    // The channel records lie in the file's first few kilobytes: the noise
+    // falls on the samples only.
+    for (size_t i = noisy.size() / 4; i < noisy.size(); i += 101) noisy[i] = static_cast<char>(~noisy[i]);
+    const std::string noise = NoiseBytes(1499);
+    const struct {
+        const wchar_t* name;
+        std::string log;
+        const std::string* sideFile;   // none when the log has none
+        bool cut;
+    } damaged[] = {
+        {L"Zz Unread Side File", log, &noise, false},
+        {L"Zz Noisy", noisy, nullptr, false},
+        {L"Zz Cut", log.substr(0, log.size() / 2), &noise, true},
+    };
+    PlacedFiles placed;
+    std::vector<std::wstring> files;
+    for (const auto& d : damaged) {
+        files.push_back(std::wstring(d.name) + L".ld");
+        placed.Place(files.back(), &d.log);
+        if (d.sideFile) placed.Place(std::wstring(d.name) + L".ldx", d.sideFile);
+    }
+    InNewProject(kRoads[0], [&](InstalledProgram& program, const std::wstring&) {
+        HWND list = LapsList(program);
+        ASSERT_TRUE(list) << "no Laps panel";
+        for (size_t i = 0; i < std::size(damaged); ++i) {
+            const auto& d = damaged[i];
+            SCOPED_TRACE(d.name);
+            ASSERT_TRUE(OpenLog(program, files[i])) << "not opened";
+            if (d.cut) {
+                EXPECT_NE(AnswerMessageBox(program, L"Open Log File").find(L"is cut short"), std::wstring::npos);
+            }
+            // Under the logs' one outing heading, an outing row each.
+            EXPECT_TRUE(WaitFor([&] { return Rows(program, list).size() == 2 + i; }, 20000))
+                << "the log shows nowhere to choose";
+            if (d.sideFile) {
+                EXPECT_TRUE(Said(program, kLoggedData + files[i] + L": The file \"" + kLoggedData + d.name +
+                                              L".ldx\" is not a readable XML document (line 1): "))
+                    << "the side file that could not be read is not named";
+            }
+        }
+        const std::vector<std::wstring> rows = Rows(program, list);
+        ASSERT_EQ(rows.size(), 1 + std::size(damaged));
+        std::set<std::wstring> chosen;
+        for (int row = 1; row < static_cast<int>(rows.size()); ++row) {
+            EXPECT_EQ(rows[row], L"Outing 1");
+            EXPECT_TRUE(ChooseAsMain(program, list, row)) << "row " << row << " cannot be Main";
+            chosen.insert(MainLog(program, files));
+        }
+        EXPECT_EQ(chosen, std::set<std::wstring>(files.begin(), files.end())) << "not every damaged log could be Main";
+    });
+}
+
+// Component > Export Data... of a graph over the sample log's Main lap,
+// Current Range as a Vexlo log file: the exported lap, opened again beside
+// its log, is an outing the user chooses as Main.
+TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
+{
+    PlacedFiles placed;
+    const std::wstring exported = placed.Place(L"Zz Exported Lap.ld");
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        ASSERT_TRUE(AddGraph(program)) << "no graph";
+        ASSERT_TRUE(AddChannel(program, kRoads[0].channel));
+        ASSERT_TRUE(DrawsTrace(program));
+        program.Command(kExportData);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Time/Distance Data Export")) != nullptr; }));
+        HWND currentRange = nullptr;
+        for (HWND option : Descendants(dialog, L"VxlCheckableButton"))
+            if (TextOf(option).rfind(L"&Current Range (Lap ", 0) == 0) currentRange = option;
+        ASSERT_TRUE(currentRange) << "no Current Range naming the Main lap";
+        SendMessageW(currentRange, BM_CLICK, 0, 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        HWND save = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (save = TopWindow(program.Id(), L"Save As")) != nullptr; }));
+        const std::vector<HWND> name = Descendants(save, L"Edit");
+        ASSERT_FALSE(name.empty());
+        SendMessageW(name.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(exported.c_str()));
+        PostMessageW(save, WM_COMMAND, IDOK, 0);
+        EXPECT_NE(AnswerMessageBox(program, L"Time/Distance Data Export", dialog).find(L"exported to"), std::wstring::npos);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+
+        HWND list = LapsList(program);
+        ASSERT_TRUE(list);
+        const size_t before = Rows(program, list).size();
+        ASSERT_TRUE(OpenLog(program, L"Zz Exported Lap.ld"));
+        // The sample log lists laps only; the lap exported has none.
+        int outing = -1;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::vector<std::wstring> rows = Rows(program, list);
+                outing = static_cast<int>(std::find(rows.begin(), rows.end(), L"Outing 1") - rows.begin());
+                return rows.size() == before + 1 && outing < static_cast<int>(rows.size());
+            },
+            20000))
+            << "the exported lap shows nowhere to choose";
+        ASSERT_TRUE(ChooseAsMain(program, list, outing)) << "the exported lap cannot be Main";
+        EXPECT_EQ(MainLog(program, {L"Zz Exported Lap.ld"}), L"Zz Exported Lap.ld");
+    });
+}
+
+// A setup sheet for the sample log's car in the project, its first row dated
+// as the program shows the log's date, its second not a date at all: the
+// first row's value reaches the log (Tools > Setup Sheets... lists it), and
+// the second is said in the Messages window with its row and why.
+TEST(InstalledProgramInput, ASetupSheetRowDatedAsTheProgramShowsDatesIsTakenAndAnUnreadableOneIsSaid)
+{
+    InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring& project) {
+        // The practice session began at 10:05 on 14 May 2023.
+        const std::wstring sheet = ProjectsFolder() + L"\\" + project + L"\\Setup Sheets\\Vexlo GT4.xls";
+        const std::wstring text = L"Date\tTime\tWing|deg|1\r\n" + ShownDate(2023, 5, 14) + L"\t" + ShownTime(9, 0) +
+                                  L"\t4.5\r\n"
+                                  L"tbd\t9:30\t7\r\n";
+        std::string bytes = "\xFF\xFE";
+        bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+        WriteFileBytes(sheet, bytes);
+
+        EXPECT_TRUE(Said(program, sheet + L", row 3: the date \"tbd\" is not a date as " + ShownDate(2023, 5, 14) +
+                                      L" or 2023-05-14; the row is left out."))
+            << "the row that could not be read is not said";
+        program.Command(kSetupSheets);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Setup Sheets")) != nullptr; }));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                HWND values = VisibleDescendant(dialog, L"VxlListView");
+                const int count = values ? static_cast<int>(SendMessageW(values, LVM_GETITEMCOUNT, 0, 0)) : 0;
+                for (int i = 0; i < count; ++i)
+                    if (CellText(program.Id(), values, i, 0) == L"Wing")
+                        return CellText(program.Id(), values, i, 1).rfind(L"4.5", 0) == 0;
+                return false;
+            },
+            30000))
+            << "the row dated as the program shows dates was not taken";
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    });
+}
