@@ -13,6 +13,7 @@
 #include <cwchar>
 
 #include "ProgramWindows.h"
+#include "WindowOrder.h"
 
 namespace {
 
@@ -42,13 +43,6 @@ bool HasModule(DWORD process, const wchar_t* name)
     return found;
 }
 
-bool InFrontOf(HWND front, HWND behind)
-{
-    for (HWND next = GetWindow(front, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
-        if (next == behind) return true;
-    return false;
-}
-
 int Failed(const char* step)
 {
     fprintf(stderr, "%s\n", step);
@@ -68,11 +62,9 @@ int main()
     HWND wizard = nullptr;
     if (!WaitFor([&] { return (wizard = TopWindow(process, kWizardCaption)) != nullptr; }))
         return Failed("the new-project wizard of the first start did not show");
-    // What was sent to the program's thread before these is served first.
-    for (int round = 0; round < 2; ++round)
-        SendMessageTimeoutW(wizard, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    modal::ServeWhatWaited(wizard);
     if (IsWindowEnabled(frame)) return Failed("the wizard leaves the frame enabled");
-    if (!InFrontOf(wizard, frame)) return Failed("the wizard is behind the frame it disables");
+    if (!modal::InFrontOf(wizard, frame)) return Failed("the wizard is behind the frame it disables");
 
     PostMessageW(wizard, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     if (!WaitFor([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); }))
