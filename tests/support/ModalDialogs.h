@@ -336,14 +336,16 @@ inline std::vector<HWND> ShownWindowsOf(DWORD thread)
 
 // Ends the menus, dialogs and message boxes the thread shows beyond those it
 // showed before, innermost first (a dialog under another is disabled), until
-// the thread has returned or none is left: the modal loops a failed answer
-// left open would otherwise wait on it for good.
+// the thread has returned (forty seconds at most): the modal loops a failed
+// answer left open would otherwise wait on it for good.
 inline void EndModalLoopsLeftOpen(DWORD thread, const std::vector<HWND>& before, const std::function<bool()>& returned)
 {
-    constexpr int kRounds = 20;
+    constexpr ULONGLONG kLongestMs = 40000;
     constexpr int kRoundMs = 2000;
+    constexpr DWORD kLookAgainMs = 50;
+    const ULONGLONG end = ::GetTickCount64() + kLongestMs;
     std::vector<HWND> cancelled;
-    for (int round = 0; round < kRounds && !returned(); ++round) {
+    while (!returned() && ::GetTickCount64() < end) {
         std::vector<HWND> menus, inner, outer;
         for (HWND window : ShownWindowsOf(thread)) {
             if (std::find(before.begin(), before.end(), window) != before.end()) continue;
@@ -354,7 +356,12 @@ inline void EndModalLoopsLeftOpen(DWORD thread, const std::vector<HWND>& before,
                 (::IsWindowEnabled(window) ? inner : outer).push_back(window);
         }
         std::vector<HWND> ending = !menus.empty() ? menus : !inner.empty() ? inner : outer;
-        if (ending.empty()) return;
+        if (ending.empty()) {
+            // A dialog whose first act was a box over it shows only once the
+            // box has gone: the thread may not be back yet for that reason.
+            ::Sleep(kLookAgainMs);
+            continue;
+        }
         if (!menus.empty()) {
             ::EndMenu();
         } else {
