@@ -44,6 +44,8 @@ public:
     // The file's path; with bytes, the file written.
     std::wstring Place(const std::wstring& name, const std::string* bytes = nullptr)
     {
+        // A fresh prefix has no logs folder until the sample logs are placed.
+        PlaceSampleLogs();
         m_paths.push_back(kLoggedData + name);
         if (bytes) WriteFileBytes(m_paths.back(), *bytes);
         return m_paths.back();

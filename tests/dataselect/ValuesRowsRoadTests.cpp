@@ -289,9 +289,7 @@ TEST_F(ValuesRowsRoad, DisplayUnitsReferenceColourAndTheChannelMenu)
         chosen = target > 0;
     });
     const POINT at = ScreenOf(list, POINT{label.left + 30, (label.top + label.bottom) / 2});
-    SendMouse(at);
-    SendMouse(at, MOUSEEVENTF_RIGHTDOWN);
-    SendMouse(at, MOUSEEVENTF_RIGHTUP);
+    RightClickAt(at);
     PumpUntil([&] { return chosen; }, 10000);
     user.join();
     ASSERT_GE(items.size(), 5u) << "no channel menu";
@@ -456,9 +454,7 @@ TEST_F(ValuesRowsRoad, TheTrackPaneMenuOffersTheGraphsPropertiesAndTheTrackEdito
     RECT pane{};
     GetClientRect(track, &pane);
     const POINT at = ScreenOf(track, POINT{pane.right / 2, pane.bottom / 2});
-    SendMouse(at);
-    SendMouse(at, MOUSEEVENTF_RIGHTDOWN);
-    SendMouse(at, MOUSEEVENTF_RIGHTUP);
+    RightClickAt(at);
     PumpUntil([&] { return properties.Done(); }, 10000);
     user.join();
     EXPECT_EQ((std::vector<std::wstring>{L"&Properties...", L"Trac&k Editor..."}), items);

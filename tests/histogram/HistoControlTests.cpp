@@ -15,6 +15,7 @@
 #include "ChunkLoad.h"
 #include "Installation.h"
 #include "ModalDialogs.h"
+#include "RealInput.h"
 #include "TempFolder.h"
 #include "WrittenValues.h"
 #include "core/SafeFile.h"
@@ -438,8 +439,7 @@ TEST_F(HistoPlot, TheColourLegendsMenuHidesAllBands)
         modal::PressKey(VK_DOWN);
         modal::PressKey(VK_RETURN);
     });
-    INPUT click[3] = {modal::MouseAt(at), modal::MouseAt(at, MOUSEEVENTF_RIGHTDOWN), modal::MouseAt(at, MOUSEEVENTF_RIGHTUP)};
-    ::SendInput(3, click, sizeof(INPUT));
+    RightClickAt(at);
     ASSERT_TRUE(user.Finish());
     EXPECT_EQ(L"shown", menu);
     EXPECT_TRUE(PumpUntil([&] {

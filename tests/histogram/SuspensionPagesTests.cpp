@@ -233,6 +233,8 @@ TEST_F(SuspensionPages, ABinWidthOfZeroIsRefusedCancelKeepsAllAndUncheckedGating
 
 TEST_F(SuspensionPages, TheDisplayPageOffersBarsAndLinesOnly)
 {
+    // Hidden, the plot takes up the change at no paint before it is read.
+    ::ShowWindow(plot->GetWindow(), SW_HIDE);
     bool noTable = false;
     const int result = Run([&](HWND dialog) {
         PressKey(VK_TAB, VK_CONTROL);   // the Display page

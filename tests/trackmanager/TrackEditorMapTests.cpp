@@ -103,9 +103,7 @@ struct MenuAnswer {
 void RightClickAt(HWND window, POINT client)
 {
     ::ClientToScreen(window, &client);
-    INPUT inputs[3] = {modal::MouseAt(client), modal::MouseAt(client, MOUSEEVENTF_RIGHTDOWN),
-                       modal::MouseAt(client, MOUSEEVENTF_RIGHTUP)};
-    ::SendInput(3, inputs, sizeof(INPUT));
+    ::RightClickAt(client);
 }
 
 HTREEITEM ItemOf(HWND tree, const std::wstring& text)

@@ -1,16 +1,18 @@
 #include "histogram/fft/FFTWorkspace.h"
 
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/SrwLocks.h"
 
 namespace {
 
 // The idle workspaces, the most recently used last.
 using KeptList = std::vector<std::unique_ptr<CFFTWorkspace>>;
 
-std::mutex g_keptLock;
+// A lock without a destructor: the library frees the list at its end.
+constinit SRWLOCK g_keptLock = SRWLOCK_INIT;
 KeptList* g_kept = nullptr; // made on first use, freed by ReleaseKeptFFTWorkspaces
 
 size_t KeptBytes(const KeptList& kept)
@@ -39,7 +41,7 @@ size_t CFFTWorkspace::GetBytes() const
 CFFTWorkspaceLease::CFFTWorkspaceLease(unsigned points)
 {
     {
-        std::lock_guard<std::mutex> lock(g_keptLock);
+        platform::ExclusiveLock lock(g_keptLock);
         if (g_kept) {
             for (auto it = g_kept->rbegin(); it != g_kept->rend(); ++it) {
                 if ((*it)->GetPoints() != points) continue;
@@ -59,7 +61,7 @@ CFFTWorkspaceLease::~CFFTWorkspaceLease()
     m_workspace->GetTransform().SetProgress(nullptr);
     std::unique_ptr<CFFTWorkspace> leaving = std::move(m_workspace);
     KeptList evicted; // freed outside the lock
-    std::lock_guard<std::mutex> lock(g_keptLock);
+    platform::ExclusiveLock lock(g_keptLock);
     if (!g_kept) g_kept = new (std::nothrow) KeptList;
     if (!g_kept) return;
     size_t bytes = KeptBytes(*g_kept) + leaving->GetBytes();
@@ -75,7 +77,7 @@ void ReleaseKeptFFTWorkspaces()
 {
     KeptList* kept = nullptr;
     {
-        std::lock_guard<std::mutex> lock(g_keptLock);
+        platform::ExclusiveLock lock(g_keptLock);
         std::swap(kept, g_kept);
     }
     delete kept;
@@ -83,6 +85,6 @@ void ReleaseKeptFFTWorkspaces()
 
 size_t GetKeptFFTWorkspaceBytes()
 {
-    std::lock_guard<std::mutex> lock(g_keptLock);
+    platform::ExclusiveLock lock(g_keptLock);
     return g_kept ? KeptBytes(*g_kept) : 0;
 }

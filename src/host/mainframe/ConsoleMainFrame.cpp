@@ -14,6 +14,7 @@
 #include "host/plugins/PluginMgr.h"
 #include "core/PluginVersionInfo.h"
 #include "host/print/VxlString.h"
+#include "platform/window/ModalBoxesInFront.h"
 #include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/ProjectButtonBar.h"
@@ -81,8 +82,9 @@ void CConsoleMainFrame::UpdateAutoSave()
 }
 
 CConsoleMainFrame::CConsoleMainFrame(CMainFrameHooks hooks)
-    : CConsoleSettings(m_autoSave), m_hooks(std::move(hooks)), m_versionInfo(std::make_unique<CPluginVersionInfo>()),
-      m_recent(RecentProjectsKeyPath())
+    : CConsoleSettings(m_autoSave), m_hooks(std::move(hooks)),
+      m_modalBoxesInFront(std::make_unique<platform::ModalBoxesInFront>()),
+      m_versionInfo(std::make_unique<CPluginVersionInfo>()), m_recent(RecentProjectsKeyPath())
 {
     GetAppContext()->SetMainFrame(this);
     m_application = platform::MakeComObject<CComApplication>();

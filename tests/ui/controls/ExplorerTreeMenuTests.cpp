@@ -97,8 +97,7 @@ protected:
         ASSERT_TRUE(TreeView_GetItemRect(tree->GetHwnd(), item, &label, TRUE));
         POINT at{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
         ClientToScreen(tree->GetHwnd(), &at);
-        INPUT inputs[3] = {MouseAt(at), MouseAt(at, MOUSEEVENTF_RIGHTDOWN), MouseAt(at, MOUSEEVENTF_RIGHTUP)};
-        SendInput(3, inputs, sizeof(INPUT));
+        RightClickAt(at);
     }
     void Script(const wchar_t* choose)
     {

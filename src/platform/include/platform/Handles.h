@@ -1,7 +1,7 @@
 #pragma once
 // The owners of the kernel handles the libraries hold: files, file
-// mappings and their views, events, threads, processes and mutexes. Each kind
-// is declared once here.
+// mappings and their views, events, threads, processes and mutexes; and of
+// the hooks they set. Each kind is declared once here.
 
 #include <windows.h>
 
@@ -17,6 +17,10 @@ struct MappedViewTraits {
     static bool Free(const void* view) noexcept { return ::UnmapViewOfFile(view) != FALSE; }
 };
 
+struct WindowsHookTraits {
+    static bool Free(HHOOK hook) noexcept { return ::UnhookWindowsHookEx(hook) != FALSE; }
+};
+
 // An open file. CreateFile's INVALID_HANDLE_VALUE is held as no handle.
 class FileHandle : public OwnedHandle<HANDLE, KernelHandleTraits> {
 public:
@@ -29,6 +33,9 @@ using MappingHandle = OwnedHandle<HANDLE, KernelHandleTraits>;
 
 // A mapped view of a file.
 using MappedView = OwnedHandle<const void*, MappedViewTraits>;
+
+// A hook procedure set with SetWindowsHookEx.
+using HookHandle = OwnedHandle<HHOOK, WindowsHookTraits>;
 
 // A handle that CloseHandle frees and that answers null on failure: a
 // thread, a process, a mutex.

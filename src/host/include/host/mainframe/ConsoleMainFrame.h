@@ -38,6 +38,9 @@ class CVxlStatusBar;
 class CVxlToolBar;
 class CVxlMenuItem;
 class IVxlDockWindow;
+namespace platform {
+class ModalBoxesInFront;
+} // namespace platform
 
 class CConsoleMainFrame : public CVxlAppDockFrame,
                           public IConsole,
@@ -243,6 +246,9 @@ private:
     void OnRecentProjectsChanged();
 
     CMainFrameHooks m_hooks;
+    // Every box of the program shows on the frame's thread: none loses the
+    // front to the window it blocks.
+    std::unique_ptr<platform::ModalBoxesInFront> m_modalBoxesInFront;
     std::unique_ptr<CPluginVersionInfo> m_versionInfo;
     platform::ComPtr<CProject> m_project;
     std::unique_ptr<CInUseMarker> m_inUse;   // while a project is current

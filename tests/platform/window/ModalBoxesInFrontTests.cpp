@@ -1,0 +1,142 @@
+// A message box over the window it disables keeps the activation and the
+// front when the system hands that window the activation back, as it does
+// when a window of another thread that the blocked window owns (a progress
+// screen) closes; the user's click on the box then reaches it. A window that
+// no box blocks still takes the activation handed to it.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+
+#include "MessagePump.h"
+#include "ModalDialogs.h"
+#include "RealInput.h"
+#include "WindowOrder.h"
+#include "platform/window/ModalBoxesInFront.h"
+
+namespace {
+
+constexpr const wchar_t* kCaption = L"Modal box test";
+
+// A plain window class of that background that asks nothing of its owner
+// (a static control would, while the owner's thread serves no queue).
+const wchar_t* PlainClass(const wchar_t* name, int stockBrush)
+{
+    WNDCLASSW plain{};
+    plain.lpfnWndProc = ::DefWindowProcW;
+    plain.hInstance = ::GetModuleHandleW(nullptr);
+    plain.hbrBackground = static_cast<HBRUSH>(::GetStockObject(stockBrush));
+    plain.lpszClassName = name;
+    ::RegisterClassW(&plain);
+    return name;
+}
+
+// The window a box blocks: black, so that the screen tells it from a box.
+class BlockedWindow {
+public:
+    BlockedWindow()
+        : m_hWnd(::CreateWindowExW(0, PlainClass(L"ModalBoxesInFront.Blocked", BLACK_BRUSH), L"Blocked window",
+                                   WS_OVERLAPPEDWINDOW, 20, 20, 400, 300, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr))
+    {
+    }
+    ~BlockedWindow() { ::DestroyWindow(m_hWnd); }
+    BlockedWindow(const BlockedWindow&) = delete;
+    BlockedWindow& operator=(const BlockedWindow&) = delete;
+
+    HWND Hwnd() const { return m_hWnd; }
+    // Shown, and the foreground window.
+    bool ShowActive() const
+    {
+        ::ShowWindow(m_hWnd, SW_SHOW);
+        ::SetForegroundWindow(m_hWnd);
+        return PumpUntil([&] { return ::GetForegroundWindow() == m_hWnd; });
+    }
+
+private:
+    HWND m_hWnd;
+};
+
+// The share of the window's client area that the screen shows in the colour.
+double ShareShownIn(HWND window, COLORREF colour)
+{
+    const ScreenPixels shown(window);
+    const int all = shown.Width() * shown.Height();
+    return all ? static_cast<double>(all - shown.CountOtherThan(colour)) / all : 0;
+}
+
+// A window of a thread of its own over part of the host, owned by it, shown
+// (so active) and closed while the host's thread serves no queue: the
+// activation the system hands back to the host waits in that queue.
+void CloseActiveWindowOfAnotherThread(HWND host)
+{
+    std::thread other([host] {
+        HWND screen = ::CreateWindowExW(WS_EX_TOOLWINDOW, PlainClass(L"ModalBoxesInFront.Screen", WHITE_BRUSH),
+                                        L"Working ...", WS_POPUP | WS_BORDER, 100, 120, 300, 120, host, nullptr,
+                                        ::GetModuleHandleW(nullptr), nullptr);
+        ::ShowWindow(screen, SW_SHOW);
+        PumpUntil([&] { return ::GetForegroundWindow() == screen; });
+        ::DestroyWindow(screen);
+    });
+    other.join();
+}
+
+
+// A message box over its window while that window is handed the activation
+// back: the box keeps the activation, stands in front, shows on the screen
+// and takes the user's click, given without first making sure the point is
+// the box's.
+TEST(ModalBoxesInFront, AMessageBoxKeepsTheActivationHandedToTheWindowItBlocks)
+{
+    platform::ModalBoxesInFront guard;
+    BlockedWindow host;
+    ASSERT_TRUE(host.ShowActive());
+    CloseActiveWindowOfAnotherThread(host.Hwnd());
+
+    HWND box = nullptr, foreground = nullptr;
+    bool inFront = false, shown = false, closedByClick = false;
+    std::thread user([&] {
+        modal::WaitUntil([&] { return (box = modal::FindMessageBox(kCaption)) != nullptr; });
+        if (!box) return;
+        modal::ServeWhatWaited(box);
+        foreground = ::GetForegroundWindow();
+        inFront = modal::InFrontOf(box, host.Hwnd());
+        // The screen shows the box's face where the box is, and the order holds.
+        shown = modal::WaitUntil([&] { return ShareShownIn(box, ::GetSysColor(COLOR_BTNFACE)) > 0.5; });
+        inFront = inFront && modal::InFrontOf(box, host.Hwnd());
+        modal::ClickWherever(::GetDlgItem(box, IDOK));
+        closedByClick = modal::WaitGone(box);
+        if (!closedByClick) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const int answer = ::MessageBoxW(host.Hwnd(), L"The box over the window.", kCaption, MB_OK);
+    user.join();
+
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(foreground, box);
+    EXPECT_TRUE(inFront);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closedByClick);
+    EXPECT_EQ(answer, IDOK);
+}
+
+TEST(ModalBoxesInFront, AWindowNoBoxBlocksTakesTheActivationHandedToIt)
+{
+    platform::ModalBoxesInFront guard;
+    BlockedWindow host;
+    ASSERT_TRUE(host.ShowActive());
+
+    CloseActiveWindowOfAnotherThread(host.Hwnd());
+    std::atomic<bool> served{false};
+    std::thread sender([&] {
+        modal::ServeWhatWaited(host.Hwnd());
+        served = true;
+    });
+    PumpUntil([&] { return served.load(); });
+    sender.join();
+    EXPECT_EQ(::GetActiveWindow(), host.Hwnd());
+}
+
+} // namespace
