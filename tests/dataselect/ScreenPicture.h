@@ -29,7 +29,13 @@ inline Picture Grab(HWND window)
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    // Only the part on the screen: a copy reaching past its edges (a
+    // maximised frame's borders) copies nothing at all.
+    const RECT screenRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT shown{};
+    if (IntersectRect(&shown, &rect, &screenRect))
+        BitBlt(memory, shown.left - rect.left, shown.top - rect.top, shown.right - shown.left, shown.bottom - shown.top,
+               screen, shown.left, shown.top, SRCCOPY);
     GdiFlush();
     const auto* words = static_cast<const DWORD*>(bits);
     for (int i = 0; i < picture.width * picture.height; ++i)
@@ -79,30 +85,31 @@ inline double ColouredColumnShare(const Picture& picture)
     return static_cast<double>(coloured) / (to - from);
 }
 
-// The window as the screen shows it, as a PNG file.
-inline bool SavePng(HWND window, const std::wstring& path)
+// A picture as a PNG file.
+inline bool SavePng(const Picture& picture, const std::wstring& path)
 {
+    if (picture.width <= 0 || picture.height <= 0) return false;
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
     bool saved = false;
     {
-        RECT rect{};
-        GetWindowRect(window, &rect);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP picture = CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top);
-        HGDIOBJ old = SelectObject(memory, picture);
-        BitBlt(memory, 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left, rect.top, SRCCOPY);
-        SelectObject(memory, old);
+        std::vector<DWORD> words;
+        words.reserve(picture.pixels.size());
+        for (COLORREF c : picture.pixels)
+            words.push_back(0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+        Gdiplus::Bitmap bitmap(picture.width, picture.height, picture.width * 4, PixelFormat32bppARGB,
+                               reinterpret_cast<BYTE*>(words.data()));
         // {557CF406-1A04-11D3-9A73-0000F81EF32E}: the PNG encoder.
         const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-        Gdiplus::Bitmap bitmap(picture, nullptr);
         saved = bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
-        DeleteObject(picture);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
     }
     Gdiplus::GdiplusShutdown(token);
     return saved;
+}
+
+// The window as the screen shows it, as a PNG file.
+inline bool SavePng(HWND window, const std::wstring& path)
+{
+    return SavePng(Grab(window), path);
 }

@@ -16,6 +16,7 @@
 #include "core/chunks/ChunkClipboard.h"
 #include "display/colors/ColorScheme.h"
 #include "display/window/ControlClipboard.h"
+#include "display/window/ControlMessages.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
@@ -388,12 +389,32 @@ void CCustomControl::SetFocus()
 
 void CCustomControl::SetActive(bool active)
 {
-    if (active && IsActiveControl())
+    m_showsControlBar = active && IsActiveControl();
+    if (m_showsControlBar) {
         MergeMenus();
-    else
+        ShowControlBar();
+    } else {
         UnmergeMenus();
+        HideControlBarLater();
+    }
     AddUpdateFlags(kUpdateActive);
     Invalidate();
+}
+
+// The component made active next puts its own bar in the band straight
+// away; emptying the band first would cost the rebar a row and give it back,
+// and the frame would lay the worksheet out twice.
+void CCustomControl::HideControlBarLater()
+{
+    if (m_window.m_hWnd)
+        m_window.PostMessage(kMsgHideControlBar);
+    else
+        HideControlBar();
+}
+
+void CCustomControl::OnHideControlBarLater()
+{
+    if (!m_showsControlBar) HideControlBar();
 }
 
 bool CCustomControl::IsActiveControl()
@@ -496,14 +517,10 @@ void CCustomControl::UpdateLayout()
         CalcCaptionLayout();
         ClearUpdateFlags(kUpdateWidth | kUpdateHeight | kUpdateCaptionFont);
     }
-    if (m_updateFlags & kUpdateActive) {
-        if (IsActiveControl())
-            ShowControlBar();
-        else
-            HideControlBar();
-        ClearUpdateFlags(kUpdateActive);
-    }
-    ClearUpdateFlags(kUpdateContainer | kUpdateFocus);
+    // The control bar followed the activation when it happened: filling or
+    // emptying the rebar's band from a paint would move the worksheet under
+    // the windows being painted.
+    ClearUpdateFlags(kUpdateActive | kUpdateContainer | kUpdateFocus);
 }
 
 void CCustomControl::CalcCaptionLayout()

@@ -167,7 +167,7 @@ struct CCustomControlMessages {
             {WM_EXITSIZEMOVE, ExitSizeMove}, {WM_KEYDOWN, KeyDown},             {WM_SETFOCUS, SetFocus},
             {WM_KILLFOCUS, KillFocus},       {WM_SHOWWINDOW, ShowWindow},       {WM_SIZE, Size},
             {WM_MOVE, Move},                 {WM_CONTEXTMENU, ContextMenu},     {WM_DRAG_OVER, DragOver},
-            {WM_DRAG_DROP, DragDrop},        {WM_COMMAND, Command},
+            {WM_DRAG_DROP, DragDrop},        {WM_COMMAND, Command},             {kMsgHideControlBar, HideControlBar},
         };
         for (const auto& entry : handlers) {
             if (entry.message == message) return entry.handler;
@@ -400,6 +400,13 @@ struct CCustomControlMessages {
             for (int i = 0; i < drag->count; ++i) control.DropChannelAt(drag->GetItem<CChannel>(i), at);
         }
         result = 1;
+        return true;
+    }
+
+    static bool HideControlBar(CCustomControl& control, WPARAM, LPARAM, LRESULT& result)
+    {
+        control.OnHideControlBarLater();
+        result = 0;
         return true;
     }
 

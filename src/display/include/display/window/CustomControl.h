@@ -209,6 +209,8 @@ private:
     void MarkLayersDirty();
     void RegisterActions();
     void PostToParent(UINT message);
+    void HideControlBarLater();
+    void OnHideControlBarLater();
     int OnControlMenuOpening(INT_PTR, INT_PTR, INT_PTR);
 
     CComponentWindow m_window;
@@ -225,6 +227,7 @@ private:
     std::unique_ptr<CVxlPopupMenu> m_controlMenu, m_editMenu, m_popupMenu;
     CVxlToolBar* m_controlBar = nullptr;   // owned; freed with Delete
     bool m_menusMerged = false;
+    bool m_showsControlBar = false;   // active in an active worksheet: its bar is in the band
     HWND m_tooltip = nullptr;
     bool m_printScaledToFit = true;
     POINT m_dragAnchor{0, 0};

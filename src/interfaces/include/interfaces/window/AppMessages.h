@@ -52,6 +52,9 @@ constexpr UINT kMsgCompletionFocusBack = WM_APP + 0x1E;
 constexpr UINT kMsgOfferDefaultButton = WM_APP + 0x15;
 // A component's Undo Delete: the canvas restores what was deleted last.
 constexpr UINT kMsgUndoDeleteControl = WM_APP + 0x16;
+// A component no longer active takes its tool bar out of the host rebar,
+// unless it has become active again since.
+constexpr UINT kMsgHideControlBar = WM_APP + 0x13;
 // The session window opens the layout editor.
 constexpr UINT kMsgOpenLayoutEditor = WM_APP + 0x17;
 // A tab panel rebuilds its tabs.
@@ -94,7 +97,7 @@ constexpr UINT kAll[] = {kMsgDeliverNotifications, kMsgAcceleratorQuery, kMsgToo
                          kMsgOpenDialogShow,       kMsgAutoHideDocked,   kMsgOpenBarMenu,   WM_DRAG_OVER,
                          WM_DRAG_DROP,             kMsgGraphEvent,       kMsgRunAction,     kMsgSplashBitmap,
                          kMsgApplyRename,          kMsgCompletionAccept, kMsgCompletionFocusBack,
-                         kMsgOpenLayoutEditor,
+                         kMsgOpenLayoutEditor,     kMsgHideControlBar,
                          kMsgRefreshDetails,       kMsgRedrawValues,     kMsgVideoPreviewRefresh};
 
 constexpr bool AllInAppRange()
