@@ -488,9 +488,10 @@ inline void ClickAndFinish(HWND dialog, const wchar_t* label)
 // The times of an answer: how long it may take in all (after it the
 // answering thread waits no more, so that a failed answer ends), and how
 // long the thread under test may take to come back from the modal loops the
-// answer was for once it is done.
+// answer was for once it is done. A long answer on a loaded machine (a
+// dozen dialogs, each a few seconds) must still fit in the first.
 struct AnswerTimes {
-    int answerMs = 120000;
+    int answerMs = 300000;
     int returnMs = 15000;
 };
 
