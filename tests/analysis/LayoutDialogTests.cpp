@@ -86,10 +86,10 @@ bool ClickItem(HWND tree, const std::wstring& path, bool twice = false)
     return twice || modal::WaitUntil([&] { return Next(tree, nullptr, TVGN_CARET) == item; });
 }
 
-// The layout once it is the expected one, or as it is after five seconds.
+// The layout once it is the expected one, or as it is after the wait ends.
 std::vector<std::wstring> WaitForLayout(HWND tree, const std::vector<std::wstring>& expected)
 {
-    modal::WaitUntil([&] { return Layout(tree) == expected; }, 5000);
+    modal::WaitUntil([&] { return Layout(tree) == expected; });
     return Layout(tree);
 }
 
@@ -302,7 +302,7 @@ TEST_F(LayoutEditor, ARealUserCopiesMovesRenamesReordersAddsAndDeletes)
             if (!modal::WaitGone(ask)) ::PostMessageW(ask, WM_COMMAND, IDOK, 0);
         }
         // Its first worksheet is the session's to name.
-        modal::WaitUntil([&] { return ItemAt(tree, L"Practice") != nullptr; }, 5000);
+        modal::WaitUntil([&] { return ItemAt(tree, L"Practice") != nullptr && Layout(tree).size() >= 8; });
         const std::vector<std::wstring> layout = Layout(tree);
         EXPECT_EQ(std::vector<std::wstring>(layout.begin(), layout.begin() + std::min<size_t>(layout.size(), 7)),
                   (std::vector<std::wstring>{L"Test", L"Test/Laps", L"Test/Laps (1)", L"Test/Sectors", L"Qualifying",
