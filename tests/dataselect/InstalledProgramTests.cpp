@@ -270,7 +270,9 @@ TEST(InstalledProgram, TheTrackEditorDividesTheSampleCircuitForTheTimeReport)
             ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "not generated";
         }
         PostMessageW(editor, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }));
+        // Hidden, the editor's modal loop may still run and take the next
+        // command before the log is divided anew; gone, it has ended.
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor); }));
 
         AddTimeReportOn(program, L"Outings:Laps:Track Sections:Default", L"installed-time-report.png");
         program.Command(kSaveProject);
