@@ -73,11 +73,14 @@ std::vector<std::wstring> Layout(HWND tree)
 }
 
 // A real click (or double click) on the item's label; true once it is the
-// selected item.
+// selected item. The selected item is not clicked again: a click on its
+// label starts the label's editor when no other click follows in a double
+// click's time, as on a loaded machine the next step's may not.
 bool ClickItem(HWND tree, const std::wstring& path, bool twice = false)
 {
     HTREEITEM item = ItemAt(tree, path);
     if (!item) return false;
+    if (!twice && Next(tree, nullptr, TVGN_CARET) == item) return true;
     ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
     RECT rect{};
     *reinterpret_cast<HTREEITEM*>(&rect) = item;
