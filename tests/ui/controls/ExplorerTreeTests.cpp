@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ControlHost.h"
+#include "MessagePump.h"
 #include "platform/com/ScopedOle.h"
 #include "ui/controls/VxlExplorerTree.h"
 #include "ui/controls/VxlListBox.h"
@@ -33,6 +34,15 @@ public:
         root = std::wstring(windows, 3) + L"VexloTree" + std::to_wstring(GetCurrentProcessId());
         for (const wchar_t* sub : {L"", L"\\Logs", L"\\Logs\\Day1", L"\\Logs\\Day2"})
             CreateDirectoryW((root + sub).c_str(), nullptr);
+        // A prefix just started may not show its drives to the shell yet.
+        PumpUntil([this] { return ShellFinds(root); }, 30000);
+    }
+    static bool ShellFinds(const std::wstring& path)
+    {
+        PIDLIST_ABSOLUTE found = nullptr;
+        if (FAILED(SHParseDisplayName(path.c_str(), nullptr, &found, 0, nullptr)) || !found) return false;
+        CoTaskMemFree(found);
+        return true;
     }
     ~FolderFixture()
     {
