@@ -56,9 +56,15 @@ TEST_F(SuspensionRoad, ItsPropertiesCarryTheVelocityMathsPageWhoseRatioTheMathsT
     std::thread user([&] {
         HWND dialog = modal::WaitForDialog(L"Suspension Histogram Properties");
         if (dialog) {
-            if (HWND tabControl = modal::FindWindowOf(dialog, L"VxlTabPanel")) tabs = TabLabels(tabControl);
-            modal::PressKey(VK_TAB, VK_CONTROL);
-            modal::PressKey(VK_TAB, VK_CONTROL);
+            HWND tabControl = modal::FindWindowOf(dialog, L"VxlTabPanel");
+            if (tabControl) tabs = TabLabels(tabControl);
+            // The keys go in once the dialog has the focus, each page once
+            // the one before shows.
+            modal::WaitUntil([&] { return IsChild(dialog, modal::FocusOf(dialog)) != FALSE; });
+            for (int page = 1; page <= 2; ++page) {
+                modal::PressKey(VK_TAB, VK_CONTROL);
+                modal::WaitUntil([&] { return SendMessageW(tabControl, TCM_GETCURSEL, 0, 0) == page; });
+            }
             HWND label = modal::FindWindowOf(dialog, L"VxlStatic", L"Fro&nt :");
             HWND front = label ? modal::RightOf(dialog, label, L"VxlEdit") : nullptr;
             if (front && modal::WaitUntil([&] { return IsWindowVisible(front) != FALSE; })) {
