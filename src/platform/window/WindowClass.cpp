@@ -3,19 +3,13 @@
 #include <string>
 
 #include "platform/ModuleInstance.h"
+#include "platform/SrwLocks.h"
 
 namespace platform {
 namespace {
 
 constinit SRWLOCK g_registerLock = SRWLOCK_INIT;
 
-class RegisterLock {
-public:
-    RegisterLock() noexcept { ::AcquireSRWLockExclusive(&g_registerLock); }
-    ~RegisterLock() { ::ReleaseSRWLockExclusive(&g_registerLock); }
-    RegisterLock(const RegisterLock&) = delete;
-    RegisterLock& operator=(const RegisterLock&) = delete;
-};
 constinit RegisteredWindowClass* g_registered = nullptr;
 
 std::wstring MadeUpClassName(const void* key)
@@ -31,7 +25,7 @@ std::wstring MadeUpClassName(const void* key)
 
 void UnregisterWindowClasses() noexcept
 {
-    RegisterLock lock;
+    ExclusiveLock lock(g_registerLock);
     RegisteredWindowClass* kept = nullptr;
     while (RegisteredWindowClass* windowClass = g_registered) {
         g_registered = windowClass->m_nextRegistered;
@@ -49,7 +43,7 @@ void UnregisterWindowClasses() noexcept
 
 ATOM RegisteredWindowClass::Register(const WindowClassInfo& info)
 {
-    RegisterLock lock;
+    ExclusiveLock lock(g_registerLock);
     if (m_atom) return m_atom;
 
     const std::wstring name = info.name ? std::wstring(info.name) : MadeUpClassName(this);

@@ -17,6 +17,8 @@
 
 #include <windows.h>
 
+#include "platform/SrwLocks.h"
+
 namespace platform {
 
 template <class T>
@@ -29,7 +31,7 @@ public:
     static T* FromParam(LPARAM param) noexcept
     {
         if (param == 0) return nullptr;
-        SharedGuard guard;
+        SharedLock guard(s_lock);
         for (LiveRecord* record = s_first; record; record = record->m_next) {
             T* typed = static_cast<T*>(record);
             if (reinterpret_cast<LPARAM>(typed) == param) return typed;
@@ -41,14 +43,14 @@ public:
 protected:
     LiveRecord() noexcept
     {
-        ExclusiveGuard guard;
+        ExclusiveLock guard(s_lock);
         m_next = s_first;
         if (s_first) s_first->m_previous = this;
         s_first = this;
     }
     ~LiveRecord()
     {
-        ExclusiveGuard guard;
+        ExclusiveLock guard(s_lock);
         if (m_previous)
             m_previous->m_next = m_next;
         else
@@ -57,14 +59,6 @@ protected:
     }
 
 private:
-    struct SharedGuard {
-        SharedGuard() noexcept { ::AcquireSRWLockShared(&s_lock); }
-        ~SharedGuard() { ::ReleaseSRWLockShared(&s_lock); }
-    };
-    struct ExclusiveGuard {
-        ExclusiveGuard() noexcept { ::AcquireSRWLockExclusive(&s_lock); }
-        ~ExclusiveGuard() { ::ReleaseSRWLockExclusive(&s_lock); }
-    };
 
     static inline constinit SRWLOCK s_lock = SRWLOCK_INIT;
     static inline constinit LiveRecord* s_first = nullptr;
