@@ -154,8 +154,11 @@ bool CLdxFile::ReadLayer(xmlNodePtr element, CDataLayer* layer)
 
 bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLayer* layer)
 {
+    // One read per group: a damaged or merged file may name a group twice,
+    // and its markers then go together into the group.
     struct GroupRead {
         CMarkerGroup* group;
+        int nextNumber;
         std::vector<std::unique_ptr<CMarker>> markers;
     };
     std::vector<GroupRead> groups;
@@ -164,29 +167,33 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
         if (!IsElement(child, "MarkerGroup")) continue;
         const tstring name = CXmlAttribute(child, "Name").GetText();
         if (!block || name.empty()) continue;
-        GroupRead read{block->GetOrCreateGroup(name), {}};
-        bool failed = false;
+        CMarkerGroup* group = block->GetOrCreateGroup(name);
+        auto read = std::find_if(groups.begin(), groups.end(), [&](const GroupRead& r) { return r.group == group; });
+        if (read == groups.end()) read = groups.insert(groups.end(), GroupRead{group, 0, {}});
         for (xmlNodePtr item = child->children; item; item = item->next) {
             if (!IsElement(item, "Marker")) continue;
             auto marker = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
-            if (!marker->Load(item, layer)) {
-                failed = true;
-                continue;
-            }
+            if (!marker->Load(item, layer)) return false;   // the markers read so far go with the vectors
             CXmlAttribute parent(item, "Parent");
             if (parent.IsPresent()) parents.emplace_back(parent.GetText(), marker.get());
-            read.markers.push_back(std::move(marker));
+            read->markers.push_back(std::move(marker));
         }
-        if (failed) return false;   // the markers read so far go with the vectors
-        read.group->SetNextNumber(CXmlAttribute(child, "Index").GetInt(0));
-        groups.push_back(std::move(read));
+        read->nextNumber = std::max(read->nextNumber, CXmlAttribute(child, "Index").GetInt(0));
     }
     for (GroupRead& read : groups) {
         read.group->DeleteAllMarkers();
         read.group->AddMarkers(std::move(read.markers), false);
+        read.group->SetNextNumber(read.nextNumber);
         read.group->SetModified(true);
     }
-    for (auto& [path, marker] : parents) marker->SetParent(block->FindMarkerByPath(path));
+    for (auto& [path, marker] : parents) {
+        CMarker* parent = block->FindMarkerByPath(path);
+        // A parent that is the marker itself or one of its children would
+        // make a loop that every position lookup walks for ever.
+        bool loops = false;
+        for (CMarker* above = parent; above && !loops; above = above->GetParent()) loops = above == marker;
+        if (!loops) marker->SetParent(parent);
+    }
     return true;
 }
 

@@ -11,7 +11,11 @@ CMarkerGroup::CMarkerGroup(CMarkerBlock* block, const tstring& name) : m_block(b
 
 CMarkerGroup::~CMarkerGroup()
 {
-    DeleteAllMarkers();
+    // No re-homing here: the block is going too. The list is empty before
+    // the first marker goes.
+    std::vector<std::unique_ptr<CMarker>> markers;
+    markers.swap(m_markers);
+    markers.clear();
     if (INotifier* notifier = m_block ? m_block->PeekNotifier() : nullptr) notifier->Notify(this, kNotifyDestroyed);
 }
 
@@ -62,6 +66,9 @@ void CMarkerGroup::DeleteAllMarkers()
     // The list is empty before the first marker goes.
     std::vector<std::unique_ptr<CMarker>> markers;
     markers.swap(m_markers);
+    // A marker of another group may hang on one of these (a side file can
+    // say so); it must never read a deleted parent.
+    if (m_block && !markers.empty()) m_block->KeepChildrenOf(markers);
     markers.clear();
 }
 

@@ -54,6 +54,9 @@ public:
     void Accept(IMarkerVisitor& visitor);
     // True when any group was changed by hand.
     bool IsModified() const;
+    // Markers of any group whose parent is among those about to be deleted
+    // take the nearest ancestor that stays, at the place they had.
+    void KeepChildrenOf(const std::vector<std::unique_ptr<CMarker>>& going);
 
 private:
     CDataLayer* m_layer;          // not owned
