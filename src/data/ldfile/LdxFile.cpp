@@ -179,11 +179,11 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
             read->markers.push_back(std::move(marker));
         }
         read->nextNumber = std::max(read->nextNumber, CXmlAttribute(child, "Index").GetInt(0));
+        group->SetNextNumber(read->nextNumber);
     }
     for (GroupRead& read : groups) {
         read.group->DeleteAllMarkers();
         read.group->AddMarkers(std::move(read.markers), false);
-        read.group->SetNextNumber(read.nextNumber);
         read.group->SetModified(true);
     }
     for (auto& [path, marker] : parents) {
