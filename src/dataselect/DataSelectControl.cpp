@@ -591,7 +591,7 @@ void CDataSelectControl::OnOpenLogFiles(WPARAM what)
         for (const tstring& path : paths)
             if (CDataSource* source = OpenOne(path)) {
                 AddDataSource(source);
-                if (profile) source->UpdateLapDetails(profile->GetLapGroupName());
+                if (profile) profile->UpdateLapDetails(source);
                 opened.push_back(source);
             }
         // Each log selected its own fastest lap as it came; of several

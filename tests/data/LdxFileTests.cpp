@@ -138,6 +138,9 @@ const char kEverySection[] = R"(<?xml version="1.0" encoding="utf-8"?>
       </MarkerBlock>
       <RangeBlock>
         <RangeGroup Name="Laps" Offset="12.500000"/>
+        <RangeGroup Name="Outings:Laps" Offset="0.000000">
+          <Range Name="Lap 3" Start="181250000.000000" End="246031250.500000" Flags="256"/>
+        </RangeGroup>
       </RangeBlock>
     </Layer>
     <Details>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "data/ChannelBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -7,6 +10,8 @@
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
 
 namespace {
 
@@ -87,6 +92,58 @@ TEST(Markers, TheLogLimitsGiveTheLayersTimeRange)
     limits->SetModified(true);
     EXPECT_TRUE(layer->IsModified());
     EXPECT_TRUE(source.IsModified());
+}
+
+// Flags set by hand go back, once the rules made the ranges anew, to the
+// range of their group over the same stretch (renamed, say, when a range
+// before it went), else to the one of the same name overlapping the stretch
+// most; a flag no range stands for stays kept.
+TEST(Markers, FlagsSetByHandFindTheirRangesAgainAfterADivision)
+{
+    CDataSource source;
+    CDataLayer* layer = source.AddLayer(std::make_unique<CDataLayer>(tstring()));
+    ASSERT_NE(layer, nullptr);
+    CRangeBlock* block = layer->PeekRangeBlock();
+    std::vector<std::unique_ptr<CMarker>> marks;
+    auto mark = [&](double seconds) {
+        marks.push_back(source.GetOriginMarker()->CreateChild(seconds * 1e6));
+        marks.back()->SetTrusted();
+        return marks.back().get();
+    };
+    auto add = [&](const wchar_t* group, const wchar_t* name, double from, double to) {
+        return block->AddRange(group, block->CreateRange(name, mark(from), mark(to)));
+    };
+    CRange* lap2 = add(L"Laps", L"Lap 2", 10, 20);
+    CRange* lap3 = add(L"Laps", L"Lap 3", 20, 30);
+    CRange* lap4 = add(L"Laps", L"Lap 4", 30, 40);
+    add(L"Splits", L"Lap 4", 30, 40);
+    EXPECT_FALSE(layer->IsModified());
+    CHandSetRangeFlags& flags = block->GetHandSetFlags();
+    lap2->ClearFlags(CRange::kTrusted);
+    flags.Keep(lap2);
+    lap4->ClearFlags(CRange::kEnabled);
+    flags.Keep(lap4);
+    // Set twice, kept once.
+    lap3->ClearFlags(CRange::kTrusted);
+    flags.Keep(lap3);
+    lap3->SetFlags(CRange::kTrusted);
+    flags.Keep(lap3);
+    EXPECT_EQ(flags.GetEntries().size(), 3u);
+    EXPECT_TRUE(layer->IsModified());
+
+    // Divided anew: lap 2 a second longer, lap 3 gone, lap 4 numbered 3.
+    for (const wchar_t* group : {L"Laps", L"Splits"}) block->FindRangeGroup(group)->RemoveAllRanges();
+    add(L"Laps", L"Lap 2", 10, 21);
+    add(L"Laps", L"Lap 3", 30, 40);
+    add(L"Laps", L"Lap 4", 40, 50);
+    add(L"Splits", L"Lap 4", 30, 40);
+    flags.ApplyTo(block);
+    std::vector<unsigned> words;
+    for (const wchar_t* group : {L"Laps", L"Splits"})
+        for (CRange* range : block->FindRangeGroup(group)->GetRanges()) words.push_back(range->GetFlags());
+    const unsigned trusted = CRange::kEnabled | CRange::kTrusted;
+    EXPECT_EQ(words, (std::vector<unsigned>{CRange::kEnabled, CRange::kTrusted, trusted, trusted}));
+    EXPECT_EQ(flags.GetEntries().size(), 3u);
 }
 
 }  // namespace

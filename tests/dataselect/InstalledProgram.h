@@ -388,6 +388,43 @@ inline void PlaceSampleLogs(bool anew = false)
         }
 }
 
+// The sample logs placed as the installation has them before and after a
+// test whose saves write into their side files.
+struct SampleLogsPlacedAnew {
+    SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
+    ~SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
+};
+
+// The program has handled everything it had been sent and posted before: a
+// message sent to it comes back once its thread looks for messages again.
+inline void Settle(const InstalledProgram& program)
+{
+    SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, nullptr);
+}
+
+inline bool WaitGone(HWND window)
+{
+    return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); });
+}
+
+inline HWND ButtonOf(HWND dialog, const wchar_t* label)
+{
+    for (const wchar_t* kind : {L"VxlButton", L"Button"})
+        if (HWND button = VisibleDescendant(dialog, kind, label)) return button;
+    return nullptr;
+}
+
+// Tools > Track Editor..., OK without a change.
+inline void TrackEditorOK(InstalledProgram& program)
+{
+    constexpr UINT kTrackEditor = 13567;
+    program.Command(kTrackEditor);
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; })) << "no editor";
+    PostMessageW(editor, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitGone(editor));
+}
+
 // The projects folder the wizard proposes, emptied of this test's projects.
 inline std::wstring ProjectsFolder()
 {

@@ -24,7 +24,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kTrackEditor = 13567;
 constexpr UINT kDetails = 13570;
 constexpr UINT kInsertBeacon = 13640;
 constexpr UINT kCursorRightFast = 13665;
@@ -111,13 +110,6 @@ bool ClickCell(DWORD process, HWND list, int row, int column)
     return WaitFor([&] { return IsSelected(list, row); });
 }
 
-// The program has handled everything it had been sent and posted before: a
-// message sent to it comes back once its thread looks for messages again.
-void Settle(const InstalledProgram& program)
-{
-    SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, nullptr);
-}
-
 // A choice of a selection as a session saves it: the log's file and the
 // lap's name.
 struct Choice {
@@ -175,28 +167,6 @@ std::string SaveAndRead(const InstalledProgram& program, const std::wstring& pro
     return ReadFileBytes(file);
 }
 
-bool WaitGone(HWND window)
-{
-    return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); });
-}
-
-HWND ButtonOf(HWND dialog, const wchar_t* label)
-{
-    for (const wchar_t* kind : {L"VxlButton", L"Button"})
-        if (HWND button = VisibleDescendant(dialog, kind, label)) return button;
-    return nullptr;
-}
-
-// Tools > Track Editor..., OK without a change.
-void TrackEditorOK(InstalledProgram& program)
-{
-    program.Command(kTrackEditor);
-    HWND editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; })) << "no editor";
-    PostMessageW(editor, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitGone(editor));
-}
-
 // Tools > Details: the Event of the first log column (the log that holds
 // Main) edited.
 void EditEventOfMainsLog(InstalledProgram& program)
@@ -238,16 +208,10 @@ void InsertBeaconInMainLap(InstalledProgram& program)
 
 } // namespace
 
-// The side files of the logs keep the beacon and the details saved with the
-// project: the sample logs are placed as the installation has them before
-// and after.
-struct SampleLogsPlacedAnew {
-    SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
-    ~SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
-};
-
 TEST(InstalledProgram, ChoicesOfLapsOutlastTheCommandsThatDivideTheLapsAnew)
 {
+    // The side files of the logs keep the beacon and the details saved with
+    // the project.
     const SampleLogsPlacedAnew placed;
     InProjectWithASampleLog(kPractice1, [&](InstalledProgram& program, const std::wstring& project) {
         ASSERT_TRUE(OpenSampleLog(program, kPractice2));

@@ -201,7 +201,7 @@ CLapEdits::LapEdit CLapEdits::BeginLapEdit(int index) const
     if (index < 0 || static_cast<size_t>(index) >= laps.size()) return edit;
     edit.index = index;
     for (size_t i = static_cast<size_t>(index) + 1; i < laps.size(); ++i) edit.following.push_back(BeaconTimeOf(laps[i]));
-    for (CRange* lap : laps) edit.flags[StartBeaconOf(lap)] = lap->GetFlags();
+    edit.flags = laps[static_cast<size_t>(index)]->GetFlags();
     return edit;
 }
 
@@ -221,16 +221,10 @@ void CLapEdits::EndLapEdit(const LapEdit& edit, bool moveFollowing)
         if (end->GetClassName() != L"EOL" && start && start->GetAbsoluteTime(time))
             end->SetAbsoluteTime(time + edit.following[k]);
     }
-    std::map<CMarker*, unsigned> flags = edit.flags;
-    flags[StartBeaconOf(edited)] = edited->GetFlags();
+    CRangeBlock* ranges = m_layer->GetRangeBlock();
+    if (edited->GetFlags() != edit.flags && ranges) ranges->GetHandSetFlags().Keep(edited);
     MarkBeaconsChanged(EndBeaconOf(edited), kPositionEdited);
     RebuildLaps();
-    // Flags set by hand go back to the same laps, found by their start
-    // beacons: the rebuild may have changed their number or order.
-    for (CRange* lap : GetLaps()) {
-        auto it = flags.find(StartBeaconOf(lap));
-        if (it != flags.end()) lap->SetFlagWord(it->second);
-    }
 }
 
 void CLapEdits::MarkBeaconsChanged(CMarker* beacon, unsigned long events)

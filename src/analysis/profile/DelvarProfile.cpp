@@ -119,6 +119,8 @@ void CDelvarProfile::ApplyRangeRules(CRangeBlock* block)
     if (!block) return;
     const tstring description = DescribeLog(block);
     for (const auto& [name, rule] : m_rangeRules.GetRules()) rule->Apply(block, nullptr, description, description);
+    // The ranges are new: the flags the user set go back on them.
+    block->GetHandSetFlags().ApplyTo(block);
 }
 
 void CDelvarDragProfile::ApplyRangeRules(CRangeBlock* block)
@@ -150,6 +152,7 @@ bool CDelvarProfile::ApplyRangeRule(const tstring& name, CRangeBlock* block)
     if (!rule || !block) return false;
     const tstring description = DescribeLog(block);
     rule->Apply(block, nullptr, description, description);
+    block->GetHandSetFlags().ApplyTo(block);
     return true;
 }
 

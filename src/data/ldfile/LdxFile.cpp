@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "core/TextConversion.h"
 #include "core/xml/XmlAttribute.h"
@@ -20,6 +21,7 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
+#include "data/markers/HandSetRangeFlags.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "data/video/VideoBlock.h"
@@ -36,6 +38,14 @@ constexpr int kVersionWithNumericGears = 12;
 bool IsElement(xmlNodePtr node, const char* name)
 {
     return node && node->type == XML_ELEMENT_NODE && XmlNodeNameEquals(node, name);
+}
+
+// Offsets and times as the side file writes them ("%f", "%.6f").
+std::string SixDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
 }
 
 // In files of version 1.2 the gear and final-drive ratios were strings.
@@ -203,7 +213,24 @@ void CLdxFile::ReadRangeBlock(xmlNodePtr element, CRangeBlock* block)
         if (!IsElement(child, "RangeGroup") || !block) continue;
         const tstring name = CXmlAttribute(child, "Name").GetText();
         block->GetOrCreateRangeGroup(name)->SetOffset(static_cast<float>(CXmlAttribute(child, "Offset").GetDouble(0.0)));
+        for (xmlNodePtr item = child->children; item; item = item->next)
+            if (IsElement(item, "Range")) ReadRangeFlags(item, name, block->GetHandSetFlags());
     }
+}
+
+// A range's flags set by hand, by where the range lay; one that does not
+// say all of that is passed over.
+void CLdxFile::ReadRangeFlags(xmlNodePtr element, const tstring& groupName, CHandSetRangeFlags& flags)
+{
+    CXmlAttribute name(element, "Name"), start(element, "Start"), end(element, "End"), word(element, "Flags");
+    if (!name.IsPresent() || !start.IsPresent() || !end.IsPresent() || !word.IsPresent()) return;
+    CHandSetRangeFlags::Entry entry;
+    entry.place.group = groupName;
+    entry.place.name = name.GetText();
+    entry.place.start = start.GetDouble(0.0);
+    entry.place.end = end.GetDouble(0.0);
+    entry.flags = static_cast<unsigned>(word.GetInt(0));
+    flags.Add(entry);
 }
 
 void CLdxFile::WriteLayer(xmlNodePtr layers, CDataLayer* layer) const
@@ -220,15 +247,30 @@ void CLdxFile::WriteLayer(xmlNodePtr layers, CDataLayer* layer) const
             for (CMarker* marker : group->GetMarkers()) marker->Save(node);
         }
     }
-    if (CRangeBlock* ranges = layer->PeekRangeBlock()) {
-        xmlNodePtr block = AddXmlChild(element, "RangeBlock");
-        for (const auto& [name, group] : ranges->GetRangeGroups()) {
-            if (group->GetOffset() == 0.0f) continue;
-            xmlNodePtr node = AddXmlChild(block, "RangeGroup");
-            SetXmlAttribute(node, "Name", name);
-            char offset[64];
-            std::snprintf(offset, sizeof offset, "%f", static_cast<double>(group->GetOffset()));
-            SetXmlAttribute(node, "Offset", offset);
+    if (CRangeBlock* ranges = layer->PeekRangeBlock()) WriteRangeBlock(element, *ranges);
+}
+
+// The groups with an offset and those with flags set by hand, in name
+// order; the flags as "Range" elements of their group.
+void CLdxFile::WriteRangeBlock(xmlNodePtr layer, const CRangeBlock& ranges) const
+{
+    std::map<tstring, std::vector<const CHandSetRangeFlags::Entry*>> groups;
+    for (const auto& [name, group] : ranges.GetRangeGroups())
+        if (group->GetOffset() != 0.0f) groups[name];
+    for (const CHandSetRangeFlags::Entry& entry : ranges.GetHandSetFlags().GetEntries())
+        groups[entry.place.group].push_back(&entry);
+    xmlNodePtr block = AddXmlChild(layer, "RangeBlock");
+    for (const auto& [name, entries] : groups) {
+        xmlNodePtr node = AddXmlChild(block, "RangeGroup");
+        SetXmlAttribute(node, "Name", name);
+        CRangeGroup* group = ranges.FindRangeGroup(name);
+        SetXmlAttribute(node, "Offset", SixDecimals(group ? group->GetOffset() : 0.0));
+        for (const CHandSetRangeFlags::Entry* entry : entries) {
+            xmlNodePtr range = AddXmlChild(node, "Range");
+            SetXmlAttribute(range, "Name", entry->place.name);
+            SetXmlAttribute(range, "Start", SixDecimals(entry->place.start));
+            SetXmlAttribute(range, "End", SixDecimals(entry->place.end));
+            SetXmlAttribute(range, "Flags", static_cast<int>(entry->flags));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "data/markers/RangePlace.h"
 
 class CRange;
 
@@ -31,13 +32,9 @@ private:
     // The range of the group nearest the stretch: the one overlapping it
     // most, else the one with the smallest gap to it.
     CRange* FindNearest(const std::vector<CRange*>& ranges) const;
-    bool IsOfGroup(const CRange* range) const;
-    double Overlap(const CRange* range) const;
 
     CRange* m_range = nullptr;   // not owned; the range while it lives
     tstring m_displayName;
-    tstring m_name;
-    tstring m_group;             // the name of the range's group
-    double m_start = 0, m_end = 0;   // absolute times, microseconds
-    bool m_placed = false;           // name, group and stretch are known
+    RangePlace m_place;
+    bool m_placed = false;       // the place is known
 };

@@ -8,8 +8,8 @@
 // unknown elements) and sections a layers-only read skipped are kept as read
 // and written back unchanged, so a save never loses them. The videos are
 // read into the source's video block and written from it. The layers' modified
-// marker groups and their range groups' offsets are read into the layers and
-// written from them.
+// marker groups, their range groups' offsets and the flags set by hand on
+// their ranges are read into the layers and written from them.
 
 #include <libxml/tree.h>
 
@@ -21,6 +21,7 @@
 
 class CDataLayer;
 class CDataSource;
+class CHandSetRangeFlags;
 class CMarkerBlock;
 class CRangeBlock;
 
@@ -72,7 +73,9 @@ private:
     // every group as it was.
     bool ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLayer* layer);
     void ReadRangeBlock(xmlNodePtr element, CRangeBlock* block);
+    static void ReadRangeFlags(xmlNodePtr element, const tstring& groupName, CHandSetRangeFlags& flags);
     void WriteLayer(xmlNodePtr layers, CDataLayer* layer) const;
+    void WriteRangeBlock(xmlNodePtr layer, const CRangeBlock& ranges) const;
     void ReadDetails(xmlNodePtr element, CDataLayer* details);
     void Keep(Place place, xmlNodePtr element);
     bool HasKept(Place place) const;
