@@ -16,8 +16,9 @@ tstring GroupNameOf(const CRange* range)
 
 } // namespace
 
-CDSCtrlRangeChoice::CDSCtrlRangeChoice(CRange* range)
-    : m_range(range),
+CDSCtrlRangeChoice::CDSCtrlRangeChoice(const tstring& path, CRange* range)
+    : m_path(path),
+      m_range(range),
       m_displayName(range ? range->GetDisplayName() : tstring()),
       m_name(range ? range->GetName() : tstring()),
       m_group(GroupNameOf(range)),
