@@ -4,7 +4,8 @@
 // editor's OK, a details edit, a beacon inserted), closing another log and
 // opening the project again keep every choice on its lap and the overlays in
 // the order they were chosen, as the next save writes them, and the Data
-// dock's outings in their order.
+// dock's outings in their order. The double click that opens the project
+// from the start page chooses nothing in it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,6 +22,8 @@
 
 #include "FileBytes.h"
 #include "InstalledProgram.h"
+#include "ModalDialogs.h"
+#include "RealInput.h"
 
 using namespace installed_program;
 
@@ -96,6 +99,15 @@ int LapRow(const std::vector<std::wstring>& rows, const std::wstring& driver, co
         if (IsOuting(rows[row])) under = rows[row].find(driver) != std::wstring::npos;
         else if (under && rows[row] == lap) return static_cast<int>(row);
     }
+    return -1;
+}
+
+// The row whose Main swatch column reads "M", or -1.
+int MainRow(DWORD process, HWND list)
+{
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row)
+        if (CellText(process, list, row, kMainColumn) == L"M") return row;
     return -1;
 }
 
@@ -442,5 +454,71 @@ TEST(InstalledProgram, ChoicesKeepTheirOrderWhenAnotherLogClosesAndWhenTheProjec
         EXPECT_EQ(SavedChoices(SaveAndRead(reopened, project)), chosen) << "opened again";
         EXPECT_EQ(SwatchesOf(reopened, list), swatches) << "opened again";
         EXPECT_TRUE(reopened.Close());
+    });
+}
+
+// A recent project opened from the start page with a click, and a second
+// click given at once, while the program opens the project, as the second
+// click of a double click. The project's Laps list comes to lie under the
+// pointer; the second click, made before the program was ready, chooses no
+// lap in it: Main stays the saved one, as the next save (Ctrl+S, given
+// after the click) writes it.
+TEST(InstalledProgram, AClickGivenWhileARecentProjectOpensChoosesNoLapInIt)
+{
+    InProjectWithASampleLog(kPractice1, [&](InstalledProgram& program, const std::wstring& project) {
+        HWND list = DataList(program);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(WaitFor([&] { return MainRow(program.Id(), list) >= 0; })) << "no Main";
+        const std::wstring main = Rows(program.Id(), list)[MainRow(program.Id(), list)];
+        ASSERT_TRUE(program.Close());
+
+        StoreLoadPreviousData(1);
+        InstalledProgram again;
+        ASSERT_TRUE(again.Main());
+        HWND recent = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            recent = VisibleDescendant(again.Main(), WC_LISTVIEWW);
+            return recent && SendMessageW(recent, LVM_GETITEMCOUNT, 0, 0) > 0;
+        })) << "no recent project on the start page";
+        RECT bounds{};
+        bounds.left = LVIR_BOUNDS;
+        const RECT first = ListRect(again.Id(), recent, LVM_GETITEMRECT, 0, bounds);
+        POINT at{first.left + 40, (first.top + first.bottom) / 2};
+        modal::ClickAt(recent, at);
+        ClientToScreen(recent, &at);
+        // The Laps list shows while the program still opens the log: looked
+        // for closely, so that the click comes within that time.
+        const ULONGLONG clicked = GetTickCount64();
+        while (!(list = DataList(again)) && GetTickCount64() - clicked < kPatienceMs) Sleep(1);
+        ASSERT_TRUE(list) << "the project did not open";
+        INPUT second[] = {MouseAt(at, MOUSEEVENTF_LEFTDOWN), MouseAt(at, MOUSEEVENTF_LEFTUP)};
+        SendInput(2, second, sizeof(INPUT));
+
+        ASSERT_TRUE(WaitFor([&] {
+            return TextOf(again.Main()).find(project) != std::wstring::npos && MainRow(again.Id(), list) >= 0;
+        })) << "the project did not open with its log";
+        // The test shows something only when a lap other than Main lies under
+        // the pointer.
+        ASSERT_EQ(WindowFromPoint(at), list) << "the Laps list is not under the pointer";
+        POINT inList = at;
+        ScreenToClient(list, &inList);
+        LVHITTESTINFO hit{};
+        hit.pt = inList;
+        ASSERT_TRUE(SendLent<LVHITTESTINFO>(again.Id(), list, LVM_HITTEST, 0, hit));
+        ASSERT_GE(hit.iItem, 0) << "no row under the pointer";
+        const std::wstring under = Rows(again.Id(), list)[hit.iItem];
+        ASSERT_EQ(under.rfind(L"Lap ", 0), 0u) << Narrow(under) << " is no lap";
+        ASSERT_NE(under, main);
+
+        // Keys come after the clicks given before them.
+        const ULONGLONG before = WrittenAt(AnalysisFile(project));
+        PressKeys({VK_CONTROL, 'S'});
+        ASSERT_TRUE(WaitFor([&] { return WrittenAt(AnalysisFile(project)) != before; })) << "Ctrl+S saved nothing";
+        Settle(again);
+        const std::vector<Choice> saved = SavedChoices(ReadFileBytes(AnalysisFile(project)));
+        ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(saved.front(), (Choice{L"Main", L"Brandmoor Practice 1.ld", main}));
+        EXPECT_EQ(Rows(again.Id(), list)[MainRow(again.Id(), list)], main);
+        EXPECT_TRUE(again.Close());
     });
 }
