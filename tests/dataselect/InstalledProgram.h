@@ -275,6 +275,20 @@ inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
     });
 }
 
+// The list of the Data dock's active panel.
+inline HWND DataList(const InstalledProgram& program)
+{
+    HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
+    return data ? VisibleDescendant(data, WC_LISTVIEWW) : nullptr;
+}
+
+// "Load Previous Data with Project": a project opens with its logs.
+inline void StoreLoadPreviousData(DWORD on)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences", L"LoadPrevData", REG_DWORD, &on,
+                    sizeof(on));
+}
+
 // Whether the window is part of the Values window (its track pane, in
 // circuit and rally projects, is a component window too).
 inline bool InValuesWindow(HWND window)
