@@ -62,7 +62,7 @@ void CMarkerGroup::DeleteAllMarkers()
     // The list is empty before the first marker goes.
     std::vector<std::unique_ptr<CMarker>> markers;
     markers.swap(m_markers);
-    markers.clear();
+    if (m_block) m_block->Discard(std::move(markers));
 }
 
 std::unique_ptr<CMarker> CMarkerGroup::RemoveMarker(CMarker* marker)
@@ -83,6 +83,7 @@ void CMarkerGroup::DeleteChildrenOf(CMarker* parent)
     }
     m_markers.swap(kept);
     if (gone.empty()) return;
+    if (m_block) m_block->Discard(std::move(gone));
     gone.clear();
     NotifyMarkerChanged(nullptr, 0x100);
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
@@ -19,6 +20,22 @@ class CRange;
 class CMarkerBlock : public CSubject {
 public:
     using GroupMap = std::map<tstring, std::unique_ptr<CMarkerGroup>>;
+
+    // A rebuild of the layer's markers and ranges by the rules, for as long
+    // as one lives: the markers the block's groups delete meanwhile are kept
+    // until the last one ends (ranges hang from markers, and those rebuilt
+    // inside it go before the markers do), and the layer is not written to
+    // its side file half rebuilt.
+    class CRebuild {
+    public:
+        explicit CRebuild(CMarkerBlock* block);
+        ~CRebuild();
+        CRebuild(const CRebuild&) = delete;
+        CRebuild& operator=(const CRebuild&) = delete;
+
+    private:
+        CMarkerBlock* m_block;   // not owned
+    };
 
     // Registers itself in the origin marker.
     CMarkerBlock(CDataLayer* layer, COriginMarker* origin);
@@ -54,6 +71,10 @@ public:
     void Accept(IMarkerVisitor& visitor);
     // True when any group was changed by hand.
     bool IsModified() const;
+    // Frees the markers a group deleted, at once or, during a rebuild, when
+    // it ends.
+    void Discard(std::vector<std::unique_ptr<CMarker>> markers);
+    bool IsRebuilding() const { return m_rebuilds > 0; }
 
 private:
     CDataLayer* m_layer;          // not owned
@@ -63,4 +84,6 @@ private:
     std::unique_ptr<CRange> m_all;
     GroupMap m_groups;
     INotifier* m_notifier = nullptr;   // owned
+    int m_rebuilds = 0;
+    std::vector<std::unique_ptr<CMarker>> m_discarded;
 };
