@@ -9,6 +9,9 @@
 #include "data/DataLayer.h"
 #include "data/DetailChannel.h"
 #include "data/ldfile/LdxFile.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/Marker.h"
 
 namespace {
 
@@ -212,6 +215,50 @@ TEST_F(LdxFileTest, ASideFileIsWrittenOnlyWhenSomethingInItChanged)
     EXPECT_TRUE(source->Save());
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(SideFile(), written);
+}
+
+// A logger's beacons in the side file: a save while the layer's markers are
+// being rebuilt writes nothing (the file keeps them), and the group comes
+// back as the file held it when read.
+TEST_F(LdxFileTest, ALoggersBeaconsAreNeitherWrittenHalfRebuiltNorLost)
+{
+    const std::string logger = R"(<?xml version="1.0" encoding="utf-8"?>
+<LDXFile Version="1.5">
+  <Layers>
+    <Layer>
+      <MarkerBlock>
+        <MarkerGroup Name="Beacons" Index="3">
+          <Marker Version="100" ClassName="BCN" Name="Manual.2" Flags="77" Time="  52592449.188232"/>
+          <Marker Version="100" ClassName="BCN" Name="Manual.2" Flags="77" Time=" 120345230.102539"/>
+        </MarkerGroup>
+      </MarkerBlock>
+    </Layer>
+  </Layers>
+</LDXFile>
+)";
+    CDataSource* source = OpenWithSideFile(logger);
+    ASSERT_NE(source, nullptr);
+    CDataLayer* layer = source->GetLayer(tstring());
+    CMarkerBlock* block = layer->PeekMarkerBlock();
+    CMarkerGroup* beacons = block->FindGroup(L"Beacons");
+    ASSERT_NE(beacons, nullptr);
+    {
+        const CMarkerBlock::CRebuild rebuild(block);
+        beacons->DeleteAllMarkers();
+        beacons->SetModified(false);
+        EXPECT_FALSE(source->Save());
+        EXPECT_EQ(SideFile(), logger);
+    }
+    ASSERT_TRUE(source->GetLdxFile()->RestoreMarkerGroup(layer, L"Beacons"));
+    ASSERT_EQ(beacons->GetMarkers().size(), 2u);
+    EXPECT_TRUE(beacons->IsModified());
+    EXPECT_EQ(beacons->GetNextNumber(), 3);
+    double time = 0;
+    ASSERT_TRUE(beacons->GetMarkers()[1]->GetAbsoluteTime(time));
+    EXPECT_DOUBLE_EQ(time, 120345230.102539);
+    EXPECT_FALSE(source->GetLdxFile()->RestoreMarkerGroup(layer, L"Splits"));
+    ASSERT_TRUE(source->Save());
+    EXPECT_EQ(SideFile(), logger);
 }
 
 // A side file that holds nothing is no change to save: it stays as it is.

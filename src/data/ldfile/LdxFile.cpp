@@ -152,10 +152,33 @@ bool CLdxFile::ReadLayer(xmlNodePtr element, CDataLayer* layer)
     return true;
 }
 
+bool CLdxFile::ReadMarkers(xmlNodePtr group, CDataLayer* layer, std::vector<std::unique_ptr<CMarker>>& markers,
+                           std::vector<std::pair<tstring, CMarker*>>& parents)
+{
+    for (xmlNodePtr item = group->children; item; item = item->next) {
+        if (!IsElement(item, "Marker")) continue;
+        auto marker = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
+        if (!marker->Load(item, layer)) return false;
+        CXmlAttribute parent(item, "Parent");
+        if (parent.IsPresent()) parents.emplace_back(parent.GetText(), marker.get());
+        markers.push_back(std::move(marker));
+    }
+    return true;
+}
+
+void CLdxFile::PutMarkers(CMarkerGroup* group, xmlNodePtr element, std::vector<std::unique_ptr<CMarker>> markers)
+{
+    group->DeleteAllMarkers();
+    group->AddMarkers(std::move(markers), false);
+    group->SetNextNumber(CXmlAttribute(element, "Index").GetInt(0));
+    group->SetModified(true);
+}
+
 bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLayer* layer)
 {
     struct GroupRead {
         CMarkerGroup* group;
+        xmlNodePtr element;
         std::vector<std::unique_ptr<CMarker>> markers;
     };
     std::vector<GroupRead> groups;
@@ -164,28 +187,44 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
         if (!IsElement(child, "MarkerGroup")) continue;
         const tstring name = CXmlAttribute(child, "Name").GetText();
         if (!block || name.empty()) continue;
-        GroupRead read{block->GetOrCreateGroup(name), {}};
-        bool failed = false;
-        for (xmlNodePtr item = child->children; item; item = item->next) {
-            if (!IsElement(item, "Marker")) continue;
-            auto marker = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
-            if (!marker->Load(item, layer)) {
-                failed = true;
-                continue;
-            }
-            CXmlAttribute parent(item, "Parent");
-            if (parent.IsPresent()) parents.emplace_back(parent.GetText(), marker.get());
-            read.markers.push_back(std::move(marker));
-        }
-        if (failed) return false;   // the markers read so far go with the vectors
-        read.group->SetNextNumber(CXmlAttribute(child, "Index").GetInt(0));
+        GroupRead read{block->GetOrCreateGroup(name), child, {}};
+        // The markers read so far go with the vectors.
+        if (!ReadMarkers(child, layer, read.markers, parents)) return false;
         groups.push_back(std::move(read));
     }
     for (GroupRead& read : groups) {
-        read.group->DeleteAllMarkers();
-        read.group->AddMarkers(std::move(read.markers), false);
-        read.group->SetModified(true);
+        PutMarkers(read.group, read.element, std::move(read.markers));
+        KeepReadGroup(layer, read.element);
     }
+    for (auto& [path, marker] : parents) marker->SetParent(block->FindMarkerByPath(path));
+    return true;
+}
+
+void CLdxFile::KeepReadGroup(CDataLayer* layer, xmlNodePtr element)
+{
+    if (!layer || (!m_readGroups.Get() && (!m_readGroups.CreateNew() || !m_readGroups.CreateRoot("Read")))) return;
+    xmlNodePtr copy = xmlDocCopyNode(element, m_readGroups.Get(), 1);
+    if (!copy) return;
+    xmlAddChild(m_readGroups.GetRoot(), copy);
+    const tstring name = CXmlAttribute(element, "Name").GetText();
+    std::erase_if(m_readGroupElements, [&](const ReadGroup& read) {
+        return read.layer == layer->GetLayerName() && read.name == name;
+    });
+    m_readGroupElements.push_back({layer->GetLayerName(), name, copy});
+}
+
+bool CLdxFile::RestoreMarkerGroup(CDataLayer* layer, const tstring& name)
+{
+    CMarkerBlock* block = layer ? layer->PeekMarkerBlock() : nullptr;
+    if (!block) return false;
+    auto read = std::find_if(m_readGroupElements.begin(), m_readGroupElements.end(), [&](const ReadGroup& group) {
+        return group.layer == layer->GetLayerName() && group.name == name;
+    });
+    if (read == m_readGroupElements.end()) return false;
+    std::vector<std::unique_ptr<CMarker>> markers;
+    std::vector<std::pair<tstring, CMarker*>> parents;
+    if (!ReadMarkers(read->node, layer, markers, parents)) return false;
+    PutMarkers(block->GetOrCreateGroup(name), read->node, std::move(markers));
     for (auto& [path, marker] : parents) marker->SetParent(block->FindMarkerByPath(path));
     return true;
 }
@@ -348,6 +387,12 @@ void CLdxFile::RememberContent()
 bool CLdxFile::Write()
 {
     if (!m_source) return false;
+    // A layer half rebuilt may lack markers it will have again (a write from
+    // a message loop run meanwhile would lose them from the file).
+    for (const auto& [name, layer] : m_source->GetLayerMap()) {
+        const CMarkerBlock* markers = layer->PeekMarkerBlock();
+        if (markers && markers->IsRebuilding()) return false;
+    }
     CXmlDocument document;
     std::string text;
     const bool keep = Compose(document) && document.GetText(text);
