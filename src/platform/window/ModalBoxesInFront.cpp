@@ -10,7 +10,15 @@ ModalBoxesInFront::ModalBoxesInFront() noexcept
 HWND ModalBoxesInFront::BoxBlocking(HWND window) noexcept
 {
     if (!window || ::IsWindowEnabled(window) || ::GetAncestor(window, GA_ROOT) != window) return nullptr;
-    const HWND box = ::GetLastActivePopup(window);
+    // The last active popup of a window may be a dialog that a box of its own
+    // disables in turn (a box over a dialog over the frame): the box is the
+    // first enabled one down that chain.
+    HWND box = window;
+    for (int depth = 0; depth < kMostNestedPopups && !::IsWindowEnabled(box); ++depth) {
+        const HWND popup = ::GetLastActivePopup(box);
+        if (!popup || popup == box) break;
+        box = popup;
+    }
     if (box == window || !::IsWindowVisible(box) || !::IsWindowEnabled(box)) return nullptr;
     // A window of another thread is left alone: moving it waits on that thread.
     if (::GetWindowThreadProcessId(box, nullptr) != ::GetCurrentThreadId()) return nullptr;

@@ -21,11 +21,14 @@ public:
     ModalBoxesInFront& operator=(const ModalBoxesInFront&) = delete;
 
     // The box of this thread that keeps the disabled top-level window
-    // waiting: its last active popup, shown and enabled; null for any other
-    // window.
+    // waiting: its last active popup, or that popup's when it is disabled in
+    // turn, and so on, shown and enabled; null for any other window.
     static HWND BoxBlocking(HWND window) noexcept;
 
 private:
+    // Deeper than any chain of boxes over dialogs the program opens.
+    static constexpr int kMostNestedPopups = 8;
+
     // An activation handed to a blocked window goes to its box instead.
     static LRESULT CALLBACK OnActivation(int code, WPARAM wParam, LPARAM lParam);
 
