@@ -252,12 +252,37 @@ std::vector<long long> Unchanged(const std::vector<long long>& before, const std
     return before;
 }
 
+// The steps of the commands, each answered as given: OK or Cancel, Yes or No.
+bool InsertLap(Editor& editor, const std::vector<long long>& before, int button)
+{
+    return editor.Select(LongestRow(before)) && editor.Press(L"&Insert...") &&
+           editor.Dialog(L"Insert Lap(s)", button, TimeText(kInsertedLapMs).c_str());
+}
+
+bool RemoveRow(Editor& editor, const std::vector<long long>& before, int answer)
+{
+    return before.size() > 1 && editor.Select(LastRemovable(before)) && editor.Press(L"&Remove") &&
+           editor.Answer(answer);
+}
+
+bool EditRow(Editor& editor, int row, const wchar_t* caption, int button)
+{
+    return editor.Select(row) && editor.Press(L"&Edit...") && editor.Dialog(caption, button);
+}
+
+bool RestoreLaps(Editor& editor, int answer)
+{
+    return editor.Press(L"Res&tore") && editor.Answer(answer);
+}
+
+bool AutoInsert(Editor& editor, int button)
+{
+    return editor.Press(L"&Auto Insert...") && editor.Dialog(L"Auto Insert Beacons", button);
+}
+
 const Command kInsert = {
     "Insert",
-    [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) {
-        return editor.Select(LongestRow(before)) && editor.Press(L"&Insert...") &&
-               editor.Dialog(L"Insert Lap(s)", IDOK, TimeText(kInsertedLapMs).c_str());
-    },
+    [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) { return InsertLap(editor, before, IDOK); },
     [](const std::vector<long long>& before, const std::vector<long long>&) {
         std::vector<long long> after = before;
         const auto at = after.begin() + LongestRow(before);
@@ -270,10 +295,7 @@ const Command kInsert = {
 
 const Command kRemove = {
     "Remove",
-    [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) {
-        return before.size() > 1 && editor.Select(LastRemovable(before)) && editor.Press(L"&Remove") &&
-               editor.Answer(IDYES);
-    },
+    [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) { return RemoveRow(editor, before, IDYES); },
     [](const std::vector<long long>& before, const std::vector<long long>&) {
         std::vector<long long> after = before;
         const size_t row = static_cast<size_t>(LastRemovable(before));
@@ -285,26 +307,20 @@ const Command kRemove = {
 
 const Command kEdit = {
     "Edit",
-    [](Editor& editor, InstalledProgram&, const std::vector<long long>&) {
-        return editor.Select(1) && editor.Press(L"&Edit...") && editor.Dialog(L"Edit Lap", IDOK);
-    },
+    [](Editor& editor, InstalledProgram&, const std::vector<long long>&) { return EditRow(editor, 1, L"Edit Lap", IDOK); },
     Unchanged,
 };
 
 const Command kRestore = {
     "Restore",
-    [](Editor& editor, InstalledProgram&, const std::vector<long long>&) {
-        return editor.Press(L"Res&tore") && editor.Answer(IDYES);
-    },
+    [](Editor& editor, InstalledProgram&, const std::vector<long long>&) { return RestoreLaps(editor, IDYES); },
     [](const std::vector<long long>&, const std::vector<long long>& logged) { return logged; },
 };
 
 // Beacons a lap's length apart where a lap lacks them: read back.
 const Command kAutoInsert = {
     "Auto Insert",
-    [](Editor& editor, InstalledProgram&, const std::vector<long long>&) {
-        return editor.Press(L"&Auto Insert...") && editor.Dialog(L"Auto Insert Beacons", IDOK);
-    },
+    [](Editor& editor, InstalledProgram&, const std::vector<long long>&) { return AutoInsert(editor, IDOK); },
     nullptr,
 };
 
@@ -327,30 +343,19 @@ const Command kInsertBeaconAtCursor = {
 // The cancelled commands, each nothing done.
 const Command kCancels[] = {
     {"Insert, Cancel",
-     [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) {
-         return editor.Select(LongestRow(before)) && editor.Press(L"&Insert...") &&
-                editor.Dialog(L"Insert Lap(s)", IDCANCEL, TimeText(kInsertedLapMs).c_str());
-     },
+     [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) { return InsertLap(editor, before, IDCANCEL); },
      Unchanged},
     {"Remove, No",
-     [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) {
-         return editor.Select(LastRemovable(before)) && editor.Press(L"&Remove") && editor.Answer(IDNO);
-     },
+     [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) { return RemoveRow(editor, before, IDNO); },
      Unchanged},
     {"Edit, Cancel",
-     [](Editor& editor, InstalledProgram&, const std::vector<long long>&) {
-         return editor.Select(1) && editor.Press(L"&Edit...") && editor.Dialog(L"Edit Lap", IDCANCEL);
-     },
+     [](Editor& editor, InstalledProgram&, const std::vector<long long>&) { return EditRow(editor, 1, L"Edit Lap", IDCANCEL); },
      Unchanged},
     {"Restore, No",
-     [](Editor& editor, InstalledProgram&, const std::vector<long long>&) {
-         return editor.Press(L"Res&tore") && editor.Answer(IDNO);
-     },
+     [](Editor& editor, InstalledProgram&, const std::vector<long long>&) { return RestoreLaps(editor, IDNO); },
      Unchanged},
     {"Auto Insert, Cancel",
-     [](Editor& editor, InstalledProgram&, const std::vector<long long>&) {
-         return editor.Press(L"&Auto Insert...") && editor.Dialog(L"Auto Insert Beacons", IDCANCEL);
-     },
+     [](Editor& editor, InstalledProgram&, const std::vector<long long>&) { return AutoInsert(editor, IDCANCEL); },
      Unchanged},
 };
 
@@ -393,31 +398,25 @@ std::wstring Captions(const InstalledProgram& program)
 // marks (read back: a stage it shared one with changes too).
 const Command kRemoveStage = {
     "Remove",
-    [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) {
-        return before.size() > 1 && editor.Select(LastRemovable(before)) && editor.Press(L"&Remove") &&
-               editor.Answer(IDYES);
-    },
+    [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) { return RemoveRow(editor, before, IDYES); },
     nullptr,
 };
 
 const Command kEditStage = {
     "Edit",
     [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) {
-        return editor.Select(LastRemovable(before)) && editor.Press(L"&Edit...") && editor.Dialog(L"Edit Stage", IDOK);
+        return EditRow(editor, LastRemovable(before), L"Edit Stage", IDOK);
     },
     Unchanged,
 };
 
 const Command kStageCancels[] = {
     {"Remove, No",
-     [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) {
-         return editor.Select(LastRemovable(before)) && editor.Press(L"&Remove") && editor.Answer(IDNO);
-     },
+     [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) { return RemoveRow(editor, before, IDNO); },
      Unchanged},
     {"Edit, Cancel",
      [](Editor& editor, InstalledProgram&, const std::vector<long long>& before) {
-         return editor.Select(LastRemovable(before)) && editor.Press(L"&Edit...") &&
-                editor.Dialog(L"Edit Stage", IDCANCEL);
+         return EditRow(editor, LastRemovable(before), L"Edit Stage", IDCANCEL);
      },
      Unchanged},
 };

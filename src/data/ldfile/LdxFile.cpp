@@ -166,11 +166,10 @@ bool CLdxFile::ReadMarkers(xmlNodePtr group, CDataLayer* layer, std::vector<std:
     return true;
 }
 
-void CLdxFile::PutMarkers(CMarkerGroup* group, xmlNodePtr element, std::vector<std::unique_ptr<CMarker>> markers)
+void CLdxFile::PutMarkers(CMarkerGroup* group, std::vector<std::unique_ptr<CMarker>> markers)
 {
     group->DeleteAllMarkers();
     group->AddMarkers(std::move(markers), false);
-    group->SetNextNumber(CXmlAttribute(element, "Index").GetInt(0));
     group->SetModified(true);
 }
 
@@ -190,10 +189,11 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
         GroupRead read{block->GetOrCreateGroup(name), child, {}};
         // The markers read so far go with the vectors.
         if (!ReadMarkers(child, layer, read.markers, parents)) return false;
+        read.group->SetNextNumber(CXmlAttribute(child, "Index").GetInt(0));
         groups.push_back(std::move(read));
     }
     for (GroupRead& read : groups) {
-        PutMarkers(read.group, read.element, std::move(read.markers));
+        PutMarkers(read.group, std::move(read.markers));
         KeepReadGroup(layer, read.element);
     }
     for (auto& [path, marker] : parents) marker->SetParent(block->FindMarkerByPath(path));
@@ -224,7 +224,9 @@ bool CLdxFile::RestoreMarkerGroup(CDataLayer* layer, const tstring& name)
     std::vector<std::unique_ptr<CMarker>> markers;
     std::vector<std::pair<tstring, CMarker*>> parents;
     if (!ReadMarkers(read->node, layer, markers, parents)) return false;
-    PutMarkers(block->GetOrCreateGroup(name), read->node, std::move(markers));
+    CMarkerGroup* group = block->GetOrCreateGroup(name);
+    PutMarkers(group, std::move(markers));
+    group->SetNextNumber(CXmlAttribute(read->node, "Index").GetInt(0));
     for (auto& [path, marker] : parents) marker->SetParent(block->FindMarkerByPath(path));
     return true;
 }

@@ -84,8 +84,8 @@ private:
     // that name one; false when one cannot be read.
     static bool ReadMarkers(xmlNodePtr group, CDataLayer* layer, std::vector<std::unique_ptr<CMarker>>& markers,
                             std::vector<std::pair<tstring, CMarker*>>& parents);
-    // The markers read from the element replace the group's, read as modified.
-    static void PutMarkers(CMarkerGroup* group, xmlNodePtr element, std::vector<std::unique_ptr<CMarker>> markers);
+    // The markers read replace the group's, read as modified.
+    static void PutMarkers(CMarkerGroup* group, std::vector<std::unique_ptr<CMarker>> markers);
     // A copy of a group element read, for RestoreMarkerGroup.
     void KeepReadGroup(CDataLayer* layer, xmlNodePtr element);
     void ReadRangeBlock(xmlNodePtr element, CRangeBlock* block);
