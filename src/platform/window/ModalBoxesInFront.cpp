@@ -10,19 +10,33 @@ ModalBoxesInFront::ModalBoxesInFront() noexcept
 HWND ModalBoxesInFront::BoxBlocking(HWND window) noexcept
 {
     if (!window || ::IsWindowEnabled(window) || ::GetAncestor(window, GA_ROOT) != window) return nullptr;
-    // The last active popup of a window may be a dialog that a box of its own
-    // disables in turn (a box over a dialog over the frame): the box is the
-    // first enabled one down that chain.
-    HWND box = window;
-    for (int depth = 0; depth < kMostNestedPopups && !::IsWindowEnabled(box); ++depth) {
-        const HWND popup = ::GetLastActivePopup(box);
-        if (!popup || popup == box) break;
-        box = popup;
-    }
-    if (box == window || !::IsWindowVisible(box) || !::IsWindowEnabled(box)) return nullptr;
-    // A window of another thread is left alone: moving it waits on that thread.
-    if (::GetWindowThreadProcessId(box, nullptr) != ::GetCurrentThreadId()) return nullptr;
-    return box;
+    // The box is a shown, enabled window of this thread (a window of another
+    // thread is left alone: moving it waits on that thread) that the blocked
+    // window owns, directly or through dialogs that boxes of their own
+    // disable in turn (a box over a dialog over the frame). Its last active
+    // popup is not enough: a box that has not been active yet is none.
+    struct Search {
+        HWND blocked;
+        HWND box;
+    } search{window, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND candidate, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            if (candidate == s->blocked || !::IsWindowVisible(candidate) || !::IsWindowEnabled(candidate)) return TRUE;
+            HWND owner = ::GetWindow(candidate, GW_OWNER);
+            for (int depth = 0; owner && depth < kMostNestedPopups; ++depth) {
+                if (owner == s->blocked) {
+                    s->box = candidate;
+                    return FALSE;
+                }
+                if (::IsWindowEnabled(owner)) break;
+                owner = ::GetWindow(owner, GW_OWNER);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.box;
 }
 
 LRESULT CALLBACK ModalBoxesInFront::OnActivation(int code, WPARAM wParam, LPARAM lParam)

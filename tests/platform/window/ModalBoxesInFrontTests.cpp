@@ -161,6 +161,32 @@ TEST(ModalBoxesInFront, AMessageBoxKeepsTheActivationHandedToTheWindowItBlocks)
     }
 }
 
+// A box over a dialog over the window, shown but not active yet (the last
+// active popup of the window is still the dialog): the window handed the
+// activation hands it to the box, which comes in front of both.
+TEST(ModalBoxesInFront, ABoxNotYetActiveOverADialogTakesTheActivationHandedToTheWindow)
+{
+    platform::ModalBoxesInFront guard;
+    BlockedWindow host;
+    ASSERT_TRUE(host.ShowActive());
+    OwnedDialog dialog(host.Hwnd());
+    HWND box = ::CreateWindowExW(WS_EX_DLGMODALFRAME, PlainClass(L"ModalBoxesInFront.Box", WHITE_BRUSH), kCaption,
+                                 WS_POPUP | WS_CAPTION, 120, 140, 200, 100, dialog.Hwnd(), nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(box, nullptr);
+    ::EnableWindow(dialog.Hwnd(), FALSE);
+    ::ShowWindow(box, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(platform::ModalBoxesInFront::BoxBlocking(host.Hwnd()), box);
+
+    ::SetForegroundWindow(host.Hwnd());
+    PumpUntil([&] { return ::GetForegroundWindow() == box; });
+    EXPECT_EQ(::GetForegroundWindow(), box);
+    EXPECT_TRUE(modal::InFrontOf(box, host.Hwnd()));
+    EXPECT_TRUE(modal::InFrontOf(box, dialog.Hwnd()));
+    ::EnableWindow(dialog.Hwnd(), TRUE);
+    ::DestroyWindow(box);
+}
+
 TEST(ModalBoxesInFront, AWindowNoBoxBlocksTakesTheActivationHandedToIt)
 {
     platform::ModalBoxesInFront guard;

@@ -21,8 +21,9 @@ public:
     ModalBoxesInFront& operator=(const ModalBoxesInFront&) = delete;
 
     // The box of this thread that keeps the disabled top-level window
-    // waiting: its last active popup, or that popup's when it is disabled in
-    // turn, and so on, shown and enabled; null for any other window.
+    // waiting: a shown, enabled window it owns, directly or through disabled
+    // owned windows between (a box over a dialog over it); null for any other
+    // window.
     static HWND BoxBlocking(HWND window) noexcept;
 
 private:
