@@ -118,6 +118,17 @@ int SideFileBeacons(const std::string& text)
     return count;
 }
 
+// Whether the side file holds that many beacons (more than none, for -1),
+// once the program has written it: read while it is being written it
+// holds part of them.
+bool SideFileHoldsBeacons(int count = -1)
+{
+    return WaitFor([&] {
+        const int held = SideFileBeacons(ReadFileBytes(kSideFile));
+        return count < 0 ? held > 0 : held == count;
+    }, 30000);
+}
+
 // An editor of the program (the lap or the stage editor) and the list of
 // its first page.
 class Editor {
@@ -569,7 +580,7 @@ TEST(InstalledLapEditor, EachCommandAfterEachKeepsTheProgramTheLapsTheBeaconsAnd
             }
             EXPECT_TRUE(Near(std::accumulate(shown.begin(), shown.end(), 0LL), logLength, static_cast<long long>(shown.size())));
             laps = shown;
-            EXPECT_GT(SideFileBeacons(ReadFileBytes(kSideFile)), 0) << "the side file lost its beacons";
+            EXPECT_TRUE(SideFileHoldsBeacons()) << "the side file lost its beacons";
             ExpectUntouchedLapsKeepTheirSections(firstReport, firstRows, ExportedReport(program), editor.Rows());
         }
         // Saved, the side file holds the beacons the editor shows.
@@ -578,7 +589,7 @@ TEST(InstalledLapEditor, EachCommandAfterEachKeepsTheProgramTheLapsTheBeaconsAnd
         program.Command(kSaveProject);
         Settle(program);
         WaitFor([&] { return WrittenAt(kSideFile) != before; }, 10000);
-        EXPECT_EQ(SideFileBeacons(ReadFileBytes(kSideFile)), static_cast<int>(laps.size()) - 1);
+        EXPECT_TRUE(SideFileHoldsBeacons(static_cast<int>(laps.size()) - 1)) << ReadFileBytes(kSideFile);
     });
 }
 
@@ -614,13 +625,13 @@ TEST(InstalledLapEditor, EachStageCommandAfterEachKeepsTheProgramTheStagesAndThe
                 EXPECT_LT(shown.size(), stages.size()) << "shown:" << Describe(shown) << "\nbefore:" << Describe(stages);
             }
             stages = shown;
-            EXPECT_GT(SideFileBeacons(ReadFileBytes(kSideFile)), 0) << "the side file lost its beacons";
+            EXPECT_TRUE(SideFileHoldsBeacons()) << "the side file lost its beacons";
         }
         ASSERT_TRUE(editor.Close());
         const ULONGLONG before = WrittenAt(kSideFile);
         program.Command(kSaveProject);
         Settle(program);
         WaitFor([&] { return WrittenAt(kSideFile) != before; }, 10000);
-        EXPECT_EQ(SideFileBeacons(ReadFileBytes(kSideFile)), static_cast<int>(stages.size()) + 1);
+        EXPECT_TRUE(SideFileHoldsBeacons(static_cast<int>(stages.size()) + 1)) << ReadFileBytes(kSideFile);
     });
 }

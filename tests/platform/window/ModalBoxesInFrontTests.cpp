@@ -170,9 +170,8 @@ TEST(ModalBoxesInFront, ABoxNotYetActiveOverADialogTakesTheActivationHandedToThe
     BlockedWindow host;
     ASSERT_TRUE(host.ShowActive());
     OwnedDialog dialog(host.Hwnd());
-    HWND box = ::CreateWindowExW(WS_EX_DLGMODALFRAME, PlainClass(L"ModalBoxesInFront.Box", WHITE_BRUSH), kCaption,
-                                 WS_POPUP | WS_CAPTION, 120, 140, 200, 100, dialog.Hwnd(), nullptr,
-                                 ::GetModuleHandleW(nullptr), nullptr);
+    HWND box = ::CreateWindowExW(WS_EX_DLGMODALFRAME, WC_DIALOG, kCaption, WS_POPUP | WS_CAPTION, 120, 140, 200, 100,
+                                 dialog.Hwnd(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(box, nullptr);
     ::EnableWindow(dialog.Hwnd(), FALSE);
     ::ShowWindow(box, SW_SHOWNOACTIVATE);
