@@ -50,23 +50,6 @@ const Road kPractice1 = {L"Circuit", L"Brandmoor Practice 1.ld", L""};
 const Road kPractice2 = {L"Circuit", L"Brandmoor Practice 2.ld", L""};
 const Road kDragRun = {L"Circuit", L"Dragway Run 1.ld", L""};
 
-// A rectangle the list view fills in, in memory lent in the program's own
-// process; the message's rectangle goes in as given.
-RECT ListRect(DWORD process, HWND list, UINT message, int item, RECT in)
-{
-    RECT out{};
-    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (!target) return out;
-    if (void* lent = VirtualAllocEx(target, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
-        if (WriteProcessMemory(target, lent, &in, sizeof(in), nullptr) &&
-            SendMessageTimeoutW(list, message, item, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000, nullptr))
-            ReadProcessMemory(target, lent, &out, sizeof(out), nullptr);
-        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
-    }
-    CloseHandle(target);
-    return out;
-}
-
 std::vector<std::wstring> Rows(DWORD process, HWND list)
 {
     std::vector<std::wstring> rows;
@@ -108,34 +91,6 @@ int MainRow(DWORD process, HWND list)
     for (int row = 0; row < count; ++row)
         if (CellText(process, list, row, kMainColumn) == L"M") return row;
     return -1;
-}
-
-bool IsSelected(HWND list, int row)
-{
-    return (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-}
-
-// The cell's rectangle in the list's client area, its row scrolled into view.
-RECT CellRect(DWORD process, HWND list, int row, int column)
-{
-    SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
-    RECT bounds{};
-    bounds.left = LVIR_BOUNDS;
-    RECT cell = ListRect(process, list, LVM_GETITEMRECT, row, bounds);
-    for (int c = 0; c < column; ++c) cell.left += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0));
-    cell.right = cell.left + static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-    return cell;
-}
-
-// A click on the centre of the cell, as the user gives it; true once the
-// list has taken it (its row selected).
-bool ClickCell(DWORD process, HWND list, int row, int column)
-{
-    const RECT cell = CellRect(process, list, row, column);
-    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(list, WM_LBUTTONUP, 0, at);
-    return WaitFor([&] { return IsSelected(list, row); });
 }
 
 // A choice of a selection as a session saves it: the log's file and the
