@@ -43,7 +43,7 @@ constexpr int kDeepest = 2;
 inline std::string Printable(const std::wstring& text)
 {
     std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    for (wchar_t c : text) out += c >= 0x20 && c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
 
@@ -352,10 +352,7 @@ public:
     bool Lost() const { return m_lost; }
 
     // The dialog opened, walked, cancelled, opened again and compared.
-    void Walk(const Opening& opening) { Walk(opening, opening, nullptr, 0); }
-    // The same for a dialog the first opening brings and the second brings
-    // back (a component's properties, shown as it is added).
-    void Walk(const Opening& first, const Opening& again) { Walk(first, again, nullptr, 0); }
+    void Walk(const Opening& opening) { Walk(opening, nullptr, 0); }
 
     // How many controls were used, over every dialog.
     int Uses() const { return m_uses; }
@@ -456,7 +453,7 @@ private:
             const std::wstring caption = TextOf(window);
             if (depth < kDeepest && ProgramDialog(window) && !m_walked.count(caption)) {
                 const Opening sub{again.name + L" > " + caption, again.open};
-                Walk(sub, sub, window, depth + 1);
+                Walk(sub, window, depth + 1);
                 continue;
             }
             if (!Dismiss(window))
@@ -577,12 +574,16 @@ private:
                 HWND shown = Turn(dialog, page, depth, again);
                 if (!shown) return false;
                 const std::wstring pageName = PageName(m_program.Id(), dialog, page);
-                // The next control not yet used that a user can reach now.
+                // The next control not yet used that a user can reach now:
+                // the settings first, then the push buttons, whose commands
+                // (Remove, say) may take away what the settings act on.
                 HWND next = nullptr;
                 std::wstring key;
                 const std::vector<HWND> controls = ControlsOf(shown);
-                for (size_t i = 0; i < controls.size() && !next; ++i) {
+                for (size_t n = 0; n < 2 * controls.size() && !next; ++n) {
+                    const size_t i = n % controls.size();
                     HWND control = controls[i];
+                    if ((SortOf(control) == Sort::Push) != (n >= controls.size())) continue;
                     key = caption + L"|" + KeyOf(page, i, control);
                     if (used.count(key) || !IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
                     // The dialog's own ending buttons end the walk, not a use.
@@ -610,6 +611,8 @@ private:
                 const std::string step = Printable(again.name) + (pageName.empty() ? "" : " > " + Printable(pageName)) +
                                          " > '" + Printable(label) + "' (" + Printable(ClassOf(next)) + ") " +
                                          gesture.what;
+                const bool trace = getenv("VEXLO_CONTROL_TRACE") != nullptr;
+                if (trace) std::printf("  %s: %s", step.c_str(), Printable(StateOf(next)).c_str());
                 // Typing goes after the text, so that a number stays one.
                 if (gesture.message == WM_CHAR) Ask(next, EM_SETSEL, 0x7fffffff, 0x7fffffff);
                 const Opening reuse{again.name + L" > " + label, [=] {
@@ -619,6 +622,7 @@ private:
                                     }};
                 if (!Use(next, gesture.message, gesture.wParam, 0, TopWindows(m_program.Id()), reuse, depth, step))
                     return false;
+                if (trace) std::printf(" -> %s\n", IsWindow(next) ? Printable(StateOf(next)).c_str() : "gone");
                 if (++uses > kMostUses) {
                     ADD_FAILURE() << Printable(again.name) << ": more than " << kMostUses << " controls";
                     return true;
@@ -666,12 +670,12 @@ private:
         return false;
     }
 
-    // The dialog shown (by the first opening, or already), walked,
-    // cancelled, opened again by the second and compared.
-    void Walk(const Opening& first, const Opening& again, HWND shown, int depth)
+    // The dialog shown (by the opening, or already), walked, cancelled,
+    // opened again and compared.
+    void Walk(const Opening& again, HWND shown, int depth)
     {
         if (m_lost) return;
-        HWND dialog = shown ? shown : Open(first);
+        HWND dialog = shown ? shown : Open(again);
         if (!dialog) return;
         const std::wstring caption = TextOf(dialog);
         m_walked.insert(caption);

@@ -201,6 +201,8 @@ public:
         return m_program.get();
     }
 
+    const wchar_t* Channel() const { return m_road.channel; }
+
 private:
     const Road& m_road;
     std::unique_ptr<InstalledProgram> m_program;
@@ -224,19 +226,34 @@ void WalkShare(const wchar_t* kind)
     Session session(RoadOf(kind));
     int uses = 0;
     std::set<std::wstring> walked;
-    // The dialog the first command opens, walked, and opened again by the
-    // second.
-    const auto walk = [&](const std::wstring& firstName, int first, const std::wstring& againName, int again) {
-        InstalledProgram* program = session.Program();
-        ASSERT_TRUE(program) << "the program did not start with a project and a log";
-        Walker walker(*program, kActsAtOnce, walked);
-        walker.Walk({firstName, [program, first] { program->Command(first); }},
-                    {againName, [program, again] { program->Command(again); }});
+    // The dialog the command opens, walked, and opened again by it.
+    const auto walk = [&](InstalledProgram& program, const std::wstring& name, int command) {
+        Walker walker(program, kActsAtOnce, walked);
+        walker.Walk({name, [&program, command] { program.Command(command); }});
         uses += walker.Uses();
     };
-    for (const Entry& entry : share.dialogs) walk(entry.label, entry.command, entry.label, entry.command);
-    for (const Entry& entry : share.components)
-        walk(L"Add > " + entry.label, entry.command, entry.label + L" > Properties", kCmdProperties);
+    const char* only = getenv("VEXLO_CONTROL_ONLY");
+    const auto skip = [&](const std::wstring& label) { return only && Printable(label).find(only) == std::string::npos; };
+    for (const Entry& entry : share.dialogs) {
+        if (skip(entry.label)) continue;
+        InstalledProgram* program = session.Program();
+        ASSERT_TRUE(program) << "the program did not start with a project and a log";
+        walk(*program, entry.label, entry.command);
+    }
+    // Each component is added (the properties it opens with are cancelled)
+    // and given the road's channel, so that its pages show one.
+    for (const Entry& entry : share.components) {
+        if (skip(entry.label)) continue;
+        InstalledProgram* program = session.Program();
+        ASSERT_TRUE(program) << "the program did not start with a project and a log";
+        if (!AddComponent(*program, entry.command)) {
+            ADD_FAILURE() << Printable(entry.label) << ": not added";
+            continue;
+        }
+        EXPECT_TRUE(WaitFor([&] { return NoDialogShown(*program); })) << Printable(entry.label);
+        EXPECT_TRUE(AddChannel(*program, session.Channel())) << Printable(entry.label);
+        walk(*program, entry.label + L" > Properties", kCmdProperties);
+    }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     std::printf("%ls: %zu dialogs, %zu components, %d controls used in %lld s\n", kind, share.dialogs.size(),
                 share.components.size(), uses, static_cast<long long>(seconds.count()));
