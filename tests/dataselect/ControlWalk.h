@@ -126,11 +126,11 @@ inline std::wstring LabelOf(HWND control)
     return L"(" + ClassOf(control) + L")";
 }
 
-// The state of the control as a user reads it back.
+// The state of the control as a user reads it back. Whether it is shown
+// is left out: that follows the tab in front, which a dialog may remember.
 inline std::wstring StateOf(HWND control)
 {
-    std::wstring state = IsWindowVisible(control) ? L"shown" : L"hidden";
-    state += IsWindowEnabled(control) ? L" enabled" : L" disabled";
+    std::wstring state = IsWindowEnabled(control) ? L"enabled" : L"disabled";
     switch (SortOf(control)) {
     case Sort::CheckBox:
     case Sort::Radio: state += L" check " + std::to_wstring(AskOr0(control, BM_GETCHECK)); break;
@@ -240,21 +240,32 @@ struct Seen {
 };
 using Reading = std::vector<Seen>;
 
-// The ordinal key of a control: page, place in creation order, class and id,
-// the same at every opening of the dialog.
-inline std::wstring KeyOf(int page, size_t ordinal, HWND control)
+// The keys of the controls: class, id, label and how many such came before,
+// the same at every opening of the dialog whatever order its tabs' pages
+// were made in.
+inline std::vector<std::wstring> KeysOf(int page, const std::vector<HWND>& controls)
 {
-    return std::to_wstring(page) + L"/" + std::to_wstring(ordinal) + L"/" + ClassOf(control) + L"#" +
-           std::to_wstring(GetDlgCtrlID(control));
+    std::vector<std::wstring> keys;
+    std::map<std::wstring, int> seen;
+    for (HWND control : controls) {
+        const std::wstring key = std::to_wstring(page) + L"/" + ClassOf(control) + L"#" +
+                                 std::to_wstring(GetDlgCtrlID(control)) + L"/" + LabelOf(control);
+        keys.push_back(key + L"/" + std::to_wstring(seen[key]++));
+    }
+    return keys;
 }
 
-// A control of a shown page by its key, or null.
-inline HWND ControlByKey(HWND page, int pageIndex, const std::wstring& key)
+// Each tab of each tab panel shown once, so that pages made when first
+// shown exist; the first tab shown again.
+inline void ShowEveryTab(HWND root)
 {
-    const std::vector<HWND> controls = ControlsOf(page);
-    for (size_t i = 0; i < controls.size(); ++i)
-        if (KeyOf(pageIndex, i, controls[i]) == key) return controls[i];
-    return nullptr;
+    for (HWND tabs : AllDescendants(root)) {
+        if (SortOf(tabs) != Sort::Tabs) continue;
+        const int count = static_cast<int>(AskOr0(tabs, TCM_GETITEMCOUNT));
+        for (int i = 0; i < count; ++i) Ask(tabs, WM_KEYDOWN, VK_LEFT, 0);
+        for (int i = 1; i < count; ++i) Ask(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+        for (int i = 1; i < count; ++i) Ask(tabs, WM_KEYDOWN, VK_LEFT, 0);
+    }
 }
 
 // Every page's controls read; the first page shown again.
@@ -265,10 +276,12 @@ inline Reading ReadOnce(DWORD process, HWND dialog)
     for (int page = 0; page < pages; ++page) {
         HWND shown = ShowPage(dialog, page);
         if (!shown) return reading;
+        ShowEveryTab(shown);
         const std::vector<HWND> controls = ControlsOf(shown);
+        const std::vector<std::wstring> keys = KeysOf(page, controls);
         for (size_t i = 0; i < controls.size(); ++i)
-            reading.push_back({KeyOf(page, i, controls[i]), PageName(process, dialog, page) + L" > " + LabelOf(controls[i]),
-                               StateOf(controls[i])});
+            reading.push_back(
+                {keys[i], PageName(process, dialog, page) + L" > " + LabelOf(controls[i]), StateOf(controls[i])});
     }
     if (pages > 1) ShowPage(dialog, 0);
     return reading;
@@ -580,11 +593,12 @@ private:
                 HWND next = nullptr;
                 std::wstring key;
                 const std::vector<HWND> controls = ControlsOf(shown);
+                const std::vector<std::wstring> keys = KeysOf(page, controls);
                 for (size_t n = 0; n < 2 * controls.size() && !next; ++n) {
                     const size_t i = n % controls.size();
                     HWND control = controls[i];
                     if ((SortOf(control) == Sort::Push) != (n >= controls.size())) continue;
-                    key = caption + L"|" + KeyOf(page, i, control);
+                    key = caption + L"|" + keys[i];
                     if (used.count(key) || !IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
                     // The dialog's own ending buttons end the walk, not a use.
                     const int id = GetDlgCtrlID(control);
@@ -592,10 +606,12 @@ private:
                     const bool ending = SortOf(control) == Sort::Push &&
                                         (id == IDOK || id == IDCANCEL || id == IDHELP || label == L"OK" ||
                                          label == L"Cancel" || label == L"Close" || label == L"Apply" || label == L"Help");
-                    if (ending || ExceptionFor(caption, LabelOf(control).c_str()) || !GestureFor(control)) {
+                    if (ending || ExceptionFor(caption, LabelOf(control).c_str())) {
                         used.insert(key);
                         continue;
                     }
+                    // A list still empty may fill once another control is used.
+                    if (!GestureFor(control)) continue;
                     next = control;
                 }
                 if (!next) break;
@@ -621,6 +637,13 @@ private:
                                         PostMessageW(next, gesture.message, gesture.wParam, 0);
                                     }};
                 if (!Use(next, gesture.message, gesture.wParam, 0, TopWindows(m_program.Id()), reuse, depth, step))
+                    return false;
+                // A check box is clicked back, so that the controls after it
+                // are used with the dialog as it opened: a box's handler often
+                // acts only while another box is on.
+                if (SortOf(next) == Sort::CheckBox && IsWindow(next) && IsWindowVisible(next) && IsWindowEnabled(next) &&
+                    !Use(next, gesture.message, gesture.wParam, 0, TopWindows(m_program.Id()), reuse, depth,
+                         step + " back"))
                     return false;
                 if (trace) std::printf(" -> %s\n", IsWindow(next) ? Printable(StateOf(next)).c_str() : "gone");
                 if (++uses > kMostUses) {

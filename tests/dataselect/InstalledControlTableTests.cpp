@@ -112,28 +112,22 @@ std::vector<Entry> DialogEntries(const wchar_t* kind)
     return entries;
 }
 
-// The components of the kind's Add menu (its Gauge submenu too).
-std::vector<Entry> Components(const wchar_t* kind)
+// The components of the kind's Add menu: its graphs, or its Gauge submenu.
+enum class Part { Graphs, Gauges };
+
+std::vector<Entry> Components(const wchar_t* kind, Part part)
 {
     const Strings plugin(InstalledFile(L"Plugins\\Vexlo.Delvarer.dll"));
     std::vector<Entry> components;
     const unsigned bit = profile_cmd::KindBit(kind);
-    const auto add = [&](const profile_cmd::MenuEntry& entry) {
+    for (const profile_cmd::MenuEntry& entry :
+         part == Part::Graphs ? profile_cmd::AddGraphEntries() : profile_cmd::MenuEntries()) {
         const profile_cmd::Command* command = profile_cmd::FindCommand(entry.commandId);
         if ((entry.kinds & bit) && command && command->component)
             components.push_back({entry.commandId, Plain(plugin.Label(entry.commandId))});
-    };
-    for (const profile_cmd::MenuEntry& entry : profile_cmd::AddGraphEntries()) add(entry);
-    for (const profile_cmd::MenuEntry& entry : profile_cmd::MenuEntries()) add(entry);
+    }
     return components;
 }
-
-// What one program start walks: the entries of a kind that no kind before
-// it in the list walks, so that each dialog is walked once.
-struct Share {
-    std::vector<Entry> dialogs;
-    std::vector<Entry> components;
-};
 
 bool Among(const std::vector<Entry>& entries, int command)
 {
@@ -142,29 +136,43 @@ bool Among(const std::vector<Entry>& entries, int command)
     return false;
 }
 
-// Circuit walks its menus' dialogs, Rally the components' properties;
-// Drag and Engine what those two lack.
+// What one program start walks. Each dialog and component is walked once,
+// by the first kind in this order that has it: Circuit walks its menus'
+// dialogs, Rally its graphs' properties, Engine its gauges', and Drag what
+// those lack; each kind also walks the dialogs only it has.
+struct Share {
+    std::vector<Entry> dialogs;
+    std::vector<Entry> components;
+};
+
 Share ShareOf(const wchar_t* kind)
 {
-    Share share;
-    const std::wstring name = kind;
-    const std::vector<Entry> circuitDialogs = DialogEntries(L"Circuit");
-    const std::vector<Entry> rallyComponents = Components(L"Rally");
-    const std::vector<Entry> dragDialogs = DialogEntries(L"Drag");
-    const std::vector<Entry> dragComponents = Components(L"Drag");
-    if (name == L"Circuit") {
-        share.dialogs = circuitDialogs;
-        return share;
+    const struct {
+        const wchar_t* kind;
+        bool withComponents;
+        Part part;
+    } kOrder[] = {{L"Circuit", false, Part::Graphs},
+                  {L"Rally", true, Part::Graphs},
+                  {L"Engine", true, Part::Gauges},
+                  {L"Drag", true, Part::Graphs}};
+    std::vector<Entry> dialogsBefore, componentsBefore;
+    for (const auto& place : kOrder) {
+        Share share;
+        for (const Entry& entry : DialogEntries(place.kind))
+            if (!Among(dialogsBefore, entry.command)) share.dialogs.push_back(entry);
+        // The last kind takes whatever component is left, graph or gauge.
+        const bool last = &place == &kOrder[std::size(kOrder) - 1];
+        if (place.withComponents)
+            for (Part part : {Part::Graphs, Part::Gauges}) {
+                if (part != place.part && !last) continue;
+                for (const Entry& entry : Components(place.kind, part))
+                    if (!Among(componentsBefore, entry.command)) share.components.push_back(entry);
+            }
+        if (std::wstring(place.kind) == kind) return share;
+        dialogsBefore.insert(dialogsBefore.end(), share.dialogs.begin(), share.dialogs.end());
+        componentsBefore.insert(componentsBefore.end(), share.components.begin(), share.components.end());
     }
-    if (name == L"Rally") share.components = rallyComponents;
-    for (const Entry& entry : DialogEntries(kind))
-        if (!Among(circuitDialogs, entry.command) && (name != L"Engine" || !Among(dragDialogs, entry.command)))
-            share.dialogs.push_back(entry);
-    if (name == L"Rally") return share;
-    for (const Entry& entry : Components(kind))
-        if (!Among(rallyComponents, entry.command) && (name != L"Engine" || !Among(dragComponents, entry.command)))
-            share.components.push_back(entry);
-    return share;
+    return {};
 }
 
 // The installed program with a new project of the kind over its sample
@@ -266,17 +274,17 @@ TEST(ControlTableCircuit, EveryMenuDialogAnswersEachControlAndCancelsIt)
     WalkShare(L"Circuit");
 }
 
-TEST(ControlTableRally, EveryComponentsPropertiesAnswerEachControlAndCancelThem)
+TEST(ControlTableRally, TheGraphsPropertiesAnswerEachControlAndCancelThem)
 {
     WalkShare(L"Rally");
 }
 
-TEST(ControlTableDrag, TheDragDialogsAndComponentsAnswerEachControlAndCancelThem)
+TEST(ControlTableDrag, TheDragDialogsAndReportsAnswerEachControlAndCancelThem)
 {
     WalkShare(L"Drag");
 }
 
-TEST(ControlTableEngine, TheEngineDialogsAndComponentsAnswerEachControlAndCancelThem)
+TEST(ControlTableEngine, TheGaugesPropertiesAnswerEachControlAndCancelThem)
 {
     WalkShare(L"Engine");
 }
