@@ -638,6 +638,11 @@ private:
                                     }};
                 if (!Use(next, gesture.message, gesture.wParam, 0, TopWindows(m_program.Id()), reuse, depth, step))
                     return false;
+                // Typing ends with the focus leaving the edit, which many pages
+                // take as the end of the change.
+                if (gesture.message == WM_CHAR && IsWindow(next) &&
+                    !Use(next, WM_KILLFOCUS, 0, 0, TopWindows(m_program.Id()), reuse, depth, step + ", left"))
+                    return false;
                 // A check box is clicked back, so that the controls after it
                 // are used with the dialog as it opened: a box's handler often
                 // acts only while another box is on.
