@@ -1,8 +1,8 @@
 #pragma once
 // Every control of a dialog of the installed program used once, from outside
-// the program, as a user uses it: each check box, radio button and push
-// button clicked, each edit typed into, each list, combo box, tree and
-// slider moved on by a key, each tab shown. After each, the program must
+// the program, as a user uses it: each check box clicked and clicked back,
+// each radio button and push button clicked, each edit typed into and left,
+// each list, combo box, tree and slider moved on by a key, each tab shown. After each, the program must
 // answer within a bound that tells a freeze from a slow machine; a dialog
 // or box the control opens is walked once in its turn and closed with
 // Cancel. The dialog is then cancelled and opened again: every control must
@@ -14,7 +14,6 @@
 #include <prsht.h>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -243,13 +242,23 @@ using Reading = std::vector<Seen>;
 // The keys of the controls: class, id, label and how many such came before,
 // the same at every opening of the dialog whatever order its tabs' pages
 // were made in.
-inline std::vector<std::wstring> KeysOf(int page, const std::vector<HWND>& controls)
+// A control's key once made stays its own while the control lives, so that
+// a label the control changes does not make it another. Labels are asked for
+// once per control: a dialog is keyed after each use.
+inline std::vector<std::wstring> KeysOf(int page, const std::vector<HWND>& controls,
+                                        std::map<HWND, std::wstring>* known = nullptr)
 {
     std::vector<std::wstring> keys;
     std::map<std::wstring, int> seen;
     for (HWND control : controls) {
-        const std::wstring key = std::to_wstring(page) + L"/" + ClassOf(control) + L"#" +
-                                 std::to_wstring(GetDlgCtrlID(control)) + L"/" + LabelOf(control);
+        std::wstring key;
+        if (known && known->count(control)) {
+            key = known->at(control);
+        } else {
+            key = std::to_wstring(page) + L"/" + ClassOf(control) + L"#" + std::to_wstring(GetDlgCtrlID(control)) +
+                  L"/" + LabelOf(control);
+            if (known) (*known)[control] = key;
+        }
         keys.push_back(key + L"/" + std::to_wstring(seen[key]++));
     }
     return keys;
@@ -351,8 +360,8 @@ inline bool Passing(HWND window)
 }
 
 // The walk of one program's dialogs; failures go to the test as they are
-// found. Once the program froze or ended, Lost() is true and nothing more
-// is done: the caller starts the program again.
+// found. Once the program froze or ended it is ended for good and nothing
+// more is done: the caller starts the program again.
 class Walker {
 public:
     // Walked holds the captions of the dialogs walked so far, so that a
@@ -361,8 +370,6 @@ public:
         : m_program(program), m_exceptions(std::move(exceptions)), m_walked(walked)
     {
     }
-
-    bool Lost() const { return m_lost; }
 
     // The dialog opened, walked, cancelled, opened again and compared.
     void Walk(const Opening& opening) { Walk(opening, nullptr, 0); }
@@ -479,22 +486,26 @@ private:
     bool Use(HWND control, UINT message, WPARAM wParam, LPARAM lParam, std::vector<HWND> known, const Opening& again,
              int depth, const std::string& step)
     {
-        std::atomic<bool> done{false};
+        // Set once the program has answered the message: the walk goes on at
+        // once, while new windows are looked for in between.
+        HANDLE answered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         std::thread user([&] {
             DWORD_PTR result = 0;
             SendMessageTimeoutW(control, message, wParam, lParam, SMTO_NORMAL, kShowMs * 5, &result);
-            done = true;
+            SetEvent(answered);
         });
         ++m_uses;
         // While the use is in hand, each window it brings is answered in turn.
         for (;;) {
+            constexpr DWORD kLookMs = 20;
             std::vector<HWND> brought;
-            const bool settled = WaitFor(
-                [&] {
-                    brought = NewWindows(known);
-                    return done || !brought.empty() || m_program.Ended();
-                },
-                kAnswerMs);
+            const ULONGLONG end = GetTickCount64() + kAnswerMs;
+            bool settled = false;
+            while (!settled && GetTickCount64() < end) {
+                const bool done = WaitForSingleObject(answered, kLookMs) == WAIT_OBJECT_0;
+                brought = NewWindows(known);
+                settled = done || !brought.empty() || m_program.Ended();
+            }
             if (m_program.Ended()) {
                 Lose(step + ": the program ended");
                 break;
@@ -509,6 +520,7 @@ private:
             for (HWND window : brought) known.push_back(window);
         }
         user.join();
+        CloseHandle(answered);
         if (m_lost) return false;
         if (!StillAnswers(control, step)) return false;
         // A window the use posted for later.
@@ -581,6 +593,7 @@ private:
     {
         const std::wstring caption = TextOf(dialog);
         const int pages = PageCount(dialog);
+        std::map<HWND, std::wstring> labelled;
         int uses = 0;
         for (int page = 0; page < pages && !m_lost; ++page) {
             for (;;) {
@@ -593,7 +606,7 @@ private:
                 HWND next = nullptr;
                 std::wstring key;
                 const std::vector<HWND> controls = ControlsOf(shown);
-                const std::vector<std::wstring> keys = KeysOf(page, controls);
+                const std::vector<std::wstring> keys = KeysOf(page, controls, &labelled);
                 for (size_t n = 0; n < 2 * controls.size() && !next; ++n) {
                     const size_t i = n % controls.size();
                     HWND control = controls[i];

@@ -2,8 +2,10 @@
 // once over a sample log: the program answers after each, and Cancel leaves
 // the dialog's settings as they were. The dialogs come from the program's
 // own menu tables (an entry whose label ends in an ellipsis opens one) and
-// its components (each one's properties show as it is added); a new
-// command, component, page or control is walked without a change here.
+// its components (each given the road's channel, then its Properties); a
+// new command, component, page or control is walked without a change here.
+// VEXLO_CONTROL_TRACE prints each use, VEXLO_CONTROL_ONLY walks only the
+// dialogs whose name holds its text.
 #include <gtest/gtest.h>
 
 #include <windows.h>
