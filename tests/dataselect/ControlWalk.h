@@ -656,6 +656,11 @@ private:
                 if (gesture.message == WM_CHAR && IsWindow(next) &&
                     !Use(next, WM_KILLFOCUS, 0, 0, TopWindows(m_program.Id()), reuse, depth, step + ", left"))
                     return false;
+                // A row of a list with check boxes has its box turned by Space.
+                if (SortOf(next) == Sort::ListView && IsWindow(next) &&
+                    (AskOr0(next, LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_CHECKBOXES) &&
+                    !Use(next, WM_KEYDOWN, VK_SPACE, 0, TopWindows(m_program.Id()), reuse, depth, step + ", row ticked"))
+                    return false;
                 // A check box is clicked back, so that the controls after it
                 // are used with the dialog as it opened: a box's handler often
                 // acts only while another box is on.
