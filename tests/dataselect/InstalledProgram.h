@@ -103,6 +103,7 @@ public:
 
     HWND Main() const { return m_main; }
     DWORD Id() const { return m_process.dwProcessId; }
+    bool Ended() const { return !m_process.hProcess || WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0; }
     void Command(UINT id) const { PostMessageW(m_main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     // Closing the window saves the open project and ends the program.
     bool Close()
