@@ -388,6 +388,22 @@ inline void PlaceSampleLogs(bool anew = false)
         }
 }
 
+// The side files of the logs keep what commands write into them (beacons,
+// details): the sample logs are placed as the installation has them before
+// and after.
+struct SampleLogsPlacedAnew {
+    SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
+    ~SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
+};
+
+// Tools > Options > "Load Previous &Data with Project", as the next start
+// reads it.
+inline void StoreLoadPreviousData(DWORD on)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences", L"LoadPrevData", REG_DWORD, &on,
+                    sizeof(on));
+}
+
 // The projects folder the wizard proposes, emptied of this test's projects.
 inline std::wstring ProjectsFolder()
 {
