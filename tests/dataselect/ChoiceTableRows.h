@@ -183,7 +183,8 @@ inline std::string CursorShown(Look& look)
 
 // The graph's cursor sent to the first and the last sample in view (after
 // the cursor was read). The user's cursor is at the last, where it stays; a
-// cursor at the first (after a project opened) is sent back there.
+// cursor at the first (after a project opened) is sent back there; one
+// elsewhere (the graph showing another stretch) stays at the last.
 inline std::string ZoomShown(Look& look)
 {
     const std::vector<double> cursor = Times(CursorShown(look));

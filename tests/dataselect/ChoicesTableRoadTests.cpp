@@ -326,7 +326,7 @@ TEST(InstalledDragChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
     std::wstring otherProject;
 
     std::vector<Step> steps = ChoiceSteps(kind, "SelectFastestOnLoad=1 IncludeOverlays=1 ExcludeUntrusted=1 ShowOverlays=1");
-    steps.push_back({"Main chosen", [](Table& t) { return Choose(t.Program(), {kLena, L"Run 1", nullptr, nullptr, {}}); },
+    steps.push_back({"Main chosen", [](Table& t) { return Choose(t.Program(), {kLena, L"Run 1", nullptr, L"", {}}); },
                      [](Table& t) {
                          t.Expect("Main", Chosen(kDragRun, L"Run 1"));
                          t.Expect("Reference", "");
@@ -339,6 +339,13 @@ TEST(InstalledDragChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
     steps += {
         {"Data > Next, the only run", [](Table& t) { return Given(t.Program(), profile_cmd::kNext); }},
         {"Data > Previous, the only run", [](Table& t) { return Given(t.Program(), profile_cmd::kPrevious); }},
+        // The run created there starts inside the zoomed stretch's log.
+        {"the cursor at the start of the stretch shown (Home)",
+         [](Table& t) {
+             HWND values = ValuesList(t.Program());
+             return values && Graph(t.Program()) && PlaceAfterKey(t.Program(), Graph(t.Program()), values, VK_HOME).time > 0;
+         },
+         [](Table& t) { t.Adopt({"Cursor place (from Main's start)"}); }, false},
         // The cursor moves to the new run's start.
         {"Data > Create Run at Cursor, Create",
          [](Table& t) {
