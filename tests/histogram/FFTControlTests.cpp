@@ -225,6 +225,7 @@ TEST_F(FFTPlot, SpectrumIsComputedOnceAndReusedByRepaintsAndRescales)
     plot->DropChannel(speed);
     { CGraphPicture picture(plot); }
     ASSERT_EQ(1, plot->GetComputeCount());
+    EXPECT_GE(GetKeptFFTWorkspaceBytes(), 2048 / 2 * sizeof(aflibFFT::Complex)) << "a plot keeps its spectra's memory";
     CFFTTrace* trace = plot->GetActiveTraceObject();
     ASSERT_NE(nullptr, trace);
     const std::vector<FFTPoint>& spectrum = trace->GetSpectrum();

@@ -9,6 +9,7 @@
 #include "histogram/ChannelPlotCtrl.h"
 #include "histogram/fft/FFTAxis.h"
 #include "histogram/fft/FFTTrace.h"
+#include "histogram/fft/FFTWorkspace.h"
 
 class CBackBuffer;
 class FFTProgressScreen;
@@ -135,6 +136,8 @@ private:
     float m_smoothFactor = 0.01f;
     CBackBuffer* m_backBuffer; // owned by the base's buffer list
     int m_computeCount = 0;
+    // Spectra keep their work memory while a plot exists.
+    CFFTKeptMemoryUse m_keptMemory;
 };
 
 namespace fft {
