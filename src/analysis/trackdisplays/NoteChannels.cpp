@@ -272,23 +272,22 @@ std::vector<CValueChangeNote> CTrackRptNoteChan::CollectValueChanges()
             const int decimals = Decimals(channel);
             const float length = track->GetLength();
             const int first = std::max(0, data->GetSampleIndex(startTime));
-            const int last = std::min(count - 1, data->GetSampleIndex(endTime));
+            const int end = std::max(first, std::min(count - 1, data->GetSampleIndex(endTime)) + 1);
             float previous = reader.ValueAt(static_cast<uint32_t>(first));
-            for (int start = first + 1; start <= last && changes.size() < kMaxValueChanges;
-                 start += CSampleBlockReader<float>::kBlock) {
-                const auto block = reader.Read(static_cast<uint32_t>(start), static_cast<uint32_t>(last - start + 1));
-                for (uint32_t j = 0; j < block.count && changes.size() < kMaxValueChanges; ++j) {
-                    const float value = block.values[j];
-                    if (value == previous) continue;
-                    const double time = data->GetSampleTime(static_cast<uint32_t>(start) + j);
-                    float distance = 0.0f;
-                    if (!distances->GetValueAtTime(time - offset, distance)) continue;
-                    distance -= startDistance;
-                    if (distance < 0.0f || distance > length) continue;
-                    changes.push_back({time, distance, FormatValue(value, decimals)});
-                    previous = value;
-                }
-            }
+            ForEachSampleBlock(reader, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(end),
+                               [&](const CSampleBlockReader<float>::Block& block, uint32_t start) {
+                                   for (uint32_t j = 0; j < block.count && changes.size() < kMaxValueChanges; ++j) {
+                                       const float value = block.values[j];
+                                       if (value == previous) continue;
+                                       const double time = data->GetSampleTime(start + j);
+                                       float distance = 0.0f;
+                                       if (!distances->GetValueAtTime(time - offset, distance)) continue;
+                                       distance -= startDistance;
+                                       if (distance < 0.0f || distance > length) continue;
+                                       changes.push_back({time, distance, FormatValue(value, decimals)});
+                                       previous = value;
+                                   }
+                               });
         }
     }
     distances->Release();
