@@ -168,11 +168,13 @@ private:
     FFTSamples m_samples;
 };
 
+// A spectrum's goal is set by the transform it runs, its twiddles and
+// storage kept; the plain loop's ratio is shown beside it.
 bool Report(const char* what, double ms, const Baseline& baseline)
 {
-    const double ratio = ms / baseline.plainMs;
-    std::printf("  %-44s %9.1f ms, %.2f of the plain loop (goal within %.1f), %.2f of the kept transform\n", what, ms,
-                ratio, kSpectrumGoal, ms / baseline.keptMs);
+    const double ratio = ms / baseline.keptMs;
+    std::printf("  %-44s %9.1f ms, %.2f of the kept transform (goal within %.1f), %.2f of the plain loop\n", what,
+                ms, ratio, kSpectrumGoal, ms / baseline.plainMs);
     return ratio <= kSpectrumGoal;
 }
 

@@ -273,6 +273,25 @@ TEST_F(FFTPlot, SpectrumIsComputedOnceAndReusedByRepaintsAndRescales)
               plot->FormatInfoLine(plot->GetActiveTraceObject()));
 }
 
+// Two plots' spectra: the memory stays while either is on the sheet and is
+// given back when the last one is removed.
+TEST_F(FFTPlot, TheLastPlotRemovedGivesTheSpectraMemoryBack)
+{
+    auto* other = AddPlot<CFFTControl>(kFFTTypeName, L"FFT 2");
+    ASSERT_NE(nullptr, other);
+    for (CFFTControl* fft : {plot, other}) {
+        fft->DropChannel(speed);
+        CGraphPicture picture(fft);
+        ASSERT_EQ(1, fft->GetComputeCount());
+    }
+    const size_t workspace = 2048 / 2 * sizeof(aflibFFT::Complex);
+    EXPECT_GE(GetKeptFFTWorkspaceBytes(), workspace);
+    ASSERT_TRUE(sheet->RemoveControl(plot));
+    EXPECT_GE(GetKeptFFTWorkspaceBytes(), workspace) << "a plot is left";
+    ASSERT_TRUE(sheet->RemoveControl(other));
+    EXPECT_EQ(0u, GetKeptFFTWorkspaceBytes()) << "no plot is left";
+}
+
 TEST_F(FFTPlot, ThePeakIsDrawnWhereTheLogAxesPutIt)
 {
     plot->SetSmoothFactor(0);
