@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "InstalledProgram.h"
+#include "ModalDialogs.h"
 
 using namespace installed_program;
 
@@ -190,5 +191,92 @@ TEST(InstalledProgramDialogs, CorrectedSpeedFindsTheSampleLogsWheelSpeeds)
         }
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    });
+}
+
+namespace {
+
+// A control of another process read without waiting on a thread that does
+// not answer: its check state, or -1.
+LRESULT CheckOf(HWND box)
+{
+    DWORD_PTR state = 0;
+    return SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state) ? static_cast<LRESULT>(state) : -1;
+}
+
+bool ReadOnly(HWND edit)
+{
+    return (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+} // namespace
+
+// Add > FFT over the sample log's engine speed, its spectrum drawn, then its
+// properties: each of the X and Y scales' "Log Scale" and "Auto Scale"
+// boxes clicked once. Each box toggles at once and the dialog keeps
+// answering (the automatic limits the page writes into the scale's edits
+// do not set it filling them again); a linear automatic scale starts at 0,
+// the X scale ending at half the log's 20.48 samples a second; a manual
+// scale's edits take typing. Cancel leaves the FFT's scales as they were.
+TEST(InstalledProgramDialogs, TheFFTsScaleBoxesToggleAtOneClickAndCancelKeepsTheScales)
+{
+    constexpr UINT kAddFft = 13685;
+    constexpr UINT kComponentProperties = 6951;
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        ASSERT_TRUE(AddComponent(program, kAddFft)) << "no FFT";
+        ASSERT_TRUE(WaitFor([&] { return NoDialogShown(program); }));
+        ASSERT_TRUE(AddChannel(program, L"Engine RPM"));
+        ASSERT_TRUE(DrawsTrace(program)) << "the FFT shows no spectrum";
+        auto openProperties = [&] {
+            program.Command(kComponentProperties);
+            HWND properties = nullptr;
+            WaitFor([&] { return (properties = TopWindow(program.Id(), L"FFT Properties")) != nullptr; });
+            return properties;
+        };
+        HWND properties = openProperties();
+        ASSERT_TRUE(properties);
+        const struct Box {
+            const wchar_t* label;
+            const wchar_t* minLabel;
+            const wchar_t* maxLabel;
+            bool automatic;
+        } boxes[] = {{L"&Log Scale", L"Mi&n :", L"&Max :", false},
+                     {L"Auto &Scale", L"Mi&n :", L"&Max :", true},
+                     {L"Lo&g Scale", L"M&in :", L"Ma&x :", false},
+                     {L"A&uto Scale", L"M&in :", L"Ma&x :", true}};
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(std::string(b.label, b.label + wcslen(b.label)));
+            HWND box = VisibleDescendant(properties, L"VxlCheckableButton", b.label);
+            HWND minimum = NextOf(VisibleDescendant(properties, L"VxlStatic", b.minLabel));
+            HWND maximum = NextOf(VisibleDescendant(properties, L"VxlStatic", b.maxLabel));
+            ASSERT_TRUE(box && minimum && maximum);
+            ASSERT_EQ(BST_CHECKED, CheckOf(box)) << "an FFT starts with log and automatic scales";
+            modal::Click(box);
+            EXPECT_TRUE(WaitFor([&] { return CheckOf(box) == BST_UNCHECKED; }, 20000)) << "the box did not toggle";
+            DWORD_PTR answer = 0;
+            ASSERT_TRUE(SendMessageTimeoutW(properties, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+                << "the dialog stopped answering";
+            if (b.automatic) {
+                EXPECT_FALSE(ReadOnly(minimum) || ReadOnly(maximum)) << "a manual scale's edits take typing";
+            } else {
+                EXPECT_TRUE(ReadOnly(minimum) && ReadOnly(maximum));
+                EXPECT_EQ(0.0, std::wcstod(TextOf(minimum).c_str(), nullptr)) << "a linear automatic scale starts at 0";
+            }
+        }
+        HWND xMaximum = NextOf(VisibleDescendant(properties, L"VxlStatic", L"&Max :"));
+        EXPECT_NEAR(10.24, std::wcstod(TextOf(xMaximum).c_str(), nullptr), 1e-4);
+
+        HWND cancel = VisibleDescendant(properties, L"VxlButton", L"Cancel");
+        ASSERT_TRUE(cancel);
+        modal::Click(cancel);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+        properties = openProperties();
+        ASSERT_TRUE(properties);
+        for (const Box& b : boxes) {
+            HWND box = VisibleDescendant(properties, L"VxlCheckableButton", b.label);
+            EXPECT_EQ(BST_CHECKED, CheckOf(box)) << std::string(b.label, b.label + wcslen(b.label));
+        }
+        PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
     });
 }

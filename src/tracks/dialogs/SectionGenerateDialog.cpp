@@ -43,10 +43,14 @@ CLatGSectionGenerateDlg::CLatGSectionGenerateDlg(CTrackGenParams* params, CTrack
     for (CVxlRadioButton* radio : {m_percentRadio, m_absoluteRadio}) {
         if (radio) radio->ClickEvent.AppendHandler(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnRadioClicked));
     }
+    // Each edit follows the other as the user types; the program's writes
+    // into either call neither back.
     if (m_percentEdit)
-        m_percentEdit->ChangeEvent.AppendHandler(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnPercentChanged));
+        m_percentEdit->ChangeEvent.AppendHandler(
+            ForUserChanges(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnPercentChanged)));
     if (m_absoluteEdit)
-        m_absoluteEdit->ChangeEvent.AppendHandler(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnAbsoluteChanged));
+        m_absoluteEdit->ChangeEvent.AppendHandler(
+            ForUserChanges(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnAbsoluteChanged)));
 }
 
 bool CLatGSectionGenerateDlg::IsRangeSelectable(CRange* range)
@@ -77,7 +81,6 @@ bool CLatGSectionGenerateDlg::OnInitDialog()
     CVxlLayoutDialog::OnInitDialog();
     InitialiseSource(IDS_TRACKGEN_NO_LAP_SECTIONS);
     TakeLateralGUnit();
-    m_syncing = true;
     const float percent = m_params->GetCornerPCThreshold() * 100.0f;
     if (m_percentEdit) {
         m_percentEdit->SetRange(0.0f, kMaxPercent);
@@ -88,7 +91,6 @@ bool CLatGSectionGenerateDlg::OnInitDialog()
     if (m_percentRadio) m_percentRadio->SetCheck(usePercent);
     if (m_absoluteRadio) m_absoluteRadio->SetCheck(!usePercent);
     if (m_absoluteEdit) m_absoluteEdit->SetValue(ToUnit(m_params->ProposedThreshold(m_peak)));
-    m_syncing = false;
     UpdateControls();
     if (GetOkButton() && GetOkButton()->GetHwnd()) FocusControl(GetOkButton()->GetHwnd());
     return true;
@@ -111,11 +113,8 @@ void CLatGSectionGenerateDlg::UpdateControls()
 void CLatGSectionGenerateDlg::OnLateralGChannelChanged()
 {
     TakeLateralGUnit();
-    if (IsChecked(m_percentRadio) && m_absoluteEdit) {
-        m_syncing = true;
+    if (IsChecked(m_percentRadio) && m_absoluteEdit)
         m_absoluteEdit->SetValue(ToUnit(ReadValue(m_percentEdit) / 100.0f * m_peak));
-        m_syncing = false;
-    }
     UpdateControls();
 }
 
@@ -127,19 +126,15 @@ int CLatGSectionGenerateDlg::OnRadioClicked(INT_PTR, INT_PTR, INT_PTR)
 
 int CLatGSectionGenerateDlg::OnPercentChanged(INT_PTR, INT_PTR, INT_PTR)
 {
-    if (m_syncing || !m_percentEdit->IsEnabled() || !m_absoluteEdit) return 0;
-    m_syncing = true;
+    if (!m_percentEdit->IsEnabled() || !m_absoluteEdit) return 0;
     m_absoluteEdit->SetValue(ToUnit(ReadValue(m_percentEdit) / 100.0f * m_peak));
-    m_syncing = false;
     return 0;
 }
 
 int CLatGSectionGenerateDlg::OnAbsoluteChanged(INT_PTR, INT_PTR, INT_PTR)
 {
-    if (m_syncing || !m_absoluteEdit->IsEnabled() || !m_percentEdit || m_peak == 0.0f) return 0;
-    m_syncing = true;
+    if (!m_absoluteEdit->IsEnabled() || !m_percentEdit || m_peak == 0.0f) return 0;
     m_percentEdit->SetValue(ToSI(ReadValue(m_absoluteEdit)) * 100.0f / m_peak);
-    m_syncing = false;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/VxlEdit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ControlColors.h"
 #include "../res/ControlStrings.h"
@@ -97,7 +98,11 @@ tstring CVxlEdit::GetText()
 void CVxlEdit::SetText(const tstring& text)
 {
     m_text = text;
-    if (m_hWnd) SetWindowText(m_text.c_str());
+    if (!m_hWnd) return;
+    // The window reports the change while the text is set.
+    const bool outer = !std::exchange(m_settingText, true);
+    SetWindowText(m_text.c_str());
+    if (outer) m_settingText = false;
 }
 
 void CVxlEdit::Clear()
@@ -136,7 +141,28 @@ void CVxlEdit::OnTextChanged()
     m_checkingChange = true;
     CheckChangedText();
     m_checkingChange = false;
-    ChangeEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
+    ChangeEvent.Fire(reinterpret_cast<INT_PTR>(this), ChangeOrigin(), 0);
+}
+
+namespace {
+
+class CUserChangeFilter : public CEventHandler {
+public:
+    explicit CUserChangeFilter(std::unique_ptr<CEventHandler> handler) : m_handler(std::move(handler)) {}
+    int Invoke(INT_PTR edit, INT_PTR origin, INT_PTR c) override
+    {
+        return origin == CVxlEdit::kProgramChange ? 0 : m_handler->Invoke(edit, origin, c);
+    }
+
+private:
+    std::unique_ptr<CEventHandler> m_handler;
+};
+
+} // namespace
+
+std::unique_ptr<CEventHandler> ForUserChanges(std::unique_ptr<CEventHandler> handler)
+{
+    return std::make_unique<CUserChangeFilter>(std::move(handler));
 }
 
 void CVxlEdit::ShowErrorBalloon(const tstring& message)

@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cwchar>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "ControlHost.h"
@@ -354,6 +356,64 @@ TEST(VxlEdits, EventsOfTheWindow)
     // The label never reaches an edit's text.
     edit->SetLabel(L"Name");
     EXPECT_EQ(TextOf(hwnd), L"ab");
+}
+
+namespace {
+
+// A handler for the user's changes that writes the edit's text again, as a
+// page fills its controls from what was typed.
+struct Rewriter {
+    CVxlEdit* edit = nullptr;
+    int calls = 0;
+    int OnEdited(INT_PTR, INT_PTR, INT_PTR)
+    {
+        ++calls;
+        edit->SetText(L"filled");
+        return 0;
+    }
+};
+
+} // namespace
+
+// A text the program sets is a change of the program's; typing and a step
+// of the up-down control are the user's. A handler for the user's changes
+// that writes the edit is not called back by its own write.
+TEST(VxlEdits, AChangeSaysWhetherTheUserOrTheProgramMadeIt)
+{
+    ControlHost host;
+    auto* plain = host.Add(new CVxlEdit, 0, 0);
+    auto* real = host.Add(new CVxlFloatEdit(2), 0, 1);
+    auto* spin = host.Add(new CVxlFloatSpinEdit, 0, 2);
+    host.Show();
+    const struct Case {
+        CVxlEdit* edit;
+        std::function<void()> change;
+        INT_PTR origin;
+    } cases[] = {
+        {plain, [&] { plain->SetText(L"set"); }, CVxlEdit::kProgramChange},
+        {plain, [&] { Type(plain->GetHwnd(), L"x"); }, CVxlEdit::kUserChange},
+        {real, [&] { real->SetValue(2.5f); }, CVxlEdit::kProgramChange},
+        {real, [&] { Type(real->GetHwnd(), L"7"); }, CVxlEdit::kUserChange},
+        {spin, [&] { spin->SetValue(0.5f); }, CVxlEdit::kProgramChange},
+        {spin, [&] { Step(spin->GetHwnd(), VK_UP); }, CVxlEdit::kUserChange},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EventProbe changes;
+        c.edit->ChangeEvent.SetHandler(MakeEventHandler(&changes, &EventProbe::OnEvent));
+        c.change();
+        EXPECT_EQ(1, changes.calls) << "case " << i;
+        EXPECT_EQ(c.origin, changes.b) << "case " << i;
+        c.edit->ChangeEvent.Clear();
+    }
+
+    Rewriter rewriter{plain};
+    plain->ChangeEvent.SetHandler(ForUserChanges(MakeEventHandler(&rewriter, &Rewriter::OnEdited)));
+    plain->SetText(L"from the program");
+    EXPECT_EQ(0, rewriter.calls);
+    Type(plain->GetHwnd(), L"y");
+    EXPECT_EQ(1, rewriter.calls);
+    EXPECT_EQ(L"filled", TextOf(plain->GetHwnd()));
 }
 
 TEST(VxlEdits, TextAndPropertiesBeforeAndAfterTheWindow)

@@ -185,5 +185,4 @@ private:
     CVxlStatic* m_absoluteUnits = nullptr;
     IUnit* m_unit = nullptr;   // not owned
     float m_peak = 19.6f;
-    bool m_syncing = false;
 };
