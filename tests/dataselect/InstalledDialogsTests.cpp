@@ -110,24 +110,6 @@ TEST(InstalledProgramDialogs, EnterInTheOutingGraphsPropertiesPressesOk)
     });
 }
 
-namespace {
-
-// The process's menus on screen (a menu bar's drop-down and any submenu
-// opened from it), in no particular order.
-std::vector<RECT> ShownMenus(DWORD process)
-{
-    std::vector<RECT> shown;
-    for (HWND window : TopWindows(process))
-        if (ClassOf(window) == L"#32768") {
-            RECT place{};
-            GetWindowRect(window, &place);
-            shown.push_back(place);
-        }
-    return shown;
-}
-
-} // namespace
-
 // On the start page (the wizard of the first start cancelled) "Save
 // Project" is disabled: Alt+F opens File on its first item that can run,
 // the Project submenu, and Right opens that submenu instead of moving on

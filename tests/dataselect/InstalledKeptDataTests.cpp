@@ -69,15 +69,6 @@ int RowCount(HWND list)
     return list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
-std::vector<std::wstring> RowTexts(const InstalledProgram& program, HWND list, int row)
-{
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
-    std::vector<std::wstring> texts;
-    for (int column = 0; column < columns; ++column) texts.push_back(CellText(program.Id(), list, row, column));
-    return texts;
-}
-
 // The rows of laps ("Lap n"), top to bottom.
 std::vector<int> LapRows(const InstalledProgram& program, HWND list)
 {
@@ -85,20 +76,6 @@ std::vector<int> LapRows(const InstalledProgram& program, HWND list)
     for (int row = 0; row < RowCount(list); ++row)
         if (CellText(program.Id(), list, row, 0).rfind(L"Lap ", 0) == 0) rows.push_back(row);
     return rows;
-}
-
-// The row clicked and the key pressed, as a user chooses a lap in the Data
-// dock; true once the row shows the choice.
-bool ChooseRow(const InstalledProgram& program, HWND list, int row, WORD key)
-{
-    RECT item{};
-    item.left = LVIR_LABEL;
-    if (!SendLent(program.Id(), list, LVM_GETITEMRECT, row, item)) return false;
-    const std::vector<std::wstring> before = RowTexts(program, list, row);
-    modal::ClickAt(list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-    if (!WaitFor([&] { return FocusOf(list) == list; })) return false;
-    modal::PressKey(key);
-    return WaitFor([&] { return RowTexts(program, list, row) != before; });
 }
 
 // The text of the program's Messages window (a read-only multi-line edit
@@ -130,12 +107,6 @@ std::wstring MessagesText(const InstalledProgram& program)
             }
     }
     return {};
-}
-
-void StoreLoadPreviousData(DWORD on)
-{
-    RegSetKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences", L"LoadPrevData", REG_DWORD, &on,
-                    sizeof(on));
 }
 
 } // namespace
@@ -175,7 +146,7 @@ TEST(InstalledProgram, AProjectOpenedWithoutItsLogsKeepsThemAndTheirLapsForALate
         }
         EXPECT_EQ(Element(ReadBytes(analysis), "DataSelect"), saved) << "the logs and laps were not kept";
 
-        StoreLoadPreviousData(1);
+        StorePreference(L"LoadPrevData", 1);
         InstalledProgram loading(projectFile);
         ASSERT_TRUE(loading.Main());
         EXPECT_TRUE(WaitFor([&] { return RowCount(DataList(loading)) == rows; })) << "the logs did not come back";
