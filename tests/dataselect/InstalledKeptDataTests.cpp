@@ -3,12 +3,14 @@
 // Project" off, as it starts) and closed again still lists them, with the
 // laps chosen in them, and brings them back once the option is on; a
 // worksheet the program cannot load is named in the Messages window and
-// stays in the workbook's file.
+// stays in the workbook's file, as does a component whose name its
+// worksheet already holds.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -155,15 +157,28 @@ TEST(InstalledProgram, AProjectOpenedWithoutItsLogsKeepsThemAndTheirLapsForALate
 }
 
 // A worksheet named as no worksheet may be put into the project's workbook
-// file: the program says which and why, and its save on closing keeps it.
-TEST(InstalledProgram, AWorksheetItCannotLoadIsNamedAndStaysInTheWorkbookFile)
+// file, and a second graph of the name of a graph beside it (as a merged
+// workbook holds them): the program says which and why, and its save on
+// closing keeps both.
+TEST(InstalledProgram, AWorksheetOrComponentItCannotLoadIsNamedAndStaysInTheWorkbookFile)
 {
     InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring& project) {
+        ASSERT_TRUE(AddGraph(program)) << "no graph";
         program.Command(kSaveProject);
         ASSERT_TRUE(program.Close());
         const std::wstring workbook = SessionFile(project, L"Workbooks\\*.vxlwkb");
         ASSERT_FALSE(workbook.empty());
         std::string bytes = ReadBytes(workbook);
+        const size_t graph = bytes.find("<Control Id=\"Vexlo.TimeDistance\"");
+        const size_t graphEnd = bytes.find("</Control>", graph);
+        ASSERT_TRUE(graph != std::string::npos && graphEnd != std::string::npos) << bytes;
+        const std::string twin = bytes.substr(graph, graphEnd + std::strlen("</Control>") - graph);
+        // A twin told apart by its trace style.
+        std::string marked = twin;
+        const size_t style = marked.find("TraceStyle=\"0\"");
+        ASSERT_NE(style, std::string::npos) << twin;
+        marked.replace(style, std::strlen("TraceStyle=\"0\""), "TraceStyle=\"2\"");
+        bytes.insert(graphEnd + std::strlen("</Control>"), marked);
         const std::string damaged = "<Worksheet Name=\"Pit:Lane\" GridSize=\"4\"/>";
         const size_t end = bytes.find("</Worksheets>");
         ASSERT_NE(end, std::string::npos) << bytes;
@@ -173,12 +188,18 @@ TEST(InstalledProgram, AWorksheetItCannotLoadIsNamedAndStaysInTheWorkbookFile)
         InstalledProgram reopened(ProjectsFolder() + L"\\" + project + L"\\Project.vxlprj");
         ASSERT_TRUE(reopened.Main());
         std::wstring messages;
-        EXPECT_TRUE(WaitFor([&] {
-            messages = MessagesText(reopened);
-            return messages.find(L"'Pit:Lane' (a worksheet name cannot hold ':')") != std::wstring::npos;
-        })) << "the Messages window does not name the worksheet:\n"
-            << ToUtf8(messages);
+        for (const wchar_t* said : {L"'Pit:Lane' (a worksheet name cannot hold ':')",
+                                    L"did not show these components, whose worksheet already held one of their name; "
+                                    L"they stay in its file as they are: 'Time/Distance [1]' on "})
+            EXPECT_TRUE(WaitFor([&] {
+                messages = MessagesText(reopened);
+                return messages.find(said) != std::wstring::npos;
+            })) << "the Messages window does not say:\n"
+                << ToUtf8(said) << "\nbut:\n"
+                << ToUtf8(messages);
         ASSERT_TRUE(reopened.Close());
-        EXPECT_NE(ReadBytes(workbook).find(damaged), std::string::npos) << "the save dropped the worksheet";
+        const std::string saved = ReadBytes(workbook);
+        EXPECT_NE(saved.find(damaged), std::string::npos) << "the save dropped the worksheet";
+        EXPECT_NE(saved.find(marked), std::string::npos) << "the save dropped the component:\n" << saved;
     });
 }
