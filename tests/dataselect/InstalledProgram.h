@@ -392,8 +392,13 @@ inline bool AddChannel(const InstalledProgram& program, const wchar_t* channel)
     HWND list = nullptr;
     for (const wchar_t* kind : {L"VxlListView", L"SysListView32"})
         for (HWND candidate : Descendants(GetParent(search), kind)) list = candidate;
-    // The list narrowed to the name before Enter.
-    if (!list || !WaitFor([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0; })) return false;
+    // The list narrowed to the name before Enter: after another channel was
+    // added, the list still shows that one's row for a moment.
+    if (!list || !WaitFor([&] {
+            return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 &&
+                   CellText(program.Id(), list, 0, 0).find(channel) != std::wstring::npos;
+        }))
+        return false;
     PostMessageW(search, WM_CHAR, VK_RETURN, 1);
     return true;
 }
