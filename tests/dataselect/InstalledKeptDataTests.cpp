@@ -59,13 +59,6 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-// The list of the Data dock's active panel.
-HWND DataList(const InstalledProgram& program)
-{
-    HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
-    return data ? VisibleDescendant(data, WC_LISTVIEWW) : nullptr;
-}
-
 int RowCount(HWND list)
 {
     return list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;

@@ -63,11 +63,6 @@ HWND SaveQuestion(const InstalledProgram& program)
     return question;
 }
 
-bool Gone(HWND window)
-{
-    return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); });
-}
-
 bool Offers(HWND question, const wchar_t* button)
 {
     return VisibleDescendant(question, L"VxlButton", button) != nullptr;
@@ -171,7 +166,7 @@ TEST(InstalledProgram, TheSaveQuestionPutAwayWithoutAnAnswerKeepsTheProjectOpenO
             EXPECT_TRUE(Offers(question, L"&Save") && Offers(question, L"&Discard"));
             EXPECT_EQ(Offers(question, L"Cancel"), road.offersCancel);
             road.dismissal.dismiss(question);
-            ASSERT_TRUE(Gone(question));
+            ASSERT_TRUE(WaitGone(question));
             EXPECT_TRUE(WaitFor([&] { return NoDialogShown(program); }));
             EXPECT_NE(TextOf(program.Main()).find(rally), std::wstring::npos) << "the project did not stay open";
             EXPECT_EQ(FilesOf(rally), files) << "the project was saved";
