@@ -111,24 +111,6 @@ TEST(InstalledProgramDialogs, EnterInTheOutingGraphsPropertiesPressesOk)
     });
 }
 
-namespace {
-
-// The process's menus on screen (a menu bar's drop-down and any submenu
-// opened from it), in no particular order.
-std::vector<RECT> ShownMenus(DWORD process)
-{
-    std::vector<RECT> shown;
-    for (HWND window : TopWindows(process))
-        if (ClassOf(window) == L"#32768") {
-            RECT place{};
-            GetWindowRect(window, &place);
-            shown.push_back(place);
-        }
-    return shown;
-}
-
-} // namespace
-
 // On the start page (the wizard of the first start cancelled) "Save
 // Project" is disabled: Alt+F opens File on its first item that can run,
 // the Project submenu, and Right opens that submenu instead of moving on
@@ -278,5 +260,62 @@ TEST(InstalledProgramDialogs, TheFFTsScaleBoxesToggleAtOneClickAndCancelKeepsThe
         }
         PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+    });
+}
+
+// Data > Create Run Automatically... on the sample drag run: "Create run
+// within visible data only" is offered while "Auto Detect (RPM) Channel" is
+// the method and not for "Edge Detect Channel"; checked, it is the choice
+// the dialog opens with next time.
+TEST(InstalledProgramDialogs, CreateRunAutomaticallyOffersVisibleDataOnlyToAutoDetection)
+{
+    constexpr UINT kCreateRunAuto = 13642;
+    constexpr wchar_t kCaption[] = L"Create Run Automatically";
+    InProjectWithASampleLog(kRoads[1], [&](InstalledProgram& program, const std::wstring&) {
+        auto open = [&] {
+            program.Command(kCreateRunAuto);
+            HWND dialog = nullptr;
+            WaitFor([&] { return (dialog = TopWindow(program.Id(), kCaption)) != nullptr; });
+            return dialog;
+        };
+        HWND dialog = open();
+        ASSERT_TRUE(dialog);
+        HWND method = VisibleDescendant(dialog, L"VxlComboBox");
+        HWND visibleOnly = VisibleDescendant(dialog, L"VxlCheckableButton", L"Create run within &visible data only");
+        ASSERT_TRUE(method && visibleOnly);
+        ASSERT_EQ(SendMessageW(method, CB_GETCURSEL, 0, 0), 0) << "not Auto Detect (RPM) Channel";
+        EXPECT_TRUE(IsWindowEnabled(visibleOnly)) << "not offered to Auto Detect (RPM) Channel";
+        // The keys move the method on and back, as a user's do.
+        const struct {
+            UINT key;
+            LRESULT index;
+            bool offered;
+        } moves[] = {{VK_DOWN, 1, false}, {VK_UP, 0, true}};
+        for (const auto& move : moves) {
+            PostKey(method, move.key);
+            ASSERT_TRUE(WaitFor([&] { return SendMessageW(method, CB_GETCURSEL, 0, 0) == move.index; }));
+            EXPECT_TRUE(WaitFor([&] { return (IsWindowEnabled(visibleOnly) != FALSE) == move.offered; }, 10000))
+                << move.index;
+        }
+        SendMessageW(visibleOnly, BM_CLICK, 0, 0);
+        ASSERT_EQ(SendMessageW(visibleOnly, BM_GETCHECK, 0, 0), BST_CHECKED);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        // Whether or not a run is found, the dialog closes; a box over it
+        // says when none was.
+        ASSERT_TRUE(WaitFor([&] {
+            for (HWND window : TopWindows(program.Id()))
+                if (window != dialog && ClassOf(window) == L"#32770" && TextOf(window) == kCaption)
+                    PostMessageW(window, WM_COMMAND, IDOK, 0);
+            return !IsWindow(dialog) || !IsWindowVisible(dialog);
+        }));
+
+        dialog = open();
+        ASSERT_TRUE(dialog);
+        visibleOnly = VisibleDescendant(dialog, L"VxlCheckableButton", L"Create run within &visible data only");
+        ASSERT_TRUE(visibleOnly);
+        EXPECT_EQ(SendMessageW(visibleOnly, BM_GETCHECK, 0, 0), BST_CHECKED) << "the choice was not kept";
+        EXPECT_TRUE(IsWindowEnabled(visibleOnly));
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
     });
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Installation.h"
+#include "ModalDialogs.h"
 #include "ProgramWindows.h"
 #include "ScreenPicture.h"
 
@@ -154,21 +155,42 @@ bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& dat
     return answered;
 }
 
+// The text a control of the program answers into the record of a text
+// query (a list view's, tree view's or header's item, all of which point at
+// their text with pszText), lent with its buffer in the program's memory.
+template <class Record>
+std::wstring LentText(DWORD process, HWND control, UINT message, WPARAM wParam, const Record& record)
+{
+    constexpr int kChars = 260;
+    struct Query {
+        Record record;
+        wchar_t text[kChars];
+    } query{record, {}};
+    query.record.cchTextMax = kChars;
+    const bool answered = SendLent<Query>(process, control, message, wParam, query, [](Query& q, char* lent) {
+        q.record.pszText = reinterpret_cast<wchar_t*>(lent + offsetof(Query, text));
+    });
+    if (!answered) return {};
+    query.text[kChars - 1] = 0;
+    return query.text;
+}
+
 // A cell of the program's list view.
 inline std::wstring CellText(DWORD process, HWND list, int item, int column)
 {
-    struct Query {
-        LVITEMW item;
-        wchar_t text[260];
-    } query{};
-    query.item.iSubItem = column;
-    query.item.cchTextMax = 260;
-    const bool answered = SendLent<Query>(process, list, LVM_GETITEMTEXTW, item, query, [](Query& q, char* lent) {
-        q.item.pszText = reinterpret_cast<wchar_t*>(lent + offsetof(Query, text));
-    });
-    if (!answered) return {};
-    query.text[259] = 0;
-    return query.text;
+    LVITEMW cell{};
+    cell.iSubItem = column;
+    return LentText(process, list, LVM_GETITEMTEXTW, item, cell);
+}
+
+// Every cell of the row of the program's list, column by column.
+inline std::vector<std::wstring> RowTexts(const InstalledProgram& program, HWND list, int row)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    std::vector<std::wstring> texts;
+    for (int column = 0; column < columns; ++column) texts.push_back(CellText(program.Id(), list, row, column));
+    return texts;
 }
 
 // The row of the program's list that shows that file name in any column,
@@ -186,10 +208,9 @@ inline int RowOfFile(DWORD process, HWND list, const std::wstring& fileName)
 
 // The wizard, answered as a user answers it: Next to the profiles, the
 // profile typed, Next to the name (the proposal kept), Next, Finish. The
-// project's name, or empty. With a time given, it receives how long the
-// program took from Finish to the new project's title (the old project, if
-// any, closed on the way).
-inline std::wstring MakeProject(const InstalledProgram& program, const Road& road, ULONGLONG* finishToTitleMs = nullptr)
+// name proposed, once the wizard is gone, or empty; when given, finished
+// receives the moment Finish was pressed.
+inline std::wstring FinishNewProjectWizard(const InstalledProgram& program, const Road& road, ULONGLONG* finished = nullptr)
 {
     HWND wizard = nullptr;
     if (!WaitFor([&] { return (wizard = TopWindow(program.Id(), L"New Project")) != nullptr; })) return {};
@@ -215,9 +236,21 @@ inline std::wstring MakeProject(const InstalledProgram& program, const Road& roa
         }))
         return {};
     if (!next([](HWND) { return true; })) return {};
-    const ULONGLONG finished = GetTickCount64();
+    if (finished) *finished = GetTickCount64();
     PostMessageW(wizard, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
     if (!WaitFor([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); })) return {};
+    return proposed;
+}
+
+// The wizard answered as above, and the new project current. The project's
+// name, or empty. With a time given, it receives how long the program took
+// from Finish to the new project's title (the old project, if any, closed
+// on the way).
+inline std::wstring MakeProject(const InstalledProgram& program, const Road& road, ULONGLONG* finishToTitleMs = nullptr)
+{
+    ULONGLONG finished = 0;
+    const std::wstring proposed = FinishNewProjectWizard(program, road, &finished);
+    if (proposed.empty()) return {};
     if (!WaitFor([&] { return TextOf(program.Main()).find(proposed) != std::wstring::npos; })) return {};
     if (finishToTitleMs) *finishToTitleMs = GetTickCount64() - finished;
     return proposed;
@@ -353,8 +386,13 @@ inline bool AddChannel(const InstalledProgram& program, const wchar_t* channel)
     HWND list = nullptr;
     for (const wchar_t* kind : {L"VxlListView", L"SysListView32"})
         for (HWND candidate : Descendants(GetParent(search), kind)) list = candidate;
-    // The list narrowed to the name before Enter.
-    if (!list || !WaitFor([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0; })) return false;
+    // The list narrowed to the name before Enter: after another channel was
+    // added, the list still shows that one's row for a moment.
+    if (!list || !WaitFor([&] {
+            return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 &&
+                   CellText(program.Id(), list, 0, 0).find(channel) != std::wstring::npos;
+        }))
+        return false;
     PostMessageW(search, WM_CHAR, VK_RETURN, 1);
     return true;
 }
@@ -394,6 +432,14 @@ inline void PlaceSampleLogs(bool anew = false)
             const std::wstring to = folder + L"\\" + name + extension;
             if (anew || WrittenAt(from) > WrittenAt(to)) CopyFileW(from.c_str(), to.c_str(), FALSE);
         }
+}
+
+// A preference stored as the program's Options store it; the program reads
+// it when it starts.
+inline void StorePreference(const wchar_t* name, DWORD value)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences", name, REG_DWORD, &value,
+                    sizeof(value));
 }
 
 // The sample logs placed as the installation has them before and after a
@@ -475,6 +521,20 @@ inline std::wstring ReportGroupOfAddedReport(const InstalledProgram& program, UI
     const std::wstring shown = reportOn ? TextOf(reportOn) : L"";
     PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+    return shown;
+}
+
+// The process's menus on screen (a menu bar's drop-down and any submenu
+// opened from it), in no particular order.
+inline std::vector<RECT> ShownMenus(DWORD process)
+{
+    std::vector<RECT> shown;
+    for (HWND window : TopWindows(process))
+        if (ClassOf(window) == L"#32768") {
+            RECT place{};
+            GetWindowRect(window, &place);
+            shown.push_back(place);
+        }
     return shown;
 }
 

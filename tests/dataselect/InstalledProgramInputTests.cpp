@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "InstalledProgram.h"
 #include "ShownMoments.h"
 #include "TempFolder.h"
+#include "core/TextConversion.h"
 
 using namespace installed_program;
 
@@ -26,6 +28,10 @@ namespace {
 
 constexpr UINT kExportData = 13773;    // Component > Export Data...
 constexpr UINT kSetupSheets = 13564;   // Tools > Setup Sheets...
+constexpr UINT kSelectFastest = 13884;
+// The Values window's columns of Main and of the Reference.
+constexpr int kMainValues = 1;
+constexpr int kReferenceValues = 2;
 // The Laps list's Main swatch column, which reads "M" on the Main row.
 constexpr int kMainColumn = 2;
 const std::wstring kLoggedData = L"C:\\Vexlo\\Logged Data\\";
@@ -111,9 +117,9 @@ std::vector<std::wstring> Rows(const InstalledProgram& program, HWND list)
 }
 
 // The row chosen from the keyboard: the list given the focus, Home and Down
-// to the row, and M to make it Main. True once the row's Main swatch shows
-// it in Main.
-bool ChooseAsMain(const InstalledProgram& program, HWND list, int row)
+// to the row, and the key pressed there (M for Main, R for the Reference).
+// False when the row could not be reached.
+bool PressOnRow(const InstalledProgram& program, HWND list, int row, WPARAM key)
 {
     // Another process's window takes the focus from the thread it belongs
     // to: this thread shares that thread's input state meanwhile.
@@ -127,8 +133,63 @@ bool ChooseAsMain(const InstalledProgram& program, HWND list, int row)
     if (!WaitFor([&] { return SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == row; },
                  10000))
         return false;
-    PostKey(list, 'M');
-    return WaitFor([&] { return CellText(program.Id(), list, row, kMainColumn) == L"M"; }, 10000);
+    PostKey(list, static_cast<UINT>(key));
+    return true;
+}
+
+// The row made Main from the keyboard; true once its Main swatch shows it.
+bool ChooseAsMain(const InstalledProgram& program, HWND list, int row)
+{
+    return PressOnRow(program, list, row, 'M') &&
+           WaitFor([&] { return CellText(program.Id(), list, row, kMainColumn) == L"M"; }, 10000);
+}
+
+// The first row of the list whose name is that, or -1.
+int RowOf(const InstalledProgram& program, HWND list, const std::wstring& name)
+{
+    const std::vector<std::wstring> rows = Rows(program, list);
+    const auto found = std::find(rows.begin(), rows.end(), name);
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+// The column of the list whose header reads that, or -1.
+int ColumnTitled(const InstalledProgram& program, HWND list, const std::wstring& title)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int column = 0; column < columns; ++column) {
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        if (LentText(program.Id(), header, HDM_GETITEMW, column, item).find(title) != std::wstring::npos) return column;
+    }
+    return -1;
+}
+
+// The Values window's list, shown.
+HWND ValuesList(const InstalledProgram& program)
+{
+    for (HWND list : Descendants(program.Main(), WC_LISTVIEWW))
+        if (IsWindowVisible(list) && InValuesWindow(list)) return list;
+    return nullptr;
+}
+
+// The Values window's cell of the column in the row of that label (a
+// channel's label carries its unit after it); empty without one.
+std::wstring ValueCell(const InstalledProgram& program, HWND values, const std::wstring& label, int column)
+{
+    const int rows = static_cast<int>(SendMessageW(values, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        const std::wstring shown = CellText(program.Id(), values, row, 0);
+        if (shown == label || shown.rfind(label + L" [", 0) == 0) return CellText(program.Id(), values, row, column);
+    }
+    return {};
+}
+
+bool IsPositive(const std::wstring& number)
+{
+    wchar_t* end = nullptr;
+    const double value = wcstod(number.c_str(), &end);
+    return !number.empty() && end && *end == 0 && value > 0.0;
 }
 
 // Which of the files the status bar names as Main's log; empty for none.
@@ -225,14 +286,19 @@ TEST(InstalledProgramInput, DamagedLogsWithoutAReadableSideFileAreOutingsToChoos
 
 // Component > Export Data... of a graph over the sample log's Main lap,
 // Current Range as a Vexlo log file: the exported lap, opened again beside
-// its log, is an outing the user chooses as Main.
+// its log, is an outing the user chooses as Main. Its distance starts at 0
+// at its start, so a cursor placed in the lap has a distance and a
+// Reference time past their starts; Select Fastest marks no fastest on it,
+// as a log of one outing is no lap; and after a restart that brings the
+// logs back, its values are shown.
 TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
 {
     PlacedFiles placed;
     const std::wstring exported = placed.Place(L"Zz Exported Lap.ld");
-    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+    InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring& project) {
         ASSERT_TRUE(AddGraph(program)) << "no graph";
-        ASSERT_TRUE(AddChannel(program, kRoads[0].channel));
+        // The speed goes too: the lap's distance is made from it.
+        for (const wchar_t* channel : {kRoads[0].channel, L"Ground Speed"}) ASSERT_TRUE(AddChannel(program, channel));
         ASSERT_TRUE(DrawsTrace(program));
         program.Command(kExportData);
         HWND dialog = nullptr;
@@ -241,6 +307,8 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
         for (HWND option : Descendants(dialog, L"VxlCheckableButton"))
             if (TextOf(option).rfind(L"&Current Range (Lap ", 0) == 0) currentRange = option;
         ASSERT_TRUE(currentRange) << "no Current Range naming the Main lap";
+        const std::wstring lap = TextOf(currentRange).substr(std::wstring(L"&Current Range (").size());
+        const std::wstring lapName = lap.substr(0, lap.size() - 1);
         SendMessageW(currentRange, BM_CLICK, 0, 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         HWND save = nullptr;
@@ -268,6 +336,70 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
             << "the exported lap shows nowhere to choose";
         ASSERT_TRUE(ChooseAsMain(program, list, outing)) << "the exported lap cannot be Main";
         EXPECT_EQ(MainLog(program, {L"Zz Exported Lap.ld"}), L"Zz Exported Lap.ld");
+        EXPECT_TRUE(DrawsTrace(program)) << "the exported lap is not drawn";
+
+        // The lap exported as Reference, the cursor placed in the lap by a
+        // click on the graph: Main's distance and the Reference's time there
+        // are both past their starts.
+        program.Command(kValuesWindow);
+        HWND values = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (values = ValuesList(program)) != nullptr; })) << "no Values window";
+        const int lapRow = RowOf(program, list, lapName);
+        ASSERT_GE(lapRow, 0);
+        ASSERT_TRUE(PressOnRow(program, list, lapRow, 'R'));
+        ASSERT_TRUE(WaitFor([&] {
+            return CellText(program.Id(), values, 0, kMainValues) == L"Outing 1" &&
+                   CellText(program.Id(), values, 0, kReferenceValues) == lapName;
+        })) << "not the exported lap as Main and its lap as Reference";
+        HWND graph = Graph(program);
+        ASSERT_TRUE(graph);
+        const std::wstring atStart = ValueCell(program, values, L"Time", kMainValues);
+        RECT area{};
+        GetClientRect(graph, &area);
+        modal::ClickAt(graph, POINT{area.right * 2 / 3, area.bottom / 2});
+        ASSERT_TRUE(WaitFor([&] { return ValueCell(program, values, L"Time", kMainValues) != atStart; }, 20000))
+            << "the cursor did not move";
+        std::wstring distance, referenceTime;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                distance = ValueCell(program, values, L"Distance", kMainValues);
+                referenceTime = ValueCell(program, values, L"Time", kReferenceValues);
+                return IsPositive(distance) && !referenceTime.empty() && referenceTime.find(L'-') == std::wstring::npos;
+            },
+            20000))
+            << "Main's distance at the cursor: " << ToUtf8(distance) << "; the Reference's cursor time: "
+            << ToUtf8(referenceTime);
+
+        // Select Fastest on the exported lap's row: a lap is the fastest, not
+        // the outing, which stays Main.
+        ASSERT_TRUE(ChooseAsMain(program, list, outing));
+        program.Command(kSelectFastest);
+        const int delta = ColumnTitled(program, list, L"\x0394");
+        ASSERT_GE(delta, 0) << "no delta column";
+        EXPECT_TRUE(WaitFor([&] { return !CellText(program.Id(), list, lapRow, delta).empty(); }, 10000))
+            << "the fastest lap is not marked";
+        EXPECT_EQ(CellText(program.Id(), list, outing, delta), L"") << "the outing passes for the fastest lap";
+        EXPECT_EQ(MainLog(program, {L"Zz Exported Lap.ld"}), L"Zz Exported Lap.ld");
+        program.Command(kSaveProject);
+        ASSERT_TRUE(program.Close());
+
+        // Started again with its logs, the project shows the exported lap's
+        // values.
+        StorePreference(L"LoadPrevData", 1);
+        InstalledProgram again(ProjectsFolder() + L"\\" + project + L"\\Project.vxlprj");
+        ASSERT_TRUE(again.Main());
+        ASSERT_TRUE(WaitFor([&] { return MainLog(again, {L"Zz Exported Lap.ld"}) == L"Zz Exported Lap.ld"; }))
+            << "the exported lap is not Main again";
+        std::wstring rpm;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                HWND shown = ValuesList(again);
+                rpm = shown ? ValueCell(again, shown, kRoads[0].channel, kMainValues) : L"";
+                return !rpm.empty() && rpm != L"N/A";
+            },
+            30000))
+            << "Main's " << ToUtf8(kRoads[0].channel) << ": " << ToUtf8(rpm);
+        EXPECT_TRUE(again.Close());
     });
 }
 

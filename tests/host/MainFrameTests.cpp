@@ -624,7 +624,7 @@ TEST_F(MainFrameTest, TheSaveQuestionDecidesOnlyWhenSaveOnExitIsOff)
     const Case cases[] = {
         {"window, cancelled", true, kSaveQuestionCancel, true, false},
         {"close, discarded", false, kSaveQuestionDiscard, false, false},
-        {"close, escaped: saved, not discarded", false, kSaveQuestionCancel, false, true},
+        {"close, escaped: kept open, neither saved nor discarded", false, kSaveQuestionCancel, true, false},
         {"close, saved", false, kSaveQuestionSave, false, true},
     };
     for (const Case& c : cases) {

@@ -263,7 +263,7 @@ void CWorksheet::LoadControls(IChunkReader* list, std::vector<tstring>& leftOut)
         // before it is made, which for a graph is the costly part.
         tstring name;
         if (item->ReadTString("Name", name, true) && GetControlMap().count(name)) {
-            leftOut.push_back(name);
+            if (KeepControlChunk(item)) leftOut.push_back(name);
             continue;
         }
         IControl* control = nullptr;
@@ -272,7 +272,7 @@ void CWorksheet::LoadControls(IChunkReader* list, std::vector<tstring>& leftOut)
             continue;
         }
         // A name the component chose itself may be taken too.
-        if (!AddControl(control)) leftOut.push_back(control->GetName());
+        if (!AddControl(control) && KeepControlChunk(item)) leftOut.push_back(control->GetName());
         control->Release();
     }
 }
@@ -291,11 +291,17 @@ std::string CWorksheet::TypeOfSavedControl(IChunkReader* reader)
 
 // A component that cannot be made stays in the file: the user may open the
 // workbook with a program that has it, and saving here must not lose it.
-void CWorksheet::KeepUnmadeControl(IChunkReader* reader)
+bool CWorksheet::KeepControlChunk(IChunkReader* reader)
 {
     auto kept = std::make_unique<CStoredChunk>();
-    if (!kept->Keep(reader)) return;
+    if (!kept->Keep(reader)) return false;
     m_keptControls.push_back(std::move(kept));
+    return true;
+}
+
+void CWorksheet::KeepUnmadeControl(IChunkReader* reader)
+{
+    if (!KeepControlChunk(reader)) return;
     std::string type;
     tstring name;
     reader->ReadString("Id", type, true);

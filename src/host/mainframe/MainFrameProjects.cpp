@@ -157,19 +157,15 @@ bool CConsoleMainFrame::CloseProject(bool noCancel)
     m_autoSave.SetProjectOpen(false);
     bool save = true;
     if (m_project && !m_autoSave.SavesOnExit()) {
+        // Only the two buttons decide: a question closed with Escape or the
+        // close box, with or without a Cancel button, neither saves nor
+        // throws work away, and the project stays open as it was.
         const int answer = m_hooks.askSaveOrDiscard(m_hWnd, !noCancel);
-        if (noCancel) {
-            // Only an explicit Discard throws work away: a question closed
-            // with Escape or the close box saves.
-            save = answer != kSaveQuestionDiscard;
-        } else if (answer == kSaveQuestionSave) {
-            save = true;
-        } else if (answer == kSaveQuestionDiscard) {
-            save = false;
-        } else {
+        if (answer != kSaveQuestionSave && answer != kSaveQuestionDiscard) {
             m_autoSave.SetProjectOpen(true);
             return false;
         }
+        save = answer == kSaveQuestionSave;
     }
     return CloseCurrentProject(save);
 }

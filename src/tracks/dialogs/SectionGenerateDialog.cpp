@@ -4,6 +4,7 @@
 #include "core/units/Units.h"
 #include "data/markers/Range.h"
 #include "tracks/LatGTrackGenerator.h"
+#include "tracks/Track.h"
 #include "tracks/TrackSections.h"
 #include "tracks/TrackStrings.h"
 #include "tracks/dialogs/TrackGenerateDialogs.h"
@@ -153,9 +154,20 @@ bool CLatGSectionGenerateDlg::ValidateChanges()
 {
     if (!CVxlLayoutDialog::ValidateChanges()) return false;
     ApplyToParams();
-    if (!m_selected) return false;
+    if (!m_selected || !MayReplaceSections()) return false;
     CLatGTrackGenerator generator;
     tstring error;
     if (generator.GenerateSections(*m_params, m_selected, &error)) return true;
     return ReportFailure(error);
+}
+
+// Sections the user changed by hand are replaced only when he says so.
+bool CLatGSectionGenerateDlg::MayReplaceSections()
+{
+    const tstring name = GetDefaultSectionCategoryName();
+    CTrackSectionCat* existing = m_track ? m_track->FindSectionCategory(name) : nullptr;
+    if (!existing || !existing->IsEditedByHand()) return true;
+    const tstring text = FormatResourceString(IDS_TRACKGEN_REPLACE_EDITED, name.c_str());
+    return ::MessageBoxW(m_hWnd, text.c_str(), LoadResourceString(IDS_TRACKGEN_SECTIONS_TITLE).c_str(),
+                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }

@@ -239,6 +239,9 @@ public:
     // selection; none without the control.
     CRange* GetFirstRange() const;
     CRange* GetFirstReferenceRange() const;
+    // The absolute start and end times of the range the data-select control
+    // shows as Main; false without one.
+    bool GetVisibleWindow(double& start, double& end) const;
     // Every panel of the data-select control rebuilds its rows.
     void RefreshDataSelection();
     void CreateDockWindows();

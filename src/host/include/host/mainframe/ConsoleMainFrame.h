@@ -114,8 +114,9 @@ public:
     // true when it became current.
     bool OpenProject(const tstring& path);
     bool CreateNewProject();
-    // False when the user cancelled (only with noCancel false), or the save
-    // failed and the user chose to keep the project: it then stays current.
+    // False when the user kept the project open (Cancel, which only a close
+    // without noCancel offers, Escape or the close box of the question), or
+    // the save failed and the user chose to keep it: it then stays current.
     bool CloseProject(bool noCancel);
     bool CloseCurrentProject(bool save);
     // False, after a message, when the project or a session could not be

@@ -175,6 +175,9 @@ private:
     int OnRadioClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnPercentChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnAbsoluteChanged(INT_PTR, INT_PTR, INT_PTR);
+    // True unless the generated category holds sections changed by hand
+    // and the user, asked, keeps them.
+    bool MayReplaceSections();
 
     CVxlGroupBox* m_curveParams = nullptr;
     CVxlRadioButton* m_percentRadio = nullptr;
