@@ -562,6 +562,19 @@ TEST(VxlCommandBar, PopupItemsAreDrawnWithTheBarsGeometry)
     draw(L"@Speed", MFT_STRING, 0);
     EXPECT_EQ(inkWidth(), titleWidth);
 
+    // The mnemonic's underline spans at least an average letter, also under
+    // a narrow letter with a tail: "Pro&ject" underlines its "j".
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    SIZE before{};
+    ::GetTextExtentPoint32W(dc, L"Pro", 3, &before);
+    draw(L"Pro&ject", MFT_STRING, 0);
+    const int underlineY = 12 - metrics.tmHeight / 2 + metrics.tmAscent + 1;
+    int underline = 0;
+    for (int x = 30 + before.cx - metrics.tmAveCharWidth; x < 30 + before.cx + 2 * metrics.tmAveCharWidth; ++x)
+        if (::GetPixel(dc, x, underlineY) != menu && ::GetPixel(dc, x, underlineY + 3) == menu) ++underline;
+    EXPECT_GE(underline, metrics.tmAveCharWidth);
+
     // Checked without an icon: a frame in the highlight colour from (1, 1)
     // to the button width less two, with the check mark inside.
     draw(L"&Grid", MFT_STRING, ODS_CHECKED);
