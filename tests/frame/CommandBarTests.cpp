@@ -483,6 +483,13 @@ TEST(VxlCommandBar, ActionBitmapsBecomeOneImagePerCommandWithCyanTransparent)
     ImageList_Draw(control->GetImages(), 0, dc, 0, 0, ILD_TRANSPARENT);
     EXPECT_EQ(::GetPixel(dc, 1, 1), RGB(0, 128, 0));
     EXPECT_EQ(::GetPixel(dc, 8, 8), kInk);
+    // For a disabled item the same image greyed, its transparent part kept.
+    ::FillRect(dc, &all, green);
+    ImageList_Draw(control->GetDisabledImages(), 0, dc, 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(::GetPixel(dc, 1, 1), RGB(0, 128, 0));
+    const COLORREF grey = ::GetPixel(dc, 8, 8);
+    EXPECT_TRUE(GetRValue(grey) == GetGValue(grey) && GetGValue(grey) == GetBValue(grey));
+    EXPECT_NE(grey, RGB(0, 128, 0));
     ::SelectObject(dc, old);
     ::DeleteObject(green);
     ::DeleteObject(target);

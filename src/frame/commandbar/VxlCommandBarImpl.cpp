@@ -125,20 +125,19 @@ void CVxlCommandBarImpl::DrawItem(const DRAWITEMSTRUCT* draw, const platform::Co
 
     HIMAGELIST images = GetImages();
     if (images && item.image >= 0) {
-        if (disabled || (selected && !checked)) {
+        // A disabled item's icon is its own, greyed, where it would stand.
+        if (disabled) {
+            ImageList_Draw(GetDisabledImages(), item.image, dc, rect.left + 3, rect.top + 4, ILD_TRANSPARENT);
+        } else if (selected && !checked) {
             HICON icon = ImageList_GetIcon(images, item.image, ILD_NORMAL);
-            const bool raised = selected && !disabled;
             platform::Brush shadow;
-            shadow.CreateSolidBrush(raised ? Tint(COLOR_HIGHLIGHT, 50, -66) : Tint(COLOR_BTNFACE, -27));
-            const int offset = raised ? 1 : 0;
-            ::DrawStateW(dc, shadow, nullptr, reinterpret_cast<LPARAM>(icon), 0, rect.left + 3 + offset,
-                         rect.top + 4 + offset, bx, bx, DST_ICON | DSS_MONO);
+            shadow.CreateSolidBrush(Tint(COLOR_HIGHLIGHT, 50, -66));
+            ::DrawStateW(dc, shadow, nullptr, reinterpret_cast<LPARAM>(icon), 0, rect.left + 4, rect.top + 5, bx, bx,
+                         DST_ICON | DSS_MONO);
             ::DestroyIcon(icon);
-        }
-        if (!disabled) {
-            const bool raised = selected && !checked;
-            ImageList_Draw(images, item.image, dc, rect.left + (raised ? 2 : 3), rect.top + (raised ? 3 : 4),
-                           ILD_TRANSPARENT);
+            ImageList_Draw(images, item.image, dc, rect.left + 2, rect.top + 3, ILD_TRANSPARENT);
+        } else {
+            ImageList_Draw(images, item.image, dc, rect.left + 3, rect.top + 4, ILD_TRANSPARENT);
         }
     } else if (checked) {
         platform::Bitmap mark;
