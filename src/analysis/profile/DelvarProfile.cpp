@@ -97,6 +97,7 @@ bool CDelvarProfile::Initialise(CDelvarSession* session, const tstring& profileF
         m_loadMessage = warnings;
     }
     CreateActions();
+    ClaimBands();
     return read;
 }
 
