@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "InstalledDataDock.h"
 #include "InstalledProgram.h"
 
 using namespace installed_program;
