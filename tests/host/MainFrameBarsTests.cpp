@@ -149,6 +149,8 @@ TEST_F(MainFrameBarsTest, OnlyASizeChangeThatMovesTheBandsRepaintsThem)
             bandWindows.push_back(info.hwndChild);
     }
     ASSERT_EQ(bandWindows.size(), 4u) << "the menu bar, the two logos and the project tool bar";
+    // Paints still owed from the first size are done before counting.
+    RedrawWindow(frame->GetHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     int paints = 0;
     for (HWND window : bandWindows)
         ASSERT_TRUE(SetWindowSubclass(window, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
