@@ -11,6 +11,7 @@
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "core/AppContext.h"
 #include "display/controls/ControlContainer.h"
+#include "display/window/CustomControl.h"
 #include "display/session/SessionWindow.h"
 #include "display/worksheet/Worksheet.h"
 #include "interfaces/host/IVxlReBar.h"
@@ -156,6 +157,13 @@ void CDelvarProfile::BuildToolBar()
         added->SetPriority(button.priority);
         m_toolBar->AddButton(std::move(added));
     }
+}
+
+void CDelvarProfile::ClaimBands()
+{
+    IVxlReBar* rebar = HostReBar();
+    if (!rebar) return;
+    for (const char* band : {kToolsBand, kDataBand, kControlBarBand}) rebar->FindBand(band);
 }
 
 void CDelvarProfile::MergeMenus()

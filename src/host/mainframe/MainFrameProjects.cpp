@@ -9,6 +9,7 @@
 #include "core/tpath.h"
 #include "host/mainframe/MainFrameResources.h"
 #include "host/projects/PrjSessionProxy.h"
+#include "platform/gdi/MnemonicText.h"
 #include "ui/controls/VxlView.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -369,7 +370,7 @@ void CConsoleMainFrame::OnProjectMenuPopup()
     const auto& entries = m_recent.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         auto item = std::make_unique<CVxlMenuItem>(nullptr, ID_FILE_RECENT_FIRST + static_cast<int>(i));
-        item->SetText(FormatString(L"&%d %s", static_cast<int>(i) + 1, entries[i].name.c_str()));
+        item->SetText(FormatString(L"&%d %s", static_cast<int>(i) + 1, platform::LiteralMnemonicText(entries[i].name).c_str()));
         item->SetUserValue(static_cast<DWORD>(i));
         item->CommandEvent.SetHandler(MakeEventHandler(this, &CConsoleMainFrame::OnRecentProject));
         m_projectMenu->AddChild(std::move(item));

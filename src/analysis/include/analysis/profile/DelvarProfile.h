@@ -342,6 +342,9 @@ private:
     void StepDataView(DataViewStep step);
     void BuildMenuBar();
     void BuildToolBar();
+    // The rebar orders its bands as they are first asked for: the session's
+    // bands are asked for in one order before anything shows in them.
+    static void ClaimBands();
     bool HasRange() const;
     void CreatePlayback();
     void DestroyPlayback();
