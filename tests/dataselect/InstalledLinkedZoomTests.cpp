@@ -25,9 +25,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kNextLap = 13644;
-constexpr UINT kTimeDistance = 13647;
-constexpr UINT kComponentProperties = 6951;
 constexpr const wchar_t* kChannel = L"Engine RPM";
 // The sample logs hold 20.48 samples a second; the cursor lands on a
 // sample, so a stretch is read to within a sample at either end (two, for
@@ -106,13 +103,13 @@ bool Draws(HWND graph)
 void AddTwoGraphs(InstalledProgram& program, Graphs& graphs)
 {
     // View > Values Window again: the road closed it.
-    program.Command(kValuesWindow);
+    program.Command(profile_cmd::kValuesWindow);
     ASSERT_TRUE(WaitFor([&] { return (graphs.values = ValuesList(program)) != nullptr; })) << "no Values window";
     graphs.back = AddGraph(program);
     ASSERT_TRUE(graphs.back) << "no graph";
     ASSERT_TRUE(AddChannel(program, kChannel));
     ASSERT_TRUE(Draws(graphs.back)) << "the first graph draws no trace";
-    graphs.front = AddComponent(program, kAddTimeDistanceGraph, {graphs.back});
+    graphs.front = AddComponent(program, profile_cmd::kAddTimeDistance, {graphs.back});
     ASSERT_TRUE(graphs.front) << "no second graph";
     ASSERT_TRUE(AddChannel(program, kChannel));
     ASSERT_TRUE(Draws(graphs.front)) << "the second graph draws no trace";
@@ -223,7 +220,7 @@ TEST(InstalledProgramLinkedZoom, GraphsFollowEachOthersZoomThroughANewLapAndATur
         ExpectSameStretch(ShownBy(program, graphs, graphs.back), zoomed, "the graph behind after the wheel");
 
         // Data > Next: the next lap, the same stretch from its start.
-        CommandShown(program, graphs, kNextLap);
+        CommandShown(program, graphs, profile_cmd::kNext);
         const Shown next = ShownBy(program, graphs, graphs.back);
         EXPECT_NEAR(next.start.time, zoomed.start.time, kTimeSlack) << "the new lap's stretch moved";
         EXPECT_NEAR(next.end.time, zoomed.end.time, kTimeSlack) << "the new lap's stretch moved";
@@ -238,7 +235,7 @@ TEST(InstalledProgramLinkedZoom, GraphsFollowEachOthersZoomThroughANewLapAndATur
 
         // Data > Time/Distance: the stretch's distances, its ends on the
         // same samples.
-        CommandShown(program, graphs, kTimeDistance);
+        CommandShown(program, graphs, profile_cmd::kTimeDistance);
         ExpectSameStretch(ShownBy(program, graphs, graphs.back), again, "the graph behind in distance");
         ExpectSameStretch(ShownBy(program, graphs, graphs.front), again, "the front graph in distance");
     });
@@ -251,7 +248,7 @@ TEST(InstalledProgramLinkedZoom, AGraphWhoseZoomIsNotLinkedKeepsItsOwnThroughANe
         ASSERT_NO_FATAL_FAILURE(AddTwoGraphs(program, graphs));
         // F5 on the front graph: on its Display page (Ctrl+Tab from the
         // Channels page) "Zoom linked globally" cleared, then OK.
-        program.Command(kComponentProperties);
+        program.Command(kCmdProperties);
         HWND properties = nullptr;
         ASSERT_TRUE(WaitFor([&] {
             return (properties = TopWindow(program.Id(), L"Time/Distance Graph Properties")) != nullptr;
@@ -273,13 +270,13 @@ TEST(InstalledProgramLinkedZoom, AGraphWhoseZoomIsNotLinkedKeepsItsOwnThroughANe
         EXPECT_LT(zoomed.Width(), 0.8 * kLapSeconds) << "the wheel did not zoom in";
         ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind after the wheel");
 
-        CommandShown(program, graphs, kNextLap);
+        CommandShown(program, graphs, profile_cmd::kNext);
         ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind on the new lap");
         const Shown next = ShownBy(program, graphs, graphs.front);
         EXPECT_NEAR(next.start.time, zoomed.start.time, kTimeSlack) << "the new lap's stretch moved";
         EXPECT_NEAR(next.end.time, zoomed.end.time, kTimeSlack) << "the new lap's stretch moved";
 
-        CommandShown(program, graphs, kTimeDistance);
+        CommandShown(program, graphs, profile_cmd::kTimeDistance);
         ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind in distance");
         ExpectSameStretch(ShownBy(program, graphs, graphs.front), next, "the front graph in distance");
     });

@@ -20,18 +20,15 @@
 #include "Installation.h"
 #include "ProgramWindows.h"
 #include "ScreenPicture.h"
+// The program's own command ids.
+#include "analysis/profile/ProfileCommands.h"
+#include "dataselect/DataSelectCommands.h"
+#include "display/window/CustomControl.h"
+#include "host/mainframe/MainFrameResources.h"
 
 namespace installed_program {
 
 using namespace program_windows;
-
-// Commands of the program's menus.
-inline constexpr UINT kNewProject = 4501;
-inline constexpr UINT kSaveProject = 4503;
-// View > Values Window: the graph is measured over the canvas's whole width.
-inline constexpr UINT kValuesWindow = 13582;
-inline constexpr UINT kOpenLogFile = 13881;
-inline constexpr UINT kAddTimeDistanceGraph = 13672;
 
 // The descendants of the window whose class is that (and, when given,
 // whose text is that).
@@ -230,7 +227,7 @@ inline std::wstring MakeProject(const InstalledProgram& program, const Road& roa
 inline bool OpenLog(const InstalledProgram& program, const std::wstring& log,
                     const std::function<void(HWND list)>& checkFirstShown = {})
 {
-    program.Command(kOpenLogFile);
+    program.Command(dataselect_cmd::kOpenLogFile);
     HWND dialog = nullptr;
     if (!WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Open Log File - ")) != nullptr; })) return false;
     HWND list = nullptr;
@@ -343,7 +340,7 @@ inline HWND AddComponent(const InstalledProgram& program, UINT command, const st
 // Add > Time/Distance Graph.
 inline HWND AddGraph(const InstalledProgram& program)
 {
-    return AddComponent(program, kAddTimeDistanceGraph);
+    return AddComponent(program, profile_cmd::kAddTimeDistance);
 }
 
 // The channel's name typed in the Channels dock's search box and Enter
@@ -477,8 +474,7 @@ inline HWND ButtonOf(HWND dialog, const wchar_t* label)
 // Tools > Track Editor..., OK without a change.
 inline void TrackEditorOK(InstalledProgram& program)
 {
-    constexpr UINT kTrackEditor = 13567;
-    program.Command(kTrackEditor);
+    program.Command(profile_cmd::kTrackEditor);
     HWND editor = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; })) << "no editor";
     PostMessageW(editor, WM_COMMAND, IDOK, 0);
@@ -530,7 +526,7 @@ inline void InProjectWithASampleLog(const Road& road,
 {
     InNewProject(road, [&](InstalledProgram& program, const std::wstring& project) {
         ASSERT_TRUE(OpenSampleLog(program, road));
-        program.Command(kValuesWindow);
+        program.Command(profile_cmd::kValuesWindow);
         steps(program, project);
     });
 }

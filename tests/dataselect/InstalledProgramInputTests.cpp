@@ -19,13 +19,12 @@
 #include "InstalledProgram.h"
 #include "ShownMoments.h"
 #include "TempFolder.h"
+#include "tdgraph/control/XYControl.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kExportData = 13773;    // Component > Export Data...
-constexpr UINT kSetupSheets = 13564;   // Tools > Setup Sheets...
 // The Laps list's Main swatch column, which reads "M" on the Main row.
 constexpr int kMainColumn = 2;
 const std::wstring kLoggedData = L"C:\\Vexlo\\Logged Data\\";
@@ -234,7 +233,7 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
         ASSERT_TRUE(AddGraph(program)) << "no graph";
         ASSERT_TRUE(AddChannel(program, kRoads[0].channel));
         ASSERT_TRUE(DrawsTrace(program));
-        program.Command(kExportData);
+        program.Command(tdgraph::kCmdExportData);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Time/Distance Data Export")) != nullptr; }));
         HWND currentRange = nullptr;
@@ -290,7 +289,7 @@ TEST(InstalledProgramInput, ASetupSheetRowDatedAsTheProgramShowsDatesIsTakenAndA
         EXPECT_TRUE(Said(program, sheet + L", row 3: the date \"tbd\" is not a date as " + ShownDate(2023, 5, 14) +
                                       L" or 2023-05-14; the row is left out."))
             << "the row that could not be read is not said";
-        program.Command(kSetupSheets);
+        program.Command(profile_cmd::kSetupSheets);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Setup Sheets")) != nullptr; }));
         EXPECT_TRUE(WaitFor(

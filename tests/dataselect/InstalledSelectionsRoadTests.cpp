@@ -29,10 +29,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kDetails = 13570;
-constexpr UINT kInsertBeacon = 13640;
-constexpr UINT kCursorRightFast = 13665;
-constexpr UINT kCloseLogFiles = 13880;
 // The Data dock's columns: the name, the lap time, then Main, Overlay 0 and
 // the overlays' swatches.
 constexpr int kNameColumn = 0;
@@ -149,7 +145,7 @@ std::string SaveAndRead(const InstalledProgram& program, const std::wstring& pro
     const std::wstring file = AnalysisFile(project);
     Settle(program);
     const ULONGLONG before = WrittenAt(file);
-    program.Command(kSaveProject);
+    program.Command(ID_FILE_SAVE_PROJECT);
     if (!WaitFor([&] { return WrittenAt(file) != before; })) return {};
     Settle(program);
     return ReadFileBytes(file);
@@ -159,7 +155,7 @@ std::string SaveAndRead(const InstalledProgram& program, const std::wstring& pro
 // Main) edited.
 void EditEventOfMainsLog(InstalledProgram& program)
 {
-    program.Command(kDetails);
+    program.Command(profile_cmd::kDetails);
     HWND dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Details")) != nullptr; })) << "no details";
     HWND list = nullptr;
@@ -190,8 +186,8 @@ void EditEventOfMainsLog(InstalledProgram& program)
 // there and the laps after it are numbered on.
 void InsertBeaconInMainLap(InstalledProgram& program)
 {
-    for (int step = 0; step < 5; ++step) program.Command(kCursorRightFast);
-    program.Command(kInsertBeacon);
+    for (int step = 0; step < 5; ++step) program.Command(profile_cmd::kCursorRightFast);
+    program.Command(profile_cmd::kInsertBeacon);
 }
 
 // The colour the swatch of the row's overlay cell is filled with, as the
@@ -353,7 +349,8 @@ TEST(InstalledProgram, ChoicesKeepTheirOrderWhenAnotherLogClosesAndWhenTheProjec
         const int dragOuting = dragRow() - 1;
         ASSERT_GE(dragOuting, 0);
         ASSERT_TRUE(ClickCell(program.Id(), list, dragOuting, kNameColumn));
-        PostMessageW(VisibleDescendant(program.Main(), L"VexloDataSelectControl"), WM_COMMAND, kCloseLogFiles, 0);
+        PostMessageW(VisibleDescendant(program.Main(), L"VexloDataSelectControl"), WM_COMMAND,
+                     dataselect_cmd::kCloseLogFiles, 0);
         ASSERT_TRUE(WaitFor([&] { return Outings(Rows(program.Id(), list)).size() == 2; })) << "the drag run is open";
         EXPECT_EQ(SavedChoices(SaveAndRead(program, project)), chosen) << "after closing the drag run";
         EXPECT_EQ(SwatchesOf(program, list), swatches) << "after closing the drag run";
