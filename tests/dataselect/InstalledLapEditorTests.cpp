@@ -580,10 +580,8 @@ TEST(InstalledLapEditor, EachCommandAfterEachKeepsTheProgramTheLapsTheBeaconsAnd
         }
         // Saved, the side file holds the beacons the editor shows.
         ASSERT_TRUE(editor.Close());
-        const ULONGLONG before = WrittenAt(kSideFile);
         program.Command(ID_FILE_SAVE_PROJECT);
         Settle(program);
-        WaitFor([&] { return WrittenAt(kSideFile) != before; }, 10000);
         EXPECT_TRUE(SideFileHoldsBeacons(static_cast<int>(laps.size()) - 1)) << ReadFileBytes(kSideFile);
     });
 }
@@ -623,10 +621,8 @@ TEST(InstalledLapEditor, EachStageCommandAfterEachKeepsTheProgramTheStagesAndThe
             EXPECT_TRUE(SideFileHoldsBeacons()) << "the side file lost its beacons";
         }
         ASSERT_TRUE(editor.Close());
-        const ULONGLONG before = WrittenAt(kSideFile);
         program.Command(ID_FILE_SAVE_PROJECT);
         Settle(program);
-        WaitFor([&] { return WrittenAt(kSideFile) != before; }, 10000);
         EXPECT_TRUE(SideFileHoldsBeacons(static_cast<int>(stages.size()) + 1)) << ReadFileBytes(kSideFile);
     });
 }

@@ -131,14 +131,25 @@ void AddTwoGraphs(InstalledProgram& program, Graphs& graphs)
     ASSERT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == laps; })) << "the Data dock did not take the keyboard";
 }
 
+// The time of the cursor as the Values window shows it.
+std::wstring CursorTime(const InstalledProgram& program, HWND list)
+{
+    return CellText(program.Id(), list, ValuesRow(program, list, L"Time"), 1);
+}
+
 // The graph given the keyboard as a user gives it: a click on it where it
-// shows, else Tab from the graph that has it.
-void Focus(const InstalledProgram& program, HWND graph, POINT point)
+// shows, else Tab from the graph that has it. The click moves the cursor
+// too (from the start of a view, where the keys leave it, to the middle of
+// a graph): the keys that read the graph wait until the Values window has
+// shown that move.
+void Focus(const InstalledProgram& program, HWND graph, POINT point, HWND values)
 {
     if (FocusOf(program.Main()) == graph) return;
     if (WindowFromPoint(point) == graph) {
+        const std::wstring before = CursorTime(program, values);
         ScreenToClient(graph, &point);
         modal::ClickAt(graph, point);
+        EXPECT_TRUE(WaitFor([&] { return CursorTime(program, values) != before; })) << "the click moved no cursor";
     } else {
         PostKey(FocusOf(program.Main()), VK_TAB);
     }
@@ -153,7 +164,8 @@ Place PlaceAfterKey(const InstalledProgram& program, HWND graph, HWND list, UINT
     EXPECT_GE(distance, 0);
     const std::wstring before = CellText(program.Id(), list, time, 1);
     PostKey(graph, key);
-    WaitFor([&] { return CellText(program.Id(), list, time, 1) != before; }, 5000);
+    EXPECT_TRUE(WaitFor([&] { return CellText(program.Id(), list, time, 1) != before; }))
+        << "the key moved no cursor from " << std::string(before.begin(), before.end());
     return {Seconds(CellText(program.Id(), list, time, 1)),
             std::wcstod(CellText(program.Id(), list, distance, 1).c_str(), nullptr)};
 }
@@ -162,7 +174,7 @@ Place PlaceAfterKey(const InstalledProgram& program, HWND graph, HWND list, UINT
 // end of the next one's.
 Shown ShownBy(const InstalledProgram& program, const Graphs& graphs, HWND graph)
 {
-    Focus(program, graph, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint());
+    Focus(program, graph, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint(), graphs.values);
     Shown shown;
     shown.end = PlaceAfterKey(program, graph, graphs.values, VK_END);
     shown.start = PlaceAfterKey(program, graph, graphs.values, VK_HOME);

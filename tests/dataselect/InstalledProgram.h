@@ -319,21 +319,19 @@ inline HWND AddComponent(const InstalledProgram& program, UINT command, const st
             return added != nullptr;
         }))
         return nullptr;
-    // A property sheet, when the component has one, opens over the frame.
-    WaitFor(
-        [&] {
-            for (HWND window : TopWindows(program.Id()))
-                if (window != program.Main() && ClassOf(window) == L"#32770") {
-                    if (!capture.empty()) {
-                        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                        SavePng(window, capture);
-                    }
-                    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-                    return true;
+    // Its property sheet opens over the frame.
+    WaitFor([&] {
+        for (HWND window : TopWindows(program.Id()))
+            if (window != program.Main() && ClassOf(window) == L"#32770") {
+                if (!capture.empty()) {
+                    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    SavePng(window, capture);
                 }
-            return false;
-        },
-        3000);
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
+        return false;
+    });
     return added;
 }
 
@@ -478,7 +476,9 @@ inline void TrackEditorOK(InstalledProgram& program)
     HWND editor = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; })) << "no editor";
     PostMessageW(editor, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitGone(editor));
+    // Hidden, the editor's modal loop may still run and take the next
+    // command before the log is divided anew; gone, it has ended.
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor); }));
 }
 
 // The projects folder the wizard proposes, emptied of this test's projects.

@@ -155,7 +155,7 @@ std::wstring AnswerMessageBox(const InstalledProgram& program, const std::wstrin
     std::wstring text;
     for (HWND label : Descendants(box, L"Static")) text += TextOf(label);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    WaitFor([&] { return !IsWindow(box); });
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "the message box stayed";
     return text;
 }
 
