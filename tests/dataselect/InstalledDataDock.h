@@ -208,7 +208,7 @@ inline std::string SaveAndRead(const InstalledProgram& program, const std::wstri
     const std::wstring file = AnalysisFile(project);
     Settle(program);
     const ULONGLONG before = WrittenAt(file);
-    program.Command(kSaveProject);
+    program.Command(ID_FILE_SAVE_PROJECT);
     if (!WaitFor([&] { return WrittenAt(file) != before; })) return {};
     Settle(program);
     return ReadFileBytes(file);

@@ -16,8 +16,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kTrackEditor = 13567;
-
 // The lap of the sample circuit as devtools/samplelogs lays it out: the sum
 // of its straights and corners.
 constexpr double kSampleLapMetres = 520 + 94 + 260 + 147 + 180 + 79 + 420 + 141 + 173 + 300 + 94 + 250;
@@ -49,7 +47,7 @@ HWND NextOf(HWND window)
 TEST(InstalledProgramDialogs, GenerateTrackShowsTheLapsLengthAndOffersTheTrackSettings)
 {
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        program.Command(kTrackEditor);
+        program.Command(profile_cmd::kTrackEditor);
         HWND editor = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; }));
         for (int opening = 1; opening <= 2; ++opening) {
@@ -90,12 +88,10 @@ TEST(InstalledProgramDialogs, GenerateTrackShowsTheLapsLengthAndOffersTheTrackSe
 // empty channel list, whose Edit button is off: Enter presses OK.
 TEST(InstalledProgramDialogs, EnterInTheOutingGraphsPropertiesPressesOk)
 {
-    constexpr UINT kAddOutingGraph = 13678;
-    constexpr UINT kComponentProperties = 6951;
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        ASSERT_TRUE(AddComponent(program, kAddOutingGraph)) << "no outing graph";
+        ASSERT_TRUE(AddComponent(program, profile_cmd::kAddOuting)) << "no outing graph";
         ASSERT_TRUE(WaitFor([&] { return NoDialogShown(program); }));
-        program.Command(kComponentProperties);
+        program.Command(kCmdProperties);
         HWND properties = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (properties = TopWindow(program.Id(), L"Outing Graph Properties")) != nullptr; }));
         HWND list = nullptr;
@@ -147,9 +143,8 @@ TEST(InstalledProgramDialogs, OnTheStartPageAltFThenRightOpensFilesProjectSubmen
 // track sections of the laps from the start, as the time report's rows do.
 TEST(InstalledProgramDialogs, ANewTrackReportReportsOnTheLapsTrackSections)
 {
-    constexpr UINT kAddTrackReport = 13682;
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        EXPECT_EQ(ReportGroupOfAddedReport(program, kAddTrackReport, L"Track Report Properties"),
+        EXPECT_EQ(ReportGroupOfAddedReport(program, profile_cmd::kAddTrackReport, L"Track Report Properties"),
                   L"Outings:Laps:Track Sections:Default");
     });
 }
@@ -159,9 +154,8 @@ TEST(InstalledProgramDialogs, ANewTrackReportReportsOnTheLapsTrackSections)
 // shown with their unit, not marked unavailable.
 TEST(InstalledProgramDialogs, CorrectedSpeedFindsTheSampleLogsWheelSpeeds)
 {
-    constexpr UINT kCorrectedSpeed = 13568;
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        program.Command(kCorrectedSpeed);
+        program.Command(profile_cmd::kKindMaths);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Corrected Speed and Distance")) != nullptr; }));
         for (const wchar_t* shown : {L"Wheel Speed FL [km/h]", L"Wheel Speed FR [km/h]"})

@@ -123,7 +123,7 @@ TEST(InstalledProgram, AProjectOpenedWithoutItsLogsKeepsThemAndTheirLapsForALate
         ASSERT_GE(laps.size(), 2u);
         ASSERT_TRUE(ChooseRow(program, list, laps[0], 'R')) << "no Reference chosen";
         ASSERT_TRUE(ChooseRow(program, list, laps[1], 'O')) << "no overlay chosen";
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
         ASSERT_TRUE(program.Close());
 
         const std::wstring analysis = SessionFile(project, L"Analysis.vxlanl");
@@ -157,7 +157,7 @@ TEST(InstalledProgram, AWorksheetOrComponentItCannotLoadIsNamedAndStaysInTheWork
 {
     InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring& project) {
         ASSERT_TRUE(AddGraph(program)) << "no graph";
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
         ASSERT_TRUE(program.Close());
         const std::wstring workbook = SessionFile(project, L"Workbooks\\*.vxlwkb");
         ASSERT_FALSE(workbook.empty());

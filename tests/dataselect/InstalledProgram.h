@@ -21,18 +21,15 @@
 #include "ModalDialogs.h"
 #include "ProgramWindows.h"
 #include "ScreenPicture.h"
+// The program's own command ids.
+#include "analysis/profile/ProfileCommands.h"
+#include "dataselect/DataSelectCommands.h"
+#include "display/window/CustomControl.h"
+#include "host/mainframe/MainFrameResources.h"
 
 namespace installed_program {
 
 using namespace program_windows;
-
-// Commands of the program's menus.
-inline constexpr UINT kNewProject = 4501;
-inline constexpr UINT kSaveProject = 4503;
-// View > Values Window: the graph is measured over the canvas's whole width.
-inline constexpr UINT kValuesWindow = 13582;
-inline constexpr UINT kOpenLogFile = 13881;
-inline constexpr UINT kAddTimeDistanceGraph = 13672;
 
 // The descendants of the window whose class is that (and, when given,
 // whose text is that).
@@ -263,7 +260,7 @@ inline std::wstring MakeProject(const InstalledProgram& program, const Road& roa
 inline bool OpenLog(const InstalledProgram& program, const std::wstring& log,
                     const std::function<void(HWND list)>& checkFirstShown = {})
 {
-    program.Command(kOpenLogFile);
+    program.Command(dataselect_cmd::kOpenLogFile);
     HWND dialog = nullptr;
     if (!WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Open Log File - ")) != nullptr; })) return false;
     HWND list = nullptr;
@@ -348,28 +345,26 @@ inline HWND AddComponent(const InstalledProgram& program, UINT command, const st
             return added != nullptr;
         }))
         return nullptr;
-    // A property sheet, when the component has one, opens over the frame.
-    WaitFor(
-        [&] {
-            for (HWND window : TopWindows(program.Id()))
-                if (window != program.Main() && ClassOf(window) == L"#32770") {
-                    if (!capture.empty()) {
-                        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                        SavePng(window, capture);
-                    }
-                    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-                    return true;
+    // Its property sheet opens over the frame.
+    WaitFor([&] {
+        for (HWND window : TopWindows(program.Id()))
+            if (window != program.Main() && ClassOf(window) == L"#32770") {
+                if (!capture.empty()) {
+                    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    SavePng(window, capture);
                 }
-            return false;
-        },
-        3000);
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
+        return false;
+    });
     return added;
 }
 
 // Add > Time/Distance Graph.
 inline HWND AddGraph(const InstalledProgram& program)
 {
-    return AddComponent(program, kAddTimeDistanceGraph);
+    return AddComponent(program, profile_cmd::kAddTimeDistance);
 }
 
 // The channel's name typed in the Channels dock's search box and Enter
@@ -494,7 +489,7 @@ inline void InProjectWithASampleLog(const Road& road,
 {
     InNewProject(road, [&](InstalledProgram& program, const std::wstring& project) {
         ASSERT_TRUE(OpenSampleLog(program, road));
-        program.Command(kValuesWindow);
+        program.Command(profile_cmd::kValuesWindow);
         steps(program, project);
     });
 }

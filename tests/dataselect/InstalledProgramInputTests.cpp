@@ -19,16 +19,15 @@
 #include "FileBytes.h"
 #include "InstalledProgram.h"
 #include "ShownMoments.h"
+#include "dataselect/DataSelectCommands.h"
 #include "TempFolder.h"
 #include "core/TextConversion.h"
+#include "tdgraph/control/XYControl.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kExportData = 13773;    // Component > Export Data...
-constexpr UINT kSetupSheets = 13564;   // Tools > Setup Sheets...
-constexpr UINT kSelectFastest = 13884;
 // The Values window's columns of Main and of the Reference.
 constexpr int kMainValues = 1;
 constexpr int kReferenceValues = 2;
@@ -217,7 +216,7 @@ std::wstring AnswerMessageBox(const InstalledProgram& program, const std::wstrin
     std::wstring text;
     for (HWND label : Descendants(box, L"Static")) text += TextOf(label);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    WaitFor([&] { return !IsWindow(box); });
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "the message box stayed";
     return text;
 }
 
@@ -300,7 +299,7 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
         // The speed goes too: the lap's distance is made from it.
         for (const wchar_t* channel : {kRoads[0].channel, L"Ground Speed"}) ASSERT_TRUE(AddChannel(program, channel));
         ASSERT_TRUE(DrawsTrace(program));
-        program.Command(kExportData);
+        program.Command(tdgraph::kCmdExportData);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Time/Distance Data Export")) != nullptr; }));
         HWND currentRange = nullptr;
@@ -373,7 +372,7 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
         // Select Fastest on the exported lap's row: a lap is the fastest, not
         // the outing, which stays Main.
         ASSERT_TRUE(ChooseAsMain(program, list, outing));
-        program.Command(kSelectFastest);
+        program.Command(dataselect_cmd::kSelectFastest);
         const int delta = ColumnTitled(program, list, L"\x0394");
         ASSERT_GE(delta, 0) << "no delta column";
         EXPECT_TRUE(WaitFor([&] { return !CellText(program.Id(), list, lapRow, delta).empty(); }, 10000))
@@ -422,7 +421,7 @@ TEST(InstalledProgramInput, ASetupSheetRowDatedAsTheProgramShowsDatesIsTakenAndA
         EXPECT_TRUE(Said(program, sheet + L", row 3: the date \"tbd\" is not a date as " + ShownDate(2023, 5, 14) +
                                       L" or 2023-05-14; the row is left out."))
             << "the row that could not be read is not said";
-        program.Command(kSetupSheets);
+        program.Command(profile_cmd::kSetupSheets);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Setup Sheets")) != nullptr; }));
         EXPECT_TRUE(WaitFor(

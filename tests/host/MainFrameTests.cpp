@@ -769,7 +769,7 @@ TEST_F(MainFrameTest, TheMessagesWindowShowsLogLinesAndFollowsItsState)
     EXPECT_NE(std::wstring::npos, lines[2].find(L"(Vexlo.StubB v"));
     EXPECT_EQ(std::wstring(65, L'-'), lines[3].substr(lines[3].size() - 65));
 
-    GetAppContext()->GetLogMgr()->Log(0, L"Channel %1!s! is missing", L"Speed");
+    GetAppContext()->GetLogMgr()->Log(LogLevel::Error, L"Channel %1!s! is missing", L"Speed");
     text = WindowText(edit);
     EXPECT_EQ(L"[Error] : Channel Speed is missing\r\n", text.substr(text.size() - 36));
 

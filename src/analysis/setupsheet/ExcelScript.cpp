@@ -20,8 +20,6 @@ constexpr wchar_t kSpreadsheetWindowClass[] = L"XLMAIN";
 constexpr UINT kSpreadsheetLaunchSignal = 0x412;
 // A hung spreadsheet program must not hang the UI.
 constexpr UINT kSignalTimeoutMs = 2000;
-constexpr int kLogError = 0;
-constexpr int kLogWarning = 1;
 // A setup-sheet script is a few pages; anything far larger is not one.
 constexpr uint64_t kMaxScriptSize = 4u * 1024 * 1024;
 
@@ -47,7 +45,7 @@ bool CExcelScript::RunMerge(const tstring& workbook)
     if (!CreateSetupSheetFile(workbook)) return false;
     CallScriptFunction(L"Merge");
     const bool written = m_file->IsWritten();
-    for (const tstring& skipped : m_file->GetSkipped()) m_messages.push_back({kLogWarning, skipped});
+    for (const tstring& skipped : m_file->GetSkipped()) m_messages.push_back({LogLevel::Warning, skipped});
     m_file = nullptr;
     return written;
 }
@@ -111,7 +109,7 @@ bool CExcelScript::StepFailed(HRESULT result, const tstring& step)
     if (!m_scriptErrorReported) {
         wchar_t code[16] = {};
         swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(result));
-        m_messages.push_back({kLogError, m_scriptPath + L": " + step + L" failed (" + code + L")"});
+        m_messages.push_back({LogLevel::Error, m_scriptPath + L": " + step + L" failed (" + code + L")"});
     }
     return true;
 }
@@ -121,7 +119,8 @@ bool CExcelScript::CallScriptFunction(const wchar_t* name)
     m_scriptErrorReported = false;
     std::wstring text;
     if (!ReadScriptText(text)) {
-        m_messages.push_back({kLogError, m_scriptPath + L": the script is missing, cannot be read or is larger than 4 MB"});
+        m_messages.push_back(
+            {LogLevel::Error, m_scriptPath + L": the script is missing, cannot be read or is larger than 4 MB"});
         return false;
     }
     platform::ComPtr<IActiveScript> engine;
@@ -209,7 +208,7 @@ STDMETHODIMP CExcelScript::OnScriptError(IActiveScriptError* error)
     error->GetSourcePosition(&context, &line, &column);
     const tstring description = exception.bstrDescription ? exception.bstrDescription : L"";
     FreeExceptionTexts(exception);
-    m_messages.push_back({kLogError, m_scriptPath + L"(" + std::to_wstring(line + 1) + L"): " + description});
+    m_messages.push_back({LogLevel::Error, m_scriptPath + L"(" + std::to_wstring(line + 1) + L"): " + description});
     m_scriptErrorReported = true;
     return S_OK;
 }

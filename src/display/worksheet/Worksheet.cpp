@@ -309,7 +309,7 @@ void CWorksheet::KeepUnmadeControl(IChunkReader* reader)
     tstring text;
     text.FormatResource(kIdsUnmadeComponent, name.c_str(), GetName().c_str(), FromUtf8(type).c_str());
     IAppContext* context = GetAppContext();
-    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(1, L"%1!s!", text.c_str());
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(LogLevel::Warning, L"%1!s!", text.c_str());
 }
 
 bool CWorksheet::CreateControlFromChunk(IChunkReader* reader, IControl** control)

@@ -436,7 +436,8 @@ int CFFTControl::OfferedPointCount(int stored)
         tstring text;
         text.FormatResource(kIdsPointCountReplaced, GetName().c_str(), stored, points);
         IAppContext* context = GetAppContext();
-        if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(1, L"%1!s!", text.c_str());
+        if (ILogMgr* log = context ? context->GetLogMgr() : nullptr)
+            log->Log(LogLevel::Warning, L"%1!s!", text.c_str());
     }
     return points;
 }

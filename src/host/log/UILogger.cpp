@@ -21,7 +21,7 @@ CUILogger::CUILogger() : CLogger(L"con_logger"), m_edit(new CVxlEdit)
     AddChild(m_edit);
 }
 
-void CUILogger::Write(int level, const wchar_t* text)
+void CUILogger::Write(LogLevel level, const wchar_t* text)
 {
     const HWND edit = m_edit->GetHwnd();
     if (!edit || !text) return;

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kNoBitmap = -1;
 constexpr BYTE kCheckStyle = 1;
-constexpr int kLogInformation = 2;
-constexpr int kLogText = 3;
 // How long the first start waits for the demo before offering a project.
 constexpr DWORD kWelcomeDemoWaitMs = 2500;
 
@@ -336,7 +334,7 @@ void CConsoleMainFrame::LogVersionLines()
     // characters the log's own formatting would read as inserts.
     const wchar_t* format = L"%s %-20s\t(%s v%s)\t%s";
     const CPluginVersionInfo& own = *m_versionInfo;
-    log->Log(kLogInformation, L"%1!s!",
+    log->Log(LogLevel::Information, L"%1!s!",
              FormatString(format, own.GetCompanyName().c_str(), own.GetProductName().c_str(),
                           own.GetInternalName().c_str(), own.GetFileVersion().c_str(), own.GetModulePath().c_str())
                  .c_str());
@@ -344,12 +342,12 @@ void CConsoleMainFrame::LogVersionLines()
     for (int i = 0; i < plugins->GetCount(); ++i) {
         IPlugin* plugin = plugins->GetPlugin(i);
         if (!plugin) continue;
-        log->Log(kLogInformation, L"%1!s!",
+        log->Log(LogLevel::Information, L"%1!s!",
                  FormatString(format, plugin->GetCompanyName(), plugin->GetProductName(), plugin->GetName(),
                               plugin->GetVersion(), plugin->GetModulePath())
                      .c_str());
     }
-    log->Log(kLogText, L"%1!s!", tstring(65, L'-').c_str());
+    log->Log(LogLevel::Text, L"%1!s!", tstring(65, L'-').c_str());
 }
 
 HWND CConsoleMainFrame::SetFocus()

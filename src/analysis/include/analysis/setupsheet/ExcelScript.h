@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "interfaces/host/HostServices.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 
@@ -30,7 +31,7 @@ public:
     // A line for the host's log: an error, or a warning for what the script
     // left out.
     struct Message {
-        int level;
+        LogLevel level;
         tstring text;
     };
     // The lines since the last call, and the log they belong in (on the UI

@@ -10,7 +10,7 @@ class CUILogger : public CLogger, public CVxlView {
 public:
     CUILogger();
 
-    void STDMETHODCALLTYPE Write(int level, const wchar_t* text) override;
+    void STDMETHODCALLTYPE Write(LogLevel level, const wchar_t* text) override;
     // The framework's delete drops the window owner's reference: the object
     // goes when the log manager has let go of it too.
     void Delete() override { CLogger::Release(); }
