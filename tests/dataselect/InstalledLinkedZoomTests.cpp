@@ -61,14 +61,6 @@ double Seconds(const std::wstring& text)
     return text.find(L'-') == std::wstring::npos ? minutes * 60 + seconds : minutes * 60 - seconds;
 }
 
-// The list of the Values window (beside the worksheet, in its pane).
-HWND ValuesList(const InstalledProgram& program)
-{
-    for (HWND list : Descendants(program.Main(), WC_LISTVIEWW))
-        if (IsWindowVisible(list) && InValuesWindow(list)) return list;
-    return nullptr;
-}
-
 int ValuesRow(const InstalledProgram& program, HWND list, const std::wstring& label)
 {
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));

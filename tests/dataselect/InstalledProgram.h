@@ -136,7 +136,7 @@ inline const Road kRoads[] = {
 // answered.
 template <class Data>
 bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& data,
-              const std::function<void(Data&, char* lent)>& prepare = {})
+              const std::function<void(Data&, char* lent)>& prepare = {}, LRESULT* answer = nullptr)
 {
     HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
     if (!target) return false;
@@ -145,7 +145,7 @@ bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& dat
         if (prepare) prepare(data, static_cast<char*>(lent));
         answered = WriteProcessMemory(target, lent, &data, sizeof(data), nullptr) &&
                    SendMessageTimeoutW(window, message, wParam, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
-                                       nullptr) &&
+                                       reinterpret_cast<PDWORD_PTR>(answer)) &&
                    ReadProcessMemory(target, lent, &data, sizeof(data), nullptr);
         VirtualFreeEx(target, lent, 0, MEM_RELEASE);
     }
@@ -282,6 +282,14 @@ inline bool InValuesWindow(HWND window)
     for (HWND up = GetParent(window); up; up = GetParent(up))
         if (ClassOf(up) == L"VxlHSplitterPanel") return true;
     return false;
+}
+
+// The list of the Values window (beside the worksheet, in its pane).
+inline HWND ValuesList(const InstalledProgram& program)
+{
+    for (HWND list : Descendants(program.Main(), WC_LISTVIEWW))
+        if (IsWindowVisible(list) && InValuesWindow(list)) return list;
+    return nullptr;
 }
 
 // The active worksheet's component on screen (its graph).
@@ -541,6 +549,26 @@ inline bool StatusNames(DWORD process, HWND bar, const std::wstring& text)
     for (const std::wstring& part : StatusTexts(process, bar))
         if (part.find(text) != std::wstring::npos) return true;
     return false;
+}
+
+// The message box of that caption (over the dialog of the same caption, if
+// given), answered with OK; its text, or empty when none came.
+inline std::wstring AnswerProgramMessageBox(const InstalledProgram& program, const std::wstring& caption, HWND dialog = nullptr)
+{
+    HWND box = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND window : TopWindows(program.Id()))
+                if (window != dialog && ClassOf(window) == L"#32770" && TextOf(window) == caption) box = window;
+            return box != nullptr;
+        },
+        20000);
+    if (!box) return {};
+    std::wstring text;
+    for (HWND label : Descendants(box, L"Static")) text += TextOf(label);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(box); });
+    return text;
 }
 
 } // namespace installed_program
