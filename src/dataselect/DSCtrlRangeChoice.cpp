@@ -3,8 +3,9 @@
 #include "data/markers/Range.h"
 #include "markers/rules/RangeRule.h"
 
-CDSCtrlRangeChoice::CDSCtrlRangeChoice(CRange* range)
-    : m_range(range),
+CDSCtrlRangeChoice::CDSCtrlRangeChoice(const tstring& path, CRange* range)
+    : m_path(path),
+      m_range(range),
       m_displayName(range ? range->GetDisplayName() : tstring()),
       m_place(range),
       m_placed(range != nullptr)

@@ -103,6 +103,7 @@ public:
 
     HWND Main() const { return m_main; }
     DWORD Id() const { return m_process.dwProcessId; }
+    bool Ended() const { return !m_process.hProcess || WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0; }
     void Command(UINT id) const { PostMessageW(m_main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     // Closing the window saves the open project and ends the program.
     bool Close()
@@ -275,6 +276,13 @@ inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
     });
 }
 
+// "Load Previous Data with Project": a project opens with its logs.
+inline void StoreLoadPreviousData(DWORD on)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences", L"LoadPrevData", REG_DWORD, &on,
+                    sizeof(on));
+}
+
 // Whether the window is part of the Values window (its track pane, in
 // circuit and rally projects, is a component window too).
 inline bool InValuesWindow(HWND window)
@@ -282,14 +290,6 @@ inline bool InValuesWindow(HWND window)
     for (HWND up = GetParent(window); up; up = GetParent(up))
         if (ClassOf(up) == L"VxlHSplitterPanel") return true;
     return false;
-}
-
-// The list of the Values window (beside the worksheet, in its pane).
-inline HWND ValuesList(const InstalledProgram& program)
-{
-    for (HWND list : Descendants(program.Main(), WC_LISTVIEWW))
-        if (IsWindowVisible(list) && InValuesWindow(list)) return list;
-    return nullptr;
 }
 
 // The active worksheet's component on screen (its graph).
@@ -402,36 +402,6 @@ struct SampleLogsPlacedAnew {
     SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
     ~SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
 };
-
-// The program has handled everything it had been sent and posted before: a
-// message sent to it comes back once its thread looks for messages again.
-inline void Settle(const InstalledProgram& program)
-{
-    SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, nullptr);
-}
-
-inline bool WaitGone(HWND window)
-{
-    return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); });
-}
-
-inline HWND ButtonOf(HWND dialog, const wchar_t* label)
-{
-    for (const wchar_t* kind : {L"VxlButton", L"Button"})
-        if (HWND button = VisibleDescendant(dialog, kind, label)) return button;
-    return nullptr;
-}
-
-// Tools > Track Editor..., OK without a change.
-inline void TrackEditorOK(InstalledProgram& program)
-{
-    constexpr UINT kTrackEditor = 13567;
-    program.Command(kTrackEditor);
-    HWND editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; })) << "no editor";
-    PostMessageW(editor, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitGone(editor));
-}
 
 // The projects folder the wizard proposes, emptied of this test's projects.
 inline std::wstring ProjectsFolder()
@@ -549,26 +519,6 @@ inline bool StatusNames(DWORD process, HWND bar, const std::wstring& text)
     for (const std::wstring& part : StatusTexts(process, bar))
         if (part.find(text) != std::wstring::npos) return true;
     return false;
-}
-
-// The message box of that caption (over the dialog of the same caption, if
-// given), answered with OK; its text, or empty when none came.
-inline std::wstring AnswerProgramMessageBox(const InstalledProgram& program, const std::wstring& caption, HWND dialog = nullptr)
-{
-    HWND box = nullptr;
-    WaitFor(
-        [&] {
-            for (HWND window : TopWindows(program.Id()))
-                if (window != dialog && ClassOf(window) == L"#32770" && TextOf(window) == caption) box = window;
-            return box != nullptr;
-        },
-        20000);
-    if (!box) return {};
-    std::wstring text;
-    for (HWND label : Descendants(box, L"Static")) text += TextOf(label);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    WaitFor([&] { return !IsWindow(box); });
-    return text;
 }
 
 } // namespace installed_program

@@ -146,6 +146,26 @@ std::wstring MainLog(const InstalledProgram& program, const std::vector<std::wst
         if (bar && StatusNames(program.Id(), bar, file)) return file;
     return {};
 }
+
+// The message box of that caption (over the dialog of the same caption, if
+// given), answered with OK; its text, or empty when none came.
+std::wstring AnswerMessageBox(const InstalledProgram& program, const std::wstring& caption, HWND dialog = nullptr)
+{
+    HWND box = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND window : TopWindows(program.Id()))
+                if (window != dialog && ClassOf(window) == L"#32770" && TextOf(window) == caption) box = window;
+            return box != nullptr;
+        },
+        20000);
+    if (!box) return {};
+    std::wstring text;
+    for (HWND label : Descendants(box, L"Static")) text += TextOf(label);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(box); });
+    return text;
+}
 } // namespace
 
 // Copies of the first practice log, each damaged as logs get damaged, with
@@ -186,7 +206,7 @@ TEST(InstalledProgramInput, DamagedLogsWithoutAReadableSideFileAreOutingsToChoos
             SCOPED_TRACE(d.name);
             ASSERT_TRUE(OpenLog(program, files[i])) << "not opened";
             if (d.cut) {
-                EXPECT_NE(AnswerProgramMessageBox(program, L"Open Log File").find(L"is cut short"), std::wstring::npos);
+                EXPECT_NE(AnswerMessageBox(program, L"Open Log File").find(L"is cut short"), std::wstring::npos);
             }
             // Under the logs' one outing heading, an outing row each.
             EXPECT_TRUE(WaitFor([&] { return Rows(program, list).size() == 2 + i; }, 20000))
@@ -235,7 +255,7 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
         ASSERT_FALSE(name.empty());
         SendMessageW(name.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(exported.c_str()));
         PostMessageW(save, WM_COMMAND, IDOK, 0);
-        EXPECT_NE(AnswerProgramMessageBox(program, L"Time/Distance Data Export", dialog).find(L"exported to"), std::wstring::npos);
+        EXPECT_NE(AnswerMessageBox(program, L"Time/Distance Data Export", dialog).find(L"exported to"), std::wstring::npos);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
 
         HWND list = LapsList(program);

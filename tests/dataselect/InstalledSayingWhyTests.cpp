@@ -16,17 +16,21 @@
 #include <vector>
 
 #include "InstalledProgram.h"
+#include "InstalledTools.h"
+#include "InstalledValuesWindow.h"
 #include "RealInput.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kDetails = 13570;
-constexpr UINT kAddChannelReport = 13691;
-constexpr UINT kCreateStage = 13652;
-constexpr UINT kNextRange = 13644;
-constexpr UINT kMaths = 13560;
+// The text of the message box of that caption over the dialog, answered
+// with OK; empty when none came.
+std::wstring BoxText(const InstalledProgram& program, const std::wstring& caption, HWND dialog)
+{
+    std::wstring text;
+    return AnswerBox(program, caption, IDOK, &text, dialog) ? text : std::wstring();
+}
 
 // The text of a header item of the program's list.
 std::wstring HeaderText(DWORD process, HWND list, int item)
@@ -126,7 +130,7 @@ TEST(InstalledSayingWhy, DetailsChannelReportSelectChannelAndValuesAfterTheUsers
         }
         {
             SCOPED_TRACE("Details");
-            program.Command(kDetails);
+            program.Command(profile_cmd::kDetails);
             HWND details = WaitForTop(program, L"Details");
             ASSERT_TRUE(details);
             HWND list = nullptr;
@@ -153,7 +157,7 @@ TEST(InstalledSayingWhy, DetailsChannelReportSelectChannelAndValuesAfterTheUsers
         }
         {
             SCOPED_TRACE("Channel Report");
-            program.Command(kAddChannelReport);
+            program.Command(profile_cmd::kAddChannelReport);
             HWND properties = WaitForTop(program, L"Channel Report Properties");
             ASSERT_TRUE(properties);
             HWND add = ButtonOf(properties, L"&Add...");
@@ -175,7 +179,7 @@ TEST(InstalledSayingWhy, DetailsChannelReportSelectChannelAndValuesAfterTheUsers
                 ASSERT_TRUE(WaitFor([&] { return TextOf(box) == search; })) << "typed: '" << TextOf(box) << "'";
                 PostMessageW(select, WM_COMMAND, IDOK, 0);
                 if (search[0] == L'z') {
-                    EXPECT_NE(AnswerProgramMessageBox(program, L"Select Channel", select).find(L"none would be added"),
+                    EXPECT_NE(BoxText(program, L"Select Channel", select).find(L"none would be added"),
                               std::wstring::npos)
                         << "OK added nothing and said nothing";
                     EXPECT_TRUE(IsWindowVisible(select));
@@ -210,7 +214,7 @@ TEST(InstalledSayingWhy, CreateStageAtCursorTakesTheTypedLengthAndSaysWhyAStageO
         // A stage at the cursor: the Main stage's end after End in the graph.
         const auto createStage = [&](const wchar_t* length) -> HWND {
             PostKey(graph, VK_END);
-            program.Command(kCreateStage);
+            program.Command(profile_cmd::kCreateStage);
             HWND insert = WaitForTop(program, L"Insert Stage(s)");
             if (!insert) return nullptr;
             HWND box = FocusedEdit(insert);
@@ -227,15 +231,15 @@ TEST(InstalledSayingWhy, CreateStageAtCursorTakesTheTypedLengthAndSaysWhyAStageO
         ASSERT_TRUE(rows) << "no Data dock";
         const int before = static_cast<int>(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0));
         // Next past the last stage leaves it Main.
-        for (int stage = 0; stage < before; ++stage) program.Command(kNextRange);
+        for (int stage = 0; stage < before; ++stage) program.Command(profile_cmd::kNext);
         HWND insert = createStage(L"59:00.00");
         ASSERT_TRUE(insert);
         ASSERT_TRUE(WaitGone(insert)) << "the stage to the log's end was not made";
         ASSERT_TRUE(WaitFor([&] { return SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0) == before + 1; }));
-        program.Command(kNextRange);
+        program.Command(profile_cmd::kNext);
         insert = createStage(L"0:10.00");
         ASSERT_TRUE(insert);
-        EXPECT_NE(AnswerProgramMessageBox(program, L"Insert Stage(s)", insert).find(L"No part of the Stage lies inside the log"),
+        EXPECT_NE(BoxText(program, L"Insert Stage(s)", insert).find(L"No part of the Stage lies inside the log"),
                   std::wstring::npos)
             << "the stage outside the log was refused without a word";
         EXPECT_TRUE(IsWindow(insert) && IsWindowVisible(insert)) << "the dialog closed";
@@ -252,7 +256,7 @@ TEST(InstalledSayingWhy, CreateStageAtCursorTakesTheTypedLengthAndSaysWhyAStageO
 TEST(InstalledSayingWhy, CtrlASelectsAllAndEscapeClosesTheMathExpressionEditorAfterAClickOnItsTip)
 {
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        program.Command(kMaths);
+        program.Command(profile_cmd::kMaths);
         HWND maths = WaitForTop(program, L"Maths");
         ASSERT_TRUE(maths);
         HWND files = nullptr;

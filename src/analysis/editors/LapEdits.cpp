@@ -6,6 +6,7 @@
 #include "analysis/profile/DelvarProfile.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
+#include "data/ldfile/LdxFile.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
@@ -216,8 +217,16 @@ void CLapEdits::Restore()
 {
     CMarkerBlock* markers = m_layer ? m_layer->GetMarkerBlock() : nullptr;
     if (!markers || !m_profile) return;
-    markers->GetOrCreateGroup(m_profile->GetMarkerGroupName())->SetModified(false);
+    // The beacons the rules replace stay until the laps over them are rebuilt.
+    const CMarkerBlock::CRebuild rebuild(markers);
+    const tstring name = m_profile->GetMarkerGroupName();
+    CMarkerGroup* beacons = markers->GetOrCreateGroup(name);
+    beacons->SetModified(false);
     m_profile->ApplyMarkerRules(markers);
+    // A log without a beacon channel has the beacons its logger wrote into
+    // the side file: those are its own, and come back.
+    CDataSource* source = m_layer->GetDataSource();
+    if (beacons->GetMarkers().empty() && source) source->GetLdxFile()->RestoreMarkerGroup(m_layer, name);
     RebuildLaps();
 }
 

@@ -162,6 +162,27 @@ bool CLdxFile::ReadLayer(xmlNodePtr element, CDataLayer* layer)
     return true;
 }
 
+bool CLdxFile::ReadMarkers(xmlNodePtr group, CDataLayer* layer, std::vector<std::unique_ptr<CMarker>>& markers,
+                           std::vector<std::pair<tstring, CMarker*>>& parents)
+{
+    for (xmlNodePtr item = group->children; item; item = item->next) {
+        if (!IsElement(item, "Marker")) continue;
+        auto marker = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
+        if (!marker->Load(item, layer)) return false;
+        CXmlAttribute parent(item, "Parent");
+        if (parent.IsPresent()) parents.emplace_back(parent.GetText(), marker.get());
+        markers.push_back(std::move(marker));
+    }
+    return true;
+}
+
+void CLdxFile::PutMarkers(CMarkerGroup* group, std::vector<std::unique_ptr<CMarker>> markers)
+{
+    group->DeleteAllMarkers();
+    group->AddMarkers(std::move(markers), false);
+    group->SetModified(true);
+}
+
 bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLayer* layer)
 {
     // One read per group: a damaged or merged file may name a group twice,
@@ -169,6 +190,7 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
     struct GroupRead {
         CMarkerGroup* group;
         int nextNumber;
+        std::vector<xmlNodePtr> elements;
         std::vector<std::unique_ptr<CMarker>> markers;
     };
     std::vector<GroupRead> groups;
@@ -179,24 +201,24 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
         if (!block || name.empty()) continue;
         CMarkerGroup* group = block->GetOrCreateGroup(name);
         auto read = std::find_if(groups.begin(), groups.end(), [&](const GroupRead& r) { return r.group == group; });
-        if (read == groups.end()) read = groups.insert(groups.end(), GroupRead{group, 0, {}});
-        for (xmlNodePtr item = child->children; item; item = item->next) {
-            if (!IsElement(item, "Marker")) continue;
-            auto marker = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
-            if (!marker->Load(item, layer)) return false;   // the markers read so far go with the vectors
-            CXmlAttribute parent(item, "Parent");
-            if (parent.IsPresent()) parents.emplace_back(parent.GetText(), marker.get());
-            read->markers.push_back(std::move(marker));
-        }
+        if (read == groups.end()) read = groups.insert(groups.end(), GroupRead{group, 0, {}, {}});
+        // The markers read so far go with the vectors.
+        if (!ReadMarkers(child, layer, read->markers, parents)) return false;
+        read->elements.push_back(child);
         read->nextNumber = std::max(read->nextNumber, CXmlAttribute(child, "Index").GetInt(0));
         group->SetNextNumber(read->nextNumber);
     }
     for (GroupRead& read : groups) {
-        read.group->DeleteAllMarkers();
-        read.group->AddMarkers(std::move(read.markers), false);
-        read.group->SetModified(true);
+        PutMarkers(read.group, std::move(read.markers));
+        for (size_t i = 0; i < read.elements.size(); ++i) KeepReadGroup(layer, read.elements[i], i > 0);
     }
-    for (auto& [path, marker] : parents) {
+    SetParents(block, parents);
+    return true;
+}
+
+void CLdxFile::SetParents(CMarkerBlock* block, const std::vector<std::pair<tstring, CMarker*>>& parents)
+{
+    for (const auto& [path, marker] : parents) {
         CMarker* parent = block->FindMarkerByPath(path);
         // A parent that is the marker itself or one of its children would
         // make a loop that every position lookup walks for ever.
@@ -204,6 +226,43 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
         for (CMarker* above = parent; above && !loops; above = above->GetParent()) loops = above == marker;
         if (!loops) marker->SetParent(parent);
     }
+}
+
+void CLdxFile::KeepReadGroup(CDataLayer* layer, xmlNodePtr element, bool more)
+{
+    if (!layer || (!m_readGroups.Get() && (!m_readGroups.CreateNew() || !m_readGroups.CreateRoot("Read")))) return;
+    const tstring name = CXmlAttribute(element, "Name").GetText();
+    auto kept = std::find_if(m_readGroupElements.begin(), m_readGroupElements.end(), [&](const ReadGroup& read) {
+        return read.layer == layer->GetLayerName() && read.name == name;
+    });
+    if (more && kept != m_readGroupElements.end()) {
+        // A second element of the group's name: its markers join the first's.
+        for (xmlNodePtr child = element->children; child; child = child->next)
+            if (xmlNodePtr copy = xmlDocCopyNode(child, m_readGroups.Get(), 1)) xmlAddChild(kept->node, copy);
+        return;
+    }
+    xmlNodePtr copy = xmlDocCopyNode(element, m_readGroups.Get(), 1);
+    if (!copy) return;
+    xmlAddChild(m_readGroups.GetRoot(), copy);
+    if (kept != m_readGroupElements.end()) m_readGroupElements.erase(kept);
+    m_readGroupElements.push_back({layer->GetLayerName(), name, copy});
+}
+
+bool CLdxFile::RestoreMarkerGroup(CDataLayer* layer, const tstring& name)
+{
+    CMarkerBlock* block = layer ? layer->PeekMarkerBlock() : nullptr;
+    if (!block) return false;
+    auto read = std::find_if(m_readGroupElements.begin(), m_readGroupElements.end(), [&](const ReadGroup& group) {
+        return group.layer == layer->GetLayerName() && group.name == name;
+    });
+    if (read == m_readGroupElements.end()) return false;
+    std::vector<std::unique_ptr<CMarker>> markers;
+    std::vector<std::pair<tstring, CMarker*>> parents;
+    if (!ReadMarkers(read->node, layer, markers, parents)) return false;
+    CMarkerGroup* group = block->GetOrCreateGroup(name);
+    PutMarkers(group, std::move(markers));
+    group->SetNextNumber(CXmlAttribute(read->node, "Index").GetInt(0));
+    SetParents(block, parents);
     return true;
 }
 
@@ -397,6 +456,12 @@ void CLdxFile::RememberContent()
 bool CLdxFile::Write()
 {
     if (!m_source) return false;
+    // A layer half rebuilt may lack markers it will have again (a write from
+    // a message loop run meanwhile would lose them from the file).
+    for (const auto& [name, layer] : m_source->GetLayerMap()) {
+        const CMarkerBlock* markers = layer->PeekMarkerBlock();
+        if (markers && markers->IsRebuilding()) return false;
+    }
     CXmlDocument document;
     std::string text;
     const bool keep = Compose(document) && document.GetText(text);

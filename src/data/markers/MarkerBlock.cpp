@@ -18,7 +18,27 @@ CMarkerBlock::~CMarkerBlock()
     // The range reads the markers: it goes first.
     m_all.reset();
     m_groups.clear();
+    m_discarded.clear();
     ReleaseNotifier(m_notifier);
+}
+
+CMarkerBlock::CRebuild::CRebuild(CMarkerBlock* block) : m_block(block)
+{
+    if (m_block) ++m_block->m_rebuilds;
+}
+
+CMarkerBlock::CRebuild::~CRebuild()
+{
+    if (m_block && --m_block->m_rebuilds == 0) m_block->m_discarded.clear();
+}
+
+void CMarkerBlock::Discard(std::vector<std::unique_ptr<CMarker>> markers)
+{
+    // A marker of another group may hang on one of these (a side file can
+    // say so); it must never read a deleted parent.
+    if (!markers.empty()) KeepChildrenOf(markers);
+    if (m_rebuilds == 0) return;   // the markers go with the vector
+    for (std::unique_ptr<CMarker>& marker : markers) m_discarded.push_back(std::move(marker));
 }
 
 INotifier* CMarkerBlock::GetNotifier()

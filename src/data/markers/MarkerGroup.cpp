@@ -66,10 +66,7 @@ void CMarkerGroup::DeleteAllMarkers()
     // The list is empty before the first marker goes.
     std::vector<std::unique_ptr<CMarker>> markers;
     markers.swap(m_markers);
-    // A marker of another group may hang on one of these (a side file can
-    // say so); it must never read a deleted parent.
-    if (m_block && !markers.empty()) m_block->KeepChildrenOf(markers);
-    markers.clear();
+    if (m_block) m_block->Discard(std::move(markers));
 }
 
 std::unique_ptr<CMarker> CMarkerGroup::RemoveMarker(CMarker* marker)
@@ -90,6 +87,7 @@ void CMarkerGroup::DeleteChildrenOf(CMarker* parent)
     }
     m_markers.swap(kept);
     if (gone.empty()) return;
+    if (m_block) m_block->Discard(std::move(gone));
     gone.clear();
     NotifyMarkerChanged(nullptr, 0x100);
 }

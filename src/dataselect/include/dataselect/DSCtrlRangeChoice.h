@@ -5,6 +5,7 @@
 // of the log. Where that is gone (a beacon removed, say), the selection
 // moves to the range of the group nearest that stretch. A choice read from
 // a saved session knows only the range's display name until it finds it.
+// Each choice knows its log by path.
 #include <vector>
 
 #include "core/tstring.h"
@@ -15,10 +16,11 @@ class CRange;
 class CDSCtrlRangeChoice {
 public:
     // The range as it is now; the choice stands for it until it goes.
-    explicit CDSCtrlRangeChoice(CRange* range);
+    CDSCtrlRangeChoice(const tstring& path, CRange* range);
     // A range saved by its display name.
-    explicit CDSCtrlRangeChoice(const tstring& displayName) : m_displayName(displayName) {}
+    CDSCtrlRangeChoice(const tstring& path, const tstring& displayName) : m_path(path), m_displayName(displayName) {}
 
+    const tstring& GetPath() const { return m_path; }
     // The range's display name, as it is now while the range lives.
     tstring GetDisplayName() const;
     bool StandsFor(const CRange* range) const { return range && range == m_range; }
@@ -33,6 +35,7 @@ private:
     // most, else the one with the smallest gap to it.
     CRange* FindNearest(const std::vector<CRange*>& ranges) const;
 
+    tstring m_path;              // the log file's
     CRange* m_range = nullptr;   // not owned; the range while it lives
     tstring m_displayName;
     RangePlace m_place;
