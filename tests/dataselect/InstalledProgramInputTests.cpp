@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FileBytes.h"
+#include "InstalledDataDock.h"
 #include "InstalledProgram.h"
 #include "RealInput.h"
 #include "ShownMoments.h"
