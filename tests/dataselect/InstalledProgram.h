@@ -135,7 +135,7 @@ inline const Road kRoads[] = {
 // answered.
 template <class Data>
 bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& data,
-              const std::function<void(Data&, char* lent)>& prepare = {})
+              const std::function<void(Data&, char* lent)>& prepare = {}, LRESULT* answer = nullptr)
 {
     HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
     if (!target) return false;
@@ -144,7 +144,7 @@ bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& dat
         if (prepare) prepare(data, static_cast<char*>(lent));
         answered = WriteProcessMemory(target, lent, &data, sizeof(data), nullptr) &&
                    SendMessageTimeoutW(window, message, wParam, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
-                                       nullptr) &&
+                                       reinterpret_cast<PDWORD_PTR>(answer)) &&
                    ReadProcessMemory(target, lent, &data, sizeof(data), nullptr);
         VirtualFreeEx(target, lent, 0, MEM_RELEASE);
     }

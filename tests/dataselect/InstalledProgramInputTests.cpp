@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "FileBytes.h"
+#include "InstalledDataDock.h"
 #include "InstalledProgram.h"
+#include "RealInput.h"
 #include "ShownMoments.h"
 #include "dataselect/DataSelectCommands.h"
 #include "TempFolder.h"
@@ -68,14 +70,13 @@ std::string NoiseBytes(size_t count)
     return bytes;
 }
 
-// What the program's log manager was told: the text of its Messages window,
-// shown or not.
-std::wstring MessagesText(const InstalledProgram& program)
+// The text box of the program's Messages window, shown or not.
+HWND MessagesBox(const InstalledProgram& program)
 {
     struct Search {
         DWORD process;
-        std::wstring text;
-    } search{program.Id(), {}};
+        HWND box;
+    } search{program.Id(), nullptr};
     EnumWindows(
         [](HWND top, LPARAM context) -> BOOL {
             auto* s = reinterpret_cast<Search*>(context);
@@ -83,14 +84,21 @@ std::wstring MessagesText(const InstalledProgram& program)
             GetWindowThreadProcessId(top, &owner);
             if (owner != s->process) return TRUE;
             for (HWND edit : Descendants(top, L"VxlEdit")) {
-                const std::wstring text = TextOf(edit);
                 // The version lines come first.
-                if (text.rfind(L"[Info] : ", 0) == 0) s->text = text;
+                if (TextOf(edit).rfind(L"[Info] : ", 0) == 0) s->box = edit;
             }
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    return search.text;
+    return search.box;
+}
+
+// What the program's log manager was told: the text of its Messages window,
+// shown or not.
+std::wstring MessagesText(const InstalledProgram& program)
+{
+    HWND box = MessagesBox(program);
+    return box ? TextOf(box) : std::wstring();
 }
 
 bool Said(const InstalledProgram& program, const std::wstring& text)
@@ -219,7 +227,6 @@ std::wstring AnswerMessageBox(const InstalledProgram& program, const std::wstrin
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "the message box stayed";
     return text;
 }
-
 } // namespace
 
 // Copies of the first practice log, each damaged as logs get damaged, with
@@ -405,7 +412,8 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
 // A setup sheet for the sample log's car in the project, its first row dated
 // as the program shows the log's date, its second not a date at all: the
 // first row's value reaches the log (Tools > Setup Sheets... lists it), and
-// the second is said in the Messages window with its row and why.
+// the second is said in the Messages window and in the dialog with its row
+// and why.
 TEST(InstalledProgramInput, ASetupSheetRowDatedAsTheProgramShowsDatesIsTakenAndAnUnreadableOneIsSaid)
 {
     InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring& project) {
@@ -435,7 +443,119 @@ TEST(InstalledProgramInput, ASetupSheetRowDatedAsTheProgramShowsDatesIsTakenAndA
             },
             30000))
             << "the row dated as the program shows dates was not taken";
+        // The dialog whose values the row would give says it was left out.
+        std::wstring leftOut;
+        EXPECT_TRUE(WaitFor([&] {
+            for (HWND box : Descendants(dialog, L"VxlEdit"))
+                if (IsWindowVisible(box) && TextOf(box).find(L"could not be read") != std::wstring::npos)
+                    leftOut = TextOf(box);
+            return !leftOut.empty();
+        })) << "the dialog does not say which rows of the sheet were left out";
+        EXPECT_NE(leftOut.find(L"row 3: the date \"tbd\" is not a date"), std::wstring::npos);
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    });
+}
+
+namespace {
+
+bool MessagesShown(const InstalledProgram& program)
+{
+    HWND box = MessagesBox(program);
+    return box && IsWindowVisible(box);
+}
+
+// The menu the program shows, once one shows.
+HWND ShownMenu(const InstalledProgram& program)
+{
+    HWND shown = nullptr;
+    WaitFor([&] {
+        for (HWND window : TopWindows(program.Id()))
+            if (ClassOf(window) == L"#32768" && IsWindowVisible(window)) shown = window;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+// The pixels of the menu's last row, its check box and the start of its
+// label, as the screen shows them once they keep still.
+std::vector<COLORREF> LastRowPixels(HWND menu)
+{
+    constexpr int kRowHeight = 16;
+    constexpr int kWidth = 48;
+    RECT client{};
+    GetClientRect(menu, &client);
+    const RECT row{client.left, client.bottom - kRowHeight, client.left + kWidth, client.bottom - 2};
+    std::vector<COLORREF> before, now;
+    WaitFor([&] {
+        before = now;
+        const ScreenPixels pixels(menu, row);
+        now.clear();
+        for (int y = 0; y < pixels.Height(); ++y)
+            for (int x = 0; x < pixels.Width(); ++x) now.push_back(pixels.At(x, y));
+        return !now.empty() && now == before;
+    });
+    return now;
+}
+
+// View opened from the keyboard with its last entry chosen (Up from the
+// first wraps to it): the pixels of that row, then the menu closed with
+// Escape, or the entry run with Enter.
+std::vector<COLORREF> LastViewEntry(const InstalledProgram& program, bool run)
+{
+    PostMessageW(program.Main(), WM_SYSCHAR, L'v', 0x20000001);
+    HWND menu = ShownMenu(program);
+    if (!menu) return {};
+    const std::vector<COLORREF> first = LastRowPixels(menu);
+    PostKey(program.Main(), VK_UP);
+    // The last row shows chosen.
+    std::vector<COLORREF> last;
+    WaitFor([&] { return (last = LastRowPixels(menu)) != first; }, 20000);
+    for (int i = 0; i < (run ? 1 : 2); ++i) PostKey(program.Main(), run ? VK_RETURN : VK_ESCAPE);
+    WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); });
+    return last;
+}
+
+} // namespace
+
+// A copy of the practice log with a side file of noise, opened through File
+// > Open Log File: the warning that the side file could not be read brings
+// the Messages window up, once and with no box; the sample log opened before
+// it, which logs nothing, leaves the window down. View ends with Messages,
+// checked while the window shows, which brings the window up again once it
+// was closed.
+TEST(InstalledProgramInput, AWarningOfTheUsersCommandBringsTheMessagesWindowUpAndViewEndsWithMessages)
+{
+    PlacedFiles placed;
+    const std::string log = ReadFileBytes(InstalledFile(L"Sample Logs\\Brandmoor Practice 1.ld"));
+    ASSERT_FALSE(log.empty());
+    const std::string noise = NoiseBytes(4096);
+    placed.Place(L"Zz Side File Of Noise.ld", &log);
+    placed.Place(L"Zz Side File Of Noise.ldx", &noise);
+    InNewProject(kRoads[0], [&](InstalledProgram& program, const std::wstring&) {
+        ASSERT_TRUE(MessagesBox(program)) << "no Messages window";
+        ASSERT_TRUE(OpenLog(program, kRoads[0].log));
+        Settle(program);
+        EXPECT_FALSE(MessagesShown(program)) << "a command that logged nothing brought the window up";
+        const std::vector<COLORREF> unchecked = LastViewEntry(program, false);
+        ASSERT_FALSE(unchecked.empty()) << "View did not open";
+
+        ASSERT_TRUE(OpenLog(program, L"Zz Side File Of Noise.ld"));
+        EXPECT_TRUE(Said(program, L"Zz Side File Of Noise.ldx"));
+        EXPECT_TRUE(WaitFor([&] { return MessagesShown(program); }, 20000))
+            << "the warning of the user's command stayed in a window nobody sees";
+        Settle(program);
+        EXPECT_TRUE(NoDialogShown(program)) << "a box came with the warning";
+        const std::vector<COLORREF> checked = LastViewEntry(program, false);
+        EXPECT_NE(checked, unchecked) << "View's last entry is not checked while the Messages window shows";
+
+        // Closed, the window comes back through View's last entry.
+        HWND dock = MessagesBox(program);
+        while (dock && ClassOf(dock) != L"VxlDockWindow") dock = GetParent(dock);
+        ASSERT_TRUE(dock);
+        PostMessageW(dock, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return !MessagesShown(program); }));
+        EXPECT_EQ(LastViewEntry(program, true), unchecked) << "View's last entry stays checked";
+        EXPECT_TRUE(WaitFor([&] { return MessagesShown(program); }, 20000)) << "View's last entry is not Messages";
     });
 }

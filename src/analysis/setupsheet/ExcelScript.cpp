@@ -45,7 +45,15 @@ bool CExcelScript::RunMerge(const tstring& workbook)
     if (!CreateSetupSheetFile(workbook)) return false;
     CallScriptFunction(L"Merge");
     const bool written = m_file->IsWritten();
-    for (const tstring& skipped : m_file->GetSkipped()) m_messages.push_back({LogLevel::Warning, skipped});
+    const tstring lead = workbook + L", ";
+    SheetRead read{workbook, {}};
+    for (const tstring& skipped : m_file->GetSkipped()) {
+        m_messages.push_back({LogLevel::Warning, skipped});
+        read.rowsLeftOut.push_back(skipped.compare(0, lead.size(), lead) == 0 ? tstring(skipped.substr(lead.size())) : skipped);
+    }
+    // An unchanged workbook is not read again: what was left out of it stays
+    // as it was said.
+    if (written) m_sheetsRead.push_back(std::move(read));
     m_file = nullptr;
     return written;
 }
@@ -163,6 +171,11 @@ bool CExcelScript::CallScriptFunction(const wchar_t* name)
 std::vector<CExcelScript::Message> CExcelScript::TakeMessages()
 {
     return std::exchange(m_messages, {});
+}
+
+std::vector<CExcelScript::SheetRead> CExcelScript::TakeSheetsRead()
+{
+    return std::exchange(m_sheetsRead, {});
 }
 
 void CExcelScript::LogMessages(const std::vector<Message>& messages)

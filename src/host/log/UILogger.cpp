@@ -33,6 +33,7 @@ void CUILogger::Write(LogLevel level, const wchar_t* text)
     const int end = ::GetWindowTextLengthW(edit);
     box.SetSel(end, end);   // and scrolled to the caret
     box.ReplaceSel(line.c_str(), false);
+    if (m_written) m_written(level);
 }
 
 bool CreateUILogger(CUILogger** out)

@@ -300,6 +300,8 @@ void CConsoleMainFrame::OpenFromCommandLine(const wchar_t* commandLine)
     // The lock wait serves messages: the start-up message must not ask for
     // a new project meanwhile.
     m_projectAtStart = true;
+    // The user asked for this project: what its opening logs reaches them.
+    m_commandProblems.BeginCommand();
     SetLoadPrevProject(false);
     OpenProject(path);
     SetLoadPrevProject(true);

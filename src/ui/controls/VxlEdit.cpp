@@ -1,6 +1,7 @@
 #include "ui/controls/VxlEdit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "ControlColors.h"
@@ -12,6 +13,52 @@ namespace {
 
 constexpr wchar_t kEnter = 13;
 constexpr wchar_t kEscape = 27;
+// The character Ctrl+A types.
+constexpr wchar_t kSelectAllChar = 1;
+
+// Ctrl+A, without Alt (Ctrl+Alt types characters on some keyboards).
+bool IsSelectAllKey(WPARAM key)
+{
+    return key == 'A' && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0;
+}
+
+// The last double click in an edit: a press soon after it, near it, is the
+// third click of a triple click.
+struct DoubleClick {
+    HWND edit = nullptr;
+    DWORD time = 0;
+    POINT place{};
+
+    bool IsFollowedBy(HWND pressed, LPARAM where) const
+    {
+        if (!edit || pressed != edit || ::GetTickCount() - time > ::GetDoubleClickTime()) return false;
+        const POINT at = platform::PointFromLParam(where);
+        return std::abs(at.x - place.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(at.y - place.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    }
+};
+
+DoubleClick& LastDoubleClick()
+{
+    static DoubleClick last;   // the UI thread's
+    return last;
+}
+
+// A triple click selects the whole text, or the clicked line of a
+// multi-line edit.
+void SelectClickedLine(HWND edit, bool multiLine, LPARAM where)
+{
+    if (::GetFocus() != edit) ::SetFocus(edit);
+    int first = 0;
+    int last = -1;
+    if (multiLine) {
+        const auto line = static_cast<WPARAM>(HIWORD(::SendMessageW(edit, EM_CHARFROMPOS, 0, where)));
+        first = static_cast<int>(::SendMessageW(edit, EM_LINEINDEX, line, 0));
+        if (first < 0) return;
+        last = first + static_cast<int>(::SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(first), 0));
+    }
+    ::SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(first), static_cast<LPARAM>(last));
+}
 
 } // namespace
 
@@ -184,9 +231,19 @@ bool CVxlEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
     if (mapId == 0) {
         switch (message) {
         case WM_CHAR:
+            // Ctrl+A selected everything as its key went down.
+            if (static_cast<wchar_t>(wParam) == kSelectAllChar) {
+                result = 0;
+                return true;
+            }
             if (OnChar(wParam, lParam, result)) return true;
             break;
         case WM_KEYDOWN:
+            if (IsSelectAllKey(wParam)) {
+                SelectAllText();
+                result = 0;
+                return true;
+            }
             // The edit control itself hands Enter on to the dialog's default
             // button; the character still follows (ReturnEvent).
             if (m_wantReturn.GetValue() && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
@@ -206,7 +263,17 @@ bool CVxlEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
                 return true;
             }
             break;
+        case WM_LBUTTONDOWN:
+            if (LastDoubleClick().IsFollowedBy(hwnd, lParam)) {
+                LastDoubleClick() = {};
+                SelectClickedLine(hwnd, m_multiLine.GetValue(), lParam);
+                result = 0;
+                return true;
+            }
+            LastDoubleClick() = {};
+            break;
         case WM_LBUTTONDBLCLK:
+            LastDoubleClick() = {hwnd, ::GetTickCount(), platform::PointFromLParam(lParam)};
             if (DblClkEvent.HasHandlers() &&
                 DblClkEvent.Fire(reinterpret_cast<INT_PTR>(this), static_cast<INT_PTR>(wParam), lParam) == 0) {
                 result = 0;

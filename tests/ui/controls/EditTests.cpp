@@ -314,6 +314,74 @@ TEST(VxlEdits, EnterEscapeAndTabInDialogs)
     EXPECT_EQ(SendMessageW(single->GetHwnd(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
 }
 
+namespace {
+
+DWORD_PTR SelectionOf(HWND edit)
+{
+    DWORD start = 1, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return MAKELONG(start, end);
+}
+
+// Ctrl+A as the keyboard gives it: the key down with Control held, then the
+// character it types.
+void PressCtrlA(HWND edit)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(edit, WM_KEYDOWN, 'A', 1);
+    SendMessageW(edit, WM_CHAR, 1, 1);
+    SendMessageW(edit, WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+// Three presses at one place as the mouse gives them: the second is the
+// double click.
+void TripleClick(HWND edit, int x, int y)
+{
+    const LPARAM place = MAKELPARAM(x, y);
+    for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}) {
+        SendMessageW(edit, press, MK_LBUTTON, place);
+        SendMessageW(edit, WM_LBUTTONUP, 0, place);
+    }
+}
+
+} // namespace
+
+// Ctrl+A selects the whole text and types nothing; a triple click selects
+// the whole text of a one-line edit and the clicked line of a multi-line
+// one, and leaves the text as it was.
+TEST(VxlEdits, CtrlAAndATripleClickSelect)
+{
+    ControlHost host(400, 300, true);
+    auto* single = host.Add(new CVxlEdit, 0, 0);
+    auto* multi = host.Add(new CVxlEdit, 0, 1);
+    multi->m_multiLine = true;
+    multi->m_defaultCY.Assign(80);
+    host.Show();
+    const std::wstring name = L"Turn 1 Entry";
+    SetWindowTextW(single->GetHwnd(), name.c_str());
+    SetWindowTextW(multi->GetHwnd(), L"1:24.367\r\n1:23.976");
+
+    SendMessageW(single->GetHwnd(), EM_SETSEL, 3, 3);
+    PressCtrlA(single->GetHwnd());
+    EXPECT_EQ(SelectionOf(single->GetHwnd()), MAKELONG(0, name.size()));
+    EXPECT_EQ(TextOf(single->GetHwnd()), name);
+
+    SendMessageW(single->GetHwnd(), EM_SETSEL, 0, 0);
+    TripleClick(single->GetHwnd(), 12, 5);
+    EXPECT_EQ(SelectionOf(single->GetHwnd()), MAKELONG(0, name.size()));
+    EXPECT_EQ(TextOf(single->GetHwnd()), name);
+
+    // The second line's place: where its first character shows.
+    const auto second = static_cast<DWORD>(SendMessageW(multi->GetHwnd(), EM_POSFROMCHAR, 10, 0));
+    TripleClick(multi->GetHwnd(), LOWORD(second) + 4, HIWORD(second) + 3);
+    EXPECT_EQ(SelectionOf(multi->GetHwnd()), MAKELONG(10, 18));
+}
+
 TEST(VxlEdits, EventsOfTheWindow)
 {
     ControlHost host;

@@ -38,6 +38,14 @@ public:
     // thread only).
     std::vector<Message> TakeMessages();
     static void LogMessages(const std::vector<Message>& messages);
+    // A workbook whose cache a merge wrote, with the rows it left out
+    // ("row 3: why"), none when every row was read.
+    struct SheetRead {
+        tstring workbook;
+        std::vector<tstring> rowsLeftOut;
+    };
+    // The workbooks read since the last call.
+    std::vector<SheetRead> TakeSheetsRead();
 
     // Whether "Excel.Application" names a registered class; starts nothing.
     static bool IsExcelInstalled();
@@ -68,5 +76,6 @@ private:
     tstring m_scriptPath;
     platform::ComPtr<CComSetupSheetFile> m_file;   // while a function runs
     std::vector<Message> m_messages;
+    std::vector<SheetRead> m_sheetsRead;
     bool m_scriptErrorReported = false;   // by the engine, during the current run
 };
