@@ -5,11 +5,14 @@
 // every 16-bit word once (the first-touch floor of a new view). Prints the
 // times and their ratios to the baselines.
 //
-// The first open of a log in a process is measured in a child process of
-// its own ("ld_benchmark.exe first <path>"), which the main run starts.
+// The first open of a log in a process is measured in child processes of
+// their own ("ld_benchmark.exe first <path> <map first: 1 or 0>"), which the
+// main run starts several times, baseline (b) taken before the open in one
+// and after it in the next, and whose median ratio it prints.
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -40,6 +43,8 @@ constexpr int kSeconds = 930;
 constexpr int kBeaconRate = 10;
 constexpr int kLapSeconds = 90;
 constexpr int kRepeats = 3;
+constexpr int kFirstOpens = 6;
+constexpr double kHundredths = 100.0;
 constexpr uint32_t kHeader = 64;
 constexpr uint32_t kRecordSize = 124;
 
@@ -293,37 +298,49 @@ double SumEveryValueInBlocks(CDataSource& source)
 }
 
 // The first open of the log in this process: open, then the minimum,
-// maximum and statistics of every channel, beside baseline (b).
-int FirstOpen(const std::wstring& path, CChannelProfile& profile)
+// maximum and statistics of every channel, beside baseline (b) in the same
+// process, before or after it. Exits with the ratio in hundredths, or 0
+// when the log did not open.
+int FirstOpen(const std::wstring& path, bool mapFirst, CChannelProfile& profile)
 {
-    const double mapped = BestMilliseconds([&] { MapAndSum(path); }, 1);
+    // Both sides from a warm cache: on a busy machine the log's pages may
+    // have gone since the parent wrote them, and a cold first read would
+    // time the disk instead.
+    ReadRaw(path);
+    const auto map = [&] { return BestMilliseconds([&] { MapAndSum(path); }, 1); };
+    double mapped = mapFirst ? map() : 0;
     const uint64_t before = PrivateBytes();
     CDataSource source;
     source.SetProfile(&profile);
+    bool opened = false;
     const double first = BestMilliseconds(
         [&] {
-            if (source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr)) Summarise(source);
+            opened = source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr);
+            if (opened) Summarise(source);
         },
         1);
     const uint64_t after = PrivateBytes();
-    std::printf("%-44s %10.1f ms\n", "(b) map the log and sum every word", mapped);
-    std::printf("%-44s %10.1f ms %7.2fx (b)\n", "first open, min/max and statistics", first, first / mapped);
-    std::printf("%-44s %10.1f MB\n", "private memory added by it", (after - before) / 1048576.0);
-    return 0;
+    if (!mapFirst) mapped = map();
+    std::printf("%-44s %10.1f ms %7.2fx (b) of %.1f ms, taken %s; +%.1f MB private\n",
+                "first open, min/max and statistics", first, first / mapped, mapped, mapFirst ? "before" : "after",
+                (after - before) / 1048576.0);
+    return opened ? static_cast<int>(std::lround(first / mapped * kHundredths)) : 0;
 }
 
-int RunFirstOpenProcess(const std::wstring& path)
+// The first open's ratio to baseline (b) in hundredths from a new process;
+// 0 when there is none.
+int RunFirstOpenProcess(const std::wstring& path, bool mapFirst)
 {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" first \"" + path + L"\"";
+    std::wstring command = L"\"" + std::wstring(self) + L"\" first \"" + path + L"\" " + (mapFirst ? L"1" : L"0");
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return 1;
+        return 0;
     WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 1;
+    DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -340,8 +357,8 @@ int main()
 
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc == 3 && std::wstring(argv[1]) == L"first") {
-        return FirstOpen(argv[2], profile);
+    if (argc == 4 && std::wstring(argv[1]) == L"first") {
+        return FirstOpen(argv[2], std::wstring(argv[3]) == L"1", profile);
     }
 
     wchar_t temp[MAX_PATH];
@@ -357,10 +374,17 @@ int main()
         std::printf("could not write %ls\n", path.c_str());
         return 1;
     }
-    ReadRaw(path);   // warms the cache
     std::printf("log file: %.1f MB, %d channels and a beacon channel\n", size / 1048576.0, kChannels);
     std::fflush(stdout);
-    RunFirstOpenProcess(path);
+    std::vector<int> firstOpens;
+    for (int i = 0; i < kFirstOpens; ++i) {
+        if (const int ratio = RunFirstOpenProcess(path, i % 2 == 0)) firstOpens.push_back(ratio);
+    }
+    std::sort(firstOpens.begin(), firstOpens.end());
+    if (!firstOpens.empty()) {
+        std::printf("%-44s %21.2fx (b), median of %zu\n", "first open, min/max and statistics",
+                    firstOpens[firstOpens.size() / 2] / kHundredths, firstOpens.size());
+    }
     std::fflush(stdout);
 
     uint64_t rawBytes = 0;

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/details/DetailsDialog.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -63,8 +65,8 @@ CDSCtrlRow* CDataSelectControl::GetSelectedRow() const
     return panel->GetListRow(platform::ListViewCtrl(list).GetNextItem(-1, LVNI_SELECTED));
 }
 
-// The logs under the selected row: its own, or those of the laps an
-// outing's row holds.
+// The logs under the selected node: a lap's log, or every log under an
+// outing's heading, which has no row of its own.
 int CDataSelectControl::OnCloseLogFiles(CVxlAction*)
 {
     CDSCtrlRangePanel* panel = GetActivePanel();
@@ -72,7 +74,7 @@ int CDataSelectControl::OnCloseLogFiles(CVxlAction*)
     if (!node) return 0;
     std::vector<CDSCtrlSelectionRow*> rows;
     node->CollectSelectionRows(rows);
-    // The rows go with their logs.
+    // Taken first: each close rebuilds the rows.
     std::vector<CDataSource*> sources;
     for (CDSCtrlSelectionRow* row : rows) sources.push_back(row->GetDataSource());
     for (CDataSource* source : sources) CloseDataSource(source);

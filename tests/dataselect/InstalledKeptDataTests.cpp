@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AnalysisTestSupport.h"
-#include "InstalledProgram.h"
+#include "InstalledDataDock.h"
 #include "ModalDialogs.h"
 #include "core/TextConversion.h"
 
@@ -84,14 +84,9 @@ std::vector<int> LapRows(const InstalledProgram& program, HWND list)
 // dock; true once the row shows the choice.
 bool ChooseRow(const InstalledProgram& program, HWND list, int row, WORD key)
 {
-    RECT item{};
-    item.left = LVIR_LABEL;
-    if (!SendLent(program.Id(), list, LVM_GETITEMRECT, row, item)) return false;
     const std::vector<std::wstring> before = RowTexts(program, list, row);
-    modal::ClickAt(list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-    if (!WaitFor([&] { return FocusOf(list) == list; })) return false;
-    modal::PressKey(key);
-    return WaitFor([&] { return RowTexts(program, list, row) != before; });
+    return ClickRowThenPress(program, list, row, key) &&
+           WaitFor([&] { return RowTexts(program, list, row) != before; });
 }
 
 // The text of the program's Messages window (a read-only multi-line edit

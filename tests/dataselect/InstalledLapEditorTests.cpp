@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "InstalledProgram.h"
+#include "InstalledTools.h"
 #include "ModalDialogs.h"
 #include "WindowOrder.h"
 
@@ -40,11 +40,6 @@ constexpr long long kInsertedLapMs = 20000;
 constexpr ULONGLONG kRetryMs = 5000;
 
 const wchar_t* const kSideFile = L"C:\\Vexlo\\Logged Data\\Brandmoor Practice 1.ldx";
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
 
 // "m:ss.hhh" in milliseconds; -1 for another text.
 long long Milliseconds(const std::wstring& text)

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "InstalledProgram.h"
+#include "InstalledTools.h"
 
 using namespace installed_program;
 
@@ -25,9 +25,9 @@ constexpr UINT kStageEditor = 13578;
 constexpr UINT kCreateStage = 13652;
 // The editors' list columns: the name, the beacon to beacon time, the time
 // with the offset, the start and the end mark.
-constexpr int kNameColumn = 0;
-constexpr int kTimeColumn = 1;
-constexpr int kStartColumn = 3;
+constexpr int kEditorNameColumn = 0;
+constexpr int kEditorTimeColumn = 1;
+constexpr int kEditorStartColumn = 3;
 const wchar_t* const kPracticeSideFile = L"C:\\Vexlo\\Logged Data\\Brandmoor Practice 1.ldx";
 // The lap details of the first practice log as its logger left them (the
 // side file the installation ships).
@@ -130,8 +130,8 @@ std::vector<std::wstring> MarkedStageTimes(DWORD process, HWND list)
 {
     std::vector<std::wstring> times;
     for (int row = 0; row < RowCount(list); ++row)
-        if (CellText(process, list, row, kStartColumn).rfind(L"STGSTRT[", 0) == 0)
-            times.push_back(CellText(process, list, row, kTimeColumn));
+        if (CellText(process, list, row, kEditorStartColumn).rfind(L"STGSTRT[", 0) == 0)
+            times.push_back(CellText(process, list, row, kEditorTimeColumn));
     return times;
 }
 
@@ -164,14 +164,14 @@ TEST(InstalledProgram, ALapMarkedUntrustedStaysSoThroughTheTrackEditorAndReopeni
         ASSERT_GT(RowCount(editor.list), 3);
         Untrust(program, editor, 3, L"Edit Lap");
         // The out and in laps are untrusted from the start.
-        untrusted = Untrusted(program.Id(), editor.list, kNameColumn);
+        untrusted = Untrusted(program.Id(), editor.list, kEditorNameColumn);
         ASSERT_EQ(untrusted.size(), 3u);
         CloseEditor(editor);
 
-        TrackEditorOK(program);
+        ASSERT_TRUE(TrackEditorOK(program));
         const RangeEditor again = OpenEditor(program, kLapEditor, L"Lap Editor");
         ASSERT_TRUE(again.list);
-        EXPECT_EQ(Untrusted(program.Id(), again.list, kNameColumn), untrusted) << "after the Track Editor's OK";
+        EXPECT_EQ(Untrusted(program.Id(), again.list, kEditorNameColumn), untrusted) << "after the Track Editor's OK";
         CloseEditor(again);
         ASSERT_TRUE(program.Close());
     }
@@ -182,7 +182,7 @@ TEST(InstalledProgram, ALapMarkedUntrustedStaysSoThroughTheTrackEditorAndReopeni
         ASSERT_TRUE(OpenSampleLog(program, circuit));
         const RangeEditor editor = OpenEditor(program, kLapEditor, L"Lap Editor");
         ASSERT_TRUE(editor.list);
-        EXPECT_EQ(Untrusted(program.Id(), editor.list, kNameColumn), untrusted) << "reopened";
+        EXPECT_EQ(Untrusted(program.Id(), editor.list, kEditorNameColumn), untrusted) << "reopened";
         CloseEditor(editor);
         ASSERT_TRUE(program.Close());
     }
@@ -199,14 +199,14 @@ TEST(InstalledProgram, RallyStagesKeepTheirTrustGainAStageAtTheCursorAndLeaveThe
         const int stages = RowCount(editor.list);
         ASSERT_GT(stages, 5);
         // Marked by its time: removing a stage before it numbers it anew.
-        const std::wstring untrusted = CellText(program.Id(), editor.list, 5, kTimeColumn);
+        const std::wstring untrusted = CellText(program.Id(), editor.list, 5, kEditorTimeColumn);
         Untrust(program, editor, 5, L"Edit Stage");
         ClickForRow(program.Id(), editor, 1, L"&Remove");
         HWND question = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (question = TopWindow(program.Id(), L"Stages")) != nullptr; }));
         PostMessageW(question, WM_COMMAND, IDYES, 0);
         ASSERT_TRUE(WaitFor([&] { return RowCount(editor.list) < stages; })) << "no stage removed";
-        EXPECT_EQ(Untrusted(program.Id(), editor.list, kTimeColumn), std::vector<std::wstring>{untrusted})
+        EXPECT_EQ(Untrusted(program.Id(), editor.list, kEditorTimeColumn), std::vector<std::wstring>{untrusted})
             << "after another stage was removed";
         CloseEditor(editor);
 
@@ -233,7 +233,7 @@ TEST(InstalledProgram, RallyStagesKeepTheirTrustGainAStageAtTheCursorAndLeaveThe
         ASSERT_TRUE(again.list);
         EXPECT_EQ(MarkedStageTimes(program.Id(), again.list), std::vector<std::wstring>{L"0:20.000"})
             << "no stage from the new marks";
-        EXPECT_EQ(Untrusted(program.Id(), again.list, kTimeColumn), std::vector<std::wstring>{untrusted})
+        EXPECT_EQ(Untrusted(program.Id(), again.list, kEditorTimeColumn), std::vector<std::wstring>{untrusted})
             << "after a stage was created";
         CloseEditor(again);
     });

@@ -287,13 +287,6 @@ inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
     });
 }
 
-// The list of the Data dock's active panel.
-inline HWND DataList(const InstalledProgram& program)
-{
-    HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
-    return data ? VisibleDescendant(data, WC_LISTVIEWW) : nullptr;
-}
-
 // "Load Previous Data with Project": a project opens with its logs.
 inline void StoreLoadPreviousData(DWORD on)
 {
@@ -420,81 +413,6 @@ struct SampleLogsPlacedAnew {
     SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
     ~SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
 };
-
-// A rectangle the list view fills in, in memory lent in the program's own
-// process; the message's rectangle goes in as given.
-inline RECT ListRect(DWORD process, HWND list, UINT message, int item, RECT in)
-{
-    RECT out{};
-    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (!target) return out;
-    if (void* lent = VirtualAllocEx(target, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
-        if (WriteProcessMemory(target, lent, &in, sizeof(in), nullptr) &&
-            SendMessageTimeoutW(list, message, item, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000, nullptr))
-            ReadProcessMemory(target, lent, &out, sizeof(out), nullptr);
-        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
-    }
-    CloseHandle(target);
-    return out;
-}
-
-inline bool IsSelected(HWND list, int row)
-{
-    return (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-}
-
-// The cell's rectangle in the list's client area, its row scrolled into view.
-inline RECT CellRect(DWORD process, HWND list, int row, int column)
-{
-    SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
-    RECT bounds{};
-    bounds.left = LVIR_BOUNDS;
-    RECT cell = ListRect(process, list, LVM_GETITEMRECT, row, bounds);
-    for (int c = 0; c < column; ++c) cell.left += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0));
-    cell.right = cell.left + static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-    return cell;
-}
-
-// A click on the centre of the cell, as the user gives it; true once the
-// list has taken it (its row selected).
-inline bool ClickCell(DWORD process, HWND list, int row, int column)
-{
-    const RECT cell = CellRect(process, list, row, column);
-    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(list, WM_LBUTTONUP, 0, at);
-    return WaitFor([&] { return IsSelected(list, row); });
-}
-
-// The program has handled everything it had been sent and posted before: a
-// message sent to it comes back once its thread looks for messages again.
-inline void Settle(const InstalledProgram& program)
-{
-    SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, nullptr);
-}
-
-inline bool WaitGone(HWND window)
-{
-    return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); });
-}
-
-inline HWND ButtonOf(HWND dialog, const wchar_t* label)
-{
-    for (const wchar_t* kind : {L"VxlButton", L"Button"})
-        if (HWND button = VisibleDescendant(dialog, kind, label)) return button;
-    return nullptr;
-}
-
-// Tools > Track Editor..., OK without a change.
-inline void TrackEditorOK(InstalledProgram& program)
-{
-    constexpr UINT kTrackEditor = 13567;
-    program.Command(kTrackEditor);
-    HWND editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; })) << "no editor";
-    PostMessageW(editor, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitGone(editor));
-}
 
 // The projects folder the wizard proposes, emptied of this test's projects.
 inline std::wstring ProjectsFolder()

@@ -21,68 +21,18 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "InstalledProgram.h"
-#include "ModalDialogs.h"
+#include "InstalledTools.h"
 #include "RealInput.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kDetails = 13570;
-constexpr UINT kInsertBeacon = 13640;
-constexpr UINT kCursorRightFast = 13665;
 constexpr UINT kCloseLogFiles = 13880;
-// The Data dock's columns: the name, the lap time, then Main, Overlay 0 and
-// the overlays' swatches.
-constexpr int kNameColumn = 0;
-constexpr int kMainColumn = 2;
-constexpr int kReferenceColumn = 3;
-constexpr int kOverlayColumn = 4;
-
-// The texts here are ASCII.
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
 
 const Road kPractice1 = {L"Circuit", L"Brandmoor Practice 1.ld", L""};
 const Road kPractice2 = {L"Circuit", L"Brandmoor Practice 2.ld", L""};
 const Road kDragRun = {L"Circuit", L"Dragway Run 1.ld", L""};
-
-std::vector<std::wstring> Rows(DWORD process, HWND list)
-{
-    std::vector<std::wstring> rows;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) rows.push_back(CellText(process, list, row, kNameColumn));
-    return rows;
-}
-
-// An outing row: the heading over a log's laps, "Outing n, driver, date".
-// (A log without laps has one range, named "Outing n" alone.)
-bool IsOuting(const std::wstring& row)
-{
-    return row.rfind(L"Outing", 0) == 0 && row.find(L", ") != std::wstring::npos;
-}
-
-// The outing rows, in list order.
-std::vector<std::wstring> Outings(const std::vector<std::wstring>& rows)
-{
-    std::vector<std::wstring> outings;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(outings), IsOuting);
-    return outings;
-}
-
-// The row of the lap under the outing of that driver, or -1.
-int LapRow(const std::vector<std::wstring>& rows, const std::wstring& driver, const std::wstring& lap)
-{
-    bool under = false;
-    for (size_t row = 0; row < rows.size(); ++row) {
-        if (IsOuting(rows[row])) under = rows[row].find(driver) != std::wstring::npos;
-        else if (under && rows[row] == lap) return static_cast<int>(row);
-    }
-    return -1;
-}
 
 // The row whose Main swatch column reads "M", or -1.
 int MainRow(DWORD process, HWND list)
@@ -91,107 +41,6 @@ int MainRow(DWORD process, HWND list)
     for (int row = 0; row < count; ++row)
         if (CellText(process, list, row, kMainColumn) == L"M") return row;
     return -1;
-}
-
-// A choice of a selection as a session saves it: the log's file and the
-// lap's name.
-struct Choice {
-    std::wstring kind, file, name;
-    bool operator==(const Choice&) const = default;
-};
-
-void PrintTo(const Choice& choice, std::ostream* out)
-{
-    *out << Narrow(choice.kind + L" " + choice.file + L" " + choice.name);
-}
-
-std::wstring Attribute(const std::string& element, const std::string& name)
-{
-    const std::string key = name + "=\"";
-    const size_t at = element.find(key);
-    if (at == std::string::npos) return {};
-    const size_t from = at + key.size();
-    const std::string value = element.substr(from, element.find('"', from) - from);
-    return std::wstring(value.begin(), value.end());
-}
-
-// The choices of the Laps panel in the saved analysis file, by selection.
-std::vector<Choice> SavedChoices(const std::string& analysis)
-{
-    std::vector<Choice> choices;
-    const size_t panel = analysis.find("<Laps", analysis.find("<DataSelect"));
-    const size_t end = analysis.find("</Laps>", panel);
-    if (panel == std::string::npos || end == std::string::npos) return choices;
-    for (const char* kind : {"Main", "Reference", "Overlay"}) {
-        const size_t open = analysis.find(std::string("<") + kind + ">", panel);
-        if (open == std::string::npos || open > end) continue;
-        const size_t close = analysis.find(std::string("</") + kind + ">", open);
-        for (size_t range = analysis.find("<Range ", open); range < close; range = analysis.find("<Range ", range + 1)) {
-            const std::string element = analysis.substr(range, analysis.find('>', range) - range);
-            std::wstring file = Attribute(element, "File");
-            file = file.substr(file.find_last_of(L'\\') + 1);
-            std::wstring name = Attribute(element, "Name");
-            choices.push_back({std::wstring(kind, kind + strlen(kind)), file, name.substr(0, name.find(L','))});
-        }
-    }
-    return choices;
-}
-
-std::wstring AnalysisFile(const std::wstring& project)
-{
-    return ProjectsFolder() + L"\\" + project + L"\\Analysis\\Analysis.vxlanl";
-}
-
-// File > Save Project once the program has done what it was given; the
-// analysis file as written then.
-std::string SaveAndRead(const InstalledProgram& program, const std::wstring& project)
-{
-    const std::wstring file = AnalysisFile(project);
-    Settle(program);
-    const ULONGLONG before = WrittenAt(file);
-    program.Command(kSaveProject);
-    if (!WaitFor([&] { return WrittenAt(file) != before; })) return {};
-    Settle(program);
-    return ReadFileBytes(file);
-}
-
-// Tools > Details: the Event of the first log column (the log that holds
-// Main) edited.
-void EditEventOfMainsLog(InstalledProgram& program)
-{
-    program.Command(kDetails);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Details")) != nullptr; })) << "no details";
-    HWND list = nullptr;
-    int event = -1;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const wchar_t* kind : {L"VxlListView", L"SysListView32"})
-            if (!list) list = VisibleDescendant(dialog, kind);
-        const std::vector<std::wstring> rows = list ? Rows(program.Id(), list) : std::vector<std::wstring>{};
-        event = static_cast<int>(std::find(rows.begin(), rows.end(), L"Event") - rows.begin());
-        return event < static_cast<int>(rows.size());
-    })) << "no Event row";
-    ASSERT_TRUE(ClickCell(program.Id(), list, event, 1));
-    HWND edit = ButtonOf(dialog, L"&Edit...");
-    ASSERT_TRUE(edit && WaitFor([&] { return IsWindowEnabled(edit) != FALSE; })) << "Event cannot be edited";
-    PostMessageW(edit, BM_CLICK, 0, 0);
-    HWND editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Details Editor")) != nullptr; }));
-    HWND field = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (field = FocusOf(editor)) != nullptr && IsChild(editor, field); }));
-    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Spring Trophy"), SMTO_ABORTIFHUNG, 5000, nullptr);
-    PostMessageW(editor, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitGone(editor));
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_TRUE(WaitGone(dialog));
-}
-
-// Data > Insert Beacon a few cursor steps into the Main lap: the lap ends
-// there and the laps after it are numbered on.
-void InsertBeaconInMainLap(InstalledProgram& program)
-{
-    for (int step = 0; step < 5; ++step) program.Command(kCursorRightFast);
-    program.Command(kInsertBeacon);
 }
 
 // The colour the swatch of the row's overlay cell is filled with, as the
@@ -283,8 +132,10 @@ TEST(InstalledProgram, ChoicesOfLapsOutlastTheCommandsThatDivideTheLapsAnew)
             std::function<void(InstalledProgram&)> command;
             std::vector<std::vector<Choice>> expected;
         } commands[] = {
-            {"Tools > Track Editor, OK", TrackEditorOK, {chosen}},
-            {"Tools > Details, the Event edited", EditEventOfMainsLog, {chosen}},
+            {"Tools > Track Editor, OK", [](InstalledProgram& p) { ASSERT_TRUE(TrackEditorOK(p)); }, {chosen}},
+            {"Tools > Details, the Event edited",
+             [](InstalledProgram& p) { ASSERT_TRUE(EditDetail(p, L"Event", L"Spring Trophy")); },
+             {chosen}},
             {"Data > Insert Beacon", InsertBeaconInMainLap, {chosen, numberedOn}},
         };
         for (const auto& command : commands) {
@@ -358,7 +209,7 @@ TEST(InstalledProgram, ChoicesKeepTheirOrderWhenAnotherLogClosesAndWhenTheProjec
         EXPECT_EQ(SavedChoices(SaveAndRead(program, project)), chosen) << "after closing the drag run";
         EXPECT_EQ(SwatchesOf(program, list), swatches) << "after closing the drag run";
 
-        TrackEditorOK(program);
+        ASSERT_TRUE(TrackEditorOK(program));
         EXPECT_EQ(SavedChoices(SaveAndRead(program, project)), chosen) << "after the track editor's OK";
         EXPECT_EQ(SwatchesOf(program, list), swatches) << "after the track editor's OK";
 
