@@ -9,6 +9,7 @@
 #include <string>
 
 #include "InstalledProgram.h"
+#include "InstalledTools.h"
 
 using namespace installed_program;
 
@@ -38,7 +39,7 @@ RECT WindowRectOf(HWND window)
 // else it shares more, at the cascaded 4..84 it would share 78 by 78).
 TEST(InstalledComponents, ANewComponentCoversTheOthersLeastAndHowToMoveOneIsSaid)
 {
-    InNewProject(kRoads[0], [&](InstalledProgram& program, const std::wstring&) {
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
         HWND first = AddGraph(program);
         ASSERT_TRUE(first);
         HWND second = AddComponent(program, kAddTimeDistanceGraph, {first});

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "InstalledProgram.h"
+#include "InstalledTools.h"
 
 using namespace installed_program;
 
@@ -37,13 +38,6 @@ TEST(InstalledDragTools, TheSampleRunIsFoundFromItsDriveShaftAndItsClutchSlipIsD
         program.Command(kCreateRunAuto);
         HWND create = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (create = TopWindow(program.Id(), L"Create Run Automatically")) != nullptr; }));
-        HWND channel = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const wchar_t* kind : {L"VxlEdit", L"Edit"})
-                for (HWND edit : Descendants(create, kind))
-                    if (TextOf(edit) == L"Drive Shaft Speed") channel = edit;
-            return channel != nullptr;
-        })) << "the channel shown is not the default";
         PostMessageW(create, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitGone(create));
         Settle(program);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "InstalledProgram.h"
+#include "InstalledTools.h"
 
 using namespace installed_program;
 
@@ -40,14 +41,6 @@ private:
     std::wstring m_name;
     bool m_made = false;
 };
-
-std::vector<std::wstring> Rows(DWORD process, HWND list)
-{
-    std::vector<std::wstring> rows;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) rows.push_back(CellText(process, list, row, 0));
-    return rows;
-}
 
 } // namespace
 

@@ -1,12 +1,11 @@
 #include "display/window/MoveHint.h"
 
-#include <commctrl.h>
-
 #include <string>
 
 #include "core/AppContext.h"
 #include "interfaces/host/IAppContext.h"
 #include "interfaces/host/IVxlStatusBar.h"
+#include "platform/controls/StatusBarCtrl.h"
 
 namespace move_hint {
 namespace {
@@ -29,10 +28,7 @@ public:
         const int part = m_pane ? m_pane->GetIndex() : -1;
         HWND window = m_bar ? m_bar->GetHwnd() : nullptr;
         if (part < 0 || !window) return {};
-        std::wstring text(LOWORD(::SendMessageW(window, SB_GETTEXTLENGTHW, part, 0)) + 1, L'\0');
-        ::SendMessageW(window, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text.data()));
-        text.resize(wcslen(text.c_str()));
-        return text;
+        return platform::StatusBarCtrl(window).GetText(part);
     }
     void SetText(const wchar_t* text)
     {
