@@ -294,15 +294,26 @@ inline bool OpenLog(const InstalledProgram& program, const std::wstring& log,
     });
 }
 
+// The sample log the Open Log File dialog starts with in a project of the
+// road's kind: the newest of the logs of that kind. devtools/samplelogs
+// writes the practice sessions on 14/05/2023 (the second at 14:32:40, after
+// the first at 10:05:12) and the drag run, which keeps a run, on
+// 21/05/2023. A drag project takes the drag run, a circuit or rally project
+// the newest session without a run, an engine project the newest log.
+inline const wchar_t* PreselectedSampleLog(const Road& road)
+{
+    const std::wstring kind = road.profile;
+    return kind == L"Circuit" || kind == L"Rally" ? L"Brandmoor Practice 2.ld" : L"Dragway Run 1.ld";
+}
+
 // The road's sample log, opened as above.
 inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
 {
     return OpenLog(program, road.log, [&](HWND list) {
-        // The newest log alone starts selected: the drag run of 21/05/2023 (the
-        // practice sessions are of 14/05/2023, as devtools/samplelogs writes them).
+        // The newest log of the project's kind alone starts selected.
         EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
         EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
-                  RowOfFile(program.Id(), list, L"Dragway Run 1.ld"));
+                  RowOfFile(program.Id(), list, PreselectedSampleLog(road)));
     });
 }
 

@@ -26,6 +26,9 @@
 
 namespace {
 
+// A worksheet is 100 grid units wide and high, whatever its size on screen.
+constexpr int kGridExtent = 100;
+
 constexpr int kIdsWorksheet = 11022;
 constexpr int kIdsCopyOf = 11032;
 constexpr int kIdsAddMenu = 11074;
@@ -436,13 +439,45 @@ RECT CWorksheet::PlaceAtPoint(IControl* control, const RECT& r, POINT screenPosi
     return placed;
 }
 
-bool CWorksheet::AddPlaced(IControl* control, RECT r, bool wholeSheetCase, const POINT* screenPosition)
+RECT CWorksheet::LeastCoveringRect(const RECT& cascaded)
+{
+    std::vector<RECT> others;
+    for (auto& entry : GetControlMap()) {
+        RECT other{};
+        if (entry.second->GetGridRect(&other)) others.push_back(other);
+    }
+    auto covered = [&](const RECT& at) {
+        long area = 0;
+        for (const RECT& other : others) {
+            RECT common{};
+            if (::IntersectRect(&common, &at, &other)) area += (common.right - common.left) * (common.bottom - common.top);
+        }
+        return area;
+    };
+    RECT best = cascaded;
+    long least = covered(cascaded);
+    const int width = cascaded.right - cascaded.left, height = cascaded.bottom - cascaded.top;
+    for (int top = 0; least > 0 && top + height <= kGridExtent; ++top)
+        for (int left = 0; least > 0 && left + width <= kGridExtent; ++left) {
+            const RECT at{left, top, left + width, top + height};
+            if (const long area = covered(at); area < least) {
+                least = area;
+                best = at;
+            }
+        }
+    return best;
+}
+
+bool CWorksheet::AddPlaced(IControl* control, RECT r, bool wholeSheetCase, const POINT* screenPosition,
+                           bool leastCovering)
 {
     RECT p = CascadeRect(r);
     if (wholeSheetCase && GetControlMap().empty())
         p = RECT{0, 0, 100, 100};
     else if (screenPosition)
         p = CascadeRect(PlaceAtPoint(control, r, *screenPosition));
+    else if (leastCovering)
+        p = LeastCoveringRect(p);
     control->SetGridRect(p);
     if (!AddControl(control)) return false;
     if (HWND canvas = GetControlParent())
@@ -456,7 +491,7 @@ bool CWorksheet::AddNewControl(IControl* control, const POINT* screenPosition)
     control->GetGridRect(&r);
     ::OffsetRect(&r, -r.left, -r.top);
     const bool defaultSize = ::EqualRect(&r, &CCustomControl::kDefaultGridRect);
-    return AddPlaced(control, r, defaultSize, screenPosition);
+    return AddPlaced(control, r, defaultSize, screenPosition, true);
 }
 
 bool CWorksheet::AddPastedControl(IControl* control, const POINT* screenPosition)
@@ -464,7 +499,7 @@ bool CWorksheet::AddPastedControl(IControl* control, const POINT* screenPosition
     RECT r{};
     control->GetGridRect(&r);
     const bool wholeSheet = r.right - r.left == 100 && r.bottom - r.top == 100;
-    return AddPlaced(control, r, wholeSheet, screenPosition);
+    return AddPlaced(control, r, wholeSheet, screenPosition, false);
 }
 
 bool CWorksheet::CanPaste()

@@ -105,7 +105,13 @@ public:
     int RenderPageHeader(HDC dc, int pageWidth) override;
 
 private:
-    bool AddPlaced(IControl* control, RECT rect, bool wholeSheetCase, const POINT* screenPosition);
+    // A new component added from a menu (no position, leastCovering) goes
+    // where it overlaps the other components least.
+    bool AddPlaced(IControl* control, RECT rect, bool wholeSheetCase, const POINT* screenPosition, bool leastCovering);
+    // The place of the cascaded rectangle's size, within the grid, that
+    // overlaps the components' grid rectangles least; the cascaded place
+    // itself when none overlaps less.
+    RECT LeastCoveringRect(const RECT& cascaded);
     RECT PlaceAtPoint(IControl* control, const RECT& rect, POINT screenPosition);
     void ConvertPixelRects();
     // A component's chunk kept as it was read, to be written back; false
