@@ -16,9 +16,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kToolsCommand = 13567;   // on the analysis tool bar
-constexpr UINT kDataCommand = 13647;    // on the data bar
-constexpr UINT kComponentProperties = 6951;
 
 struct ShownBand {
     std::wstring name;
@@ -39,10 +36,10 @@ std::wstring BandName(HWND child)
     const std::wstring kind = ClassOf(child);
     if (kind == L"VxlCommandBar") return L"menu";
     if (kind == L"VxlImage") return L"logo";
-    if (HoldsCommand(child, kSaveProject)) return L"project";
-    if (HoldsCommand(child, kToolsCommand)) return L"tools";
-    if (HoldsCommand(child, kDataCommand)) return L"data";
-    if (HoldsCommand(child, kComponentProperties)) return L"component";
+    if (HoldsCommand(child, ID_FILE_SAVE_PROJECT)) return L"project";
+    if (HoldsCommand(child, profile_cmd::kTrackEditor)) return L"tools";
+    if (HoldsCommand(child, profile_cmd::kTimeDistance)) return L"data";
+    if (HoldsCommand(child, kCmdProperties)) return L"component";
     return kind;
 }
 

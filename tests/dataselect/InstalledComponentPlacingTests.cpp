@@ -42,9 +42,9 @@ TEST(InstalledComponents, ANewComponentCoversTheOthersLeastAndHowToMoveOneIsSaid
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
         HWND first = AddGraph(program);
         ASSERT_TRUE(first);
-        HWND second = AddComponent(program, kAddTimeDistanceGraph, {first});
+        HWND second = AddComponent(program, profile_cmd::kAddTimeDistance, {first});
         ASSERT_TRUE(second);
-        HWND third = AddComponent(program, kAddTimeDistanceGraph, {first, second});
+        HWND third = AddComponent(program, profile_cmd::kAddTimeDistance, {first, second});
         ASSERT_TRUE(third);
         Settle(program);
         const RECT sheet = ClientRectOnScreen(GetParent(third));

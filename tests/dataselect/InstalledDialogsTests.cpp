@@ -196,15 +196,13 @@ bool ReadOnly(HWND edit)
 // scale's edits take typing. Cancel leaves the FFT's scales as they were.
 TEST(InstalledProgramDialogs, TheFFTsScaleBoxesToggleAtOneClickAndCancelKeepsTheScales)
 {
-    constexpr UINT kAddFft = 13685;
-    constexpr UINT kComponentProperties = 6951;
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        ASSERT_TRUE(AddComponent(program, kAddFft)) << "no FFT";
+        ASSERT_TRUE(AddComponent(program, profile_cmd::kAddFft)) << "no FFT";
         ASSERT_TRUE(WaitFor([&] { return NoDialogShown(program); }));
         ASSERT_TRUE(AddChannel(program, L"Engine RPM"));
         ASSERT_TRUE(DrawsTrace(program)) << "the FFT shows no spectrum";
         auto openProperties = [&] {
-            program.Command(kComponentProperties);
+            program.Command(kCmdProperties);
             HWND properties = nullptr;
             WaitFor([&] { return (properties = TopWindow(program.Id(), L"FFT Properties")) != nullptr; });
             return properties;
@@ -263,11 +261,10 @@ TEST(InstalledProgramDialogs, TheFFTsScaleBoxesToggleAtOneClickAndCancelKeepsThe
 // the dialog opens with next time.
 TEST(InstalledProgramDialogs, CreateRunAutomaticallyOffersVisibleDataOnlyToAutoDetection)
 {
-    constexpr UINT kCreateRunAuto = 13642;
     constexpr wchar_t kCaption[] = L"Create Run Automatically";
     InProjectWithASampleLog(kRoads[1], [&](InstalledProgram& program, const std::wstring&) {
         auto open = [&] {
-            program.Command(kCreateRunAuto);
+            program.Command(profile_cmd::kCreateRunAuto);
             HWND dialog = nullptr;
             WaitFor([&] { return (dialog = TopWindow(program.Id(), kCaption)) != nullptr; });
             return dialog;

@@ -17,8 +17,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kCreateRunAuto = 13642;
-constexpr UINT kRunEditor = 13576;
 
 // devtools/samplelogs stages the car for a second (25 updates of 0.04 s)
 // and writes 20.48 samples a second: the last sample at rest is the 19th
@@ -35,7 +33,7 @@ TEST(InstalledDragTools, TheSampleRunIsFoundFromItsDriveShaftAndItsClutchSlipIsD
     InProjectWithASampleLog(kRoads[1], [&](InstalledProgram& program, const std::wstring&) {
         // Data > Create Run Automatically, as it opens: "Auto Detect (RPM)
         // Channel" on "Drive Shaft Speed"; Create.
-        program.Command(kCreateRunAuto);
+        program.Command(profile_cmd::kCreateRunAuto);
         HWND create = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (create = TopWindow(program.Id(), L"Create Run Automatically")) != nullptr; }));
         PostMessageW(create, WM_COMMAND, IDOK, 0);
@@ -46,7 +44,7 @@ TEST(InstalledDragTools, TheSampleRunIsFoundFromItsDriveShaftAndItsClutchSlipIsD
             if (ClassOf(window) == L"#32770") PostMessageW(window, WM_COMMAND, IDOK, 0);
 
         // Tools > Edit Run shows where the run starts.
-        program.Command(kRunEditor);
+        program.Command(profile_cmd::kRunEditor);
         HWND edit = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (edit = TopWindow(program.Id(), L"Edit Run")) != nullptr; }));
         std::wstring start;

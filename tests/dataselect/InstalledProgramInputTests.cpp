@@ -347,7 +347,7 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
         // The lap exported as Reference, the cursor placed in the lap by a
         // click on the graph: Main's distance and the Reference's time there
         // are both past their starts.
-        program.Command(kValuesWindow);
+        program.Command(profile_cmd::kValuesWindow);
         HWND values = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (values = ValuesList(program)) != nullptr; })) << "no Values window";
         const int lapRow = RowOf(program, list, lapName);
@@ -386,7 +386,7 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
             << "the fastest lap is not marked";
         EXPECT_EQ(CellText(program.Id(), list, outing, delta), L"") << "the outing passes for the fastest lap";
         EXPECT_EQ(MainLog(program, {L"Zz Exported Lap.ld"}), L"Zz Exported Lap.ld");
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
         ASSERT_TRUE(program.Close());
 
         // Started again with its logs, the project shows the exported lap's

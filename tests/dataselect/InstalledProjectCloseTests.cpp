@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "InstalledProgram.h"
+#include "InstalledTools.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kOpenProject = 4502;
-constexpr UINT kCloseProject = 4505;
 
 std::wstring ProjectFile(const std::wstring& project)
 {
@@ -99,7 +97,7 @@ TEST(InstalledProgram, TheSaveQuestionPutAwayWithoutAnAnswerKeepsTheProjectOpenO
         made.push_back(circuit);
         ASSERT_TRUE(OpenSampleLog(program, kRoads[0]));
         const ULONGLONG before = WrittenAt(ProjectFile(circuit));
-        program.Command(kNewProject);
+        program.Command(ID_FILE_NEW_PROJECT);
         rally = MakeProject(program, kRoads[3]);
         ASSERT_FALSE(rally.empty()) << "the new project did not replace the old";
         made.push_back(rally);
@@ -123,11 +121,11 @@ TEST(InstalledProgram, TheSaveQuestionPutAwayWithoutAnAnswerKeepsTheProjectOpenO
             bool offersCancel;
             Dismissal dismissal;
         } roads[] = {
-            {"Close Project", [&] { program.Command(kCloseProject); }, false, kEscape},
-            {"Close Project", [&] { program.Command(kCloseProject); }, false, kCloseBox},
+            {"Close Project", [&] { program.Command(ID_FILE_CLOSE_PROJECT); }, false, kEscape},
+            {"Close Project", [&] { program.Command(ID_FILE_CLOSE_PROJECT); }, false, kCloseBox},
             {"New Project",
              [&] {
-                 program.Command(kNewProject);
+                 program.Command(ID_FILE_NEW_PROJECT);
                  const std::wstring name = FinishNewProjectWizard(program, kRoads[0]);
                  ASSERT_FALSE(name.empty()) << "the wizard did not finish";
                  made.push_back(name);
@@ -135,7 +133,7 @@ TEST(InstalledProgram, TheSaveQuestionPutAwayWithoutAnAnswerKeepsTheProjectOpenO
              false, kEscape},
             {"Open Project",
              [&] {
-                 program.Command(kOpenProject);
+                 program.Command(ID_FILE_OPEN_PROJECT);
                  HWND open = nullptr;
                  ASSERT_TRUE(WaitFor([&] { return (open = TopWindow(program.Id(), L"Open Project")) != nullptr; }));
                  const std::vector<HWND> name = Descendants(open, L"Edit");
@@ -173,7 +171,7 @@ TEST(InstalledProgram, TheSaveQuestionPutAwayWithoutAnAnswerKeepsTheProjectOpenO
         }
 
         // Discard closes it as it was saved.
-        program.Command(kCloseProject);
+        program.Command(ID_FILE_CLOSE_PROJECT);
         HWND question = SaveQuestion(program);
         ASSERT_TRUE(question);
         PostMessageW(VisibleDescendant(question, L"VxlButton", L"&Discard"), BM_CLICK, 0, 0);

@@ -16,7 +16,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kTrackEditor = 13567;
 constexpr wchar_t kRenamed[] = L"Hairpin";
 
 std::wstring ItemText(DWORD process, HWND tree, HTREEITEM item)
@@ -80,7 +79,7 @@ std::wstring BoxText(HWND box)
 TEST(InstalledProgram, GenerateSectionsAsksBeforeItReplacesSectionsChangedByHand)
 {
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        program.Command(kTrackEditor);
+        program.Command(profile_cmd::kTrackEditor);
         HWND editor = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; }));
         HWND tree = nullptr;

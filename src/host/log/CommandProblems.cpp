@@ -1,11 +1,5 @@
 #include "host/log/CommandProblems.h"
 
-namespace {
-
-constexpr int kLastProblemLevel = 1;   // errors and warnings
-
-} // namespace
-
 bool CCommandProblems::IsUserInput(UINT message)
 {
     switch (message) {
@@ -44,9 +38,9 @@ void CCommandProblems::OnLoopIdle()
     m_broughtUp = false;
 }
 
-void CCommandProblems::OnLogged(int level)
+void CCommandProblems::OnLogged(LogLevel level)
 {
-    if (level > kLastProblemLevel || !m_commandRunning || m_broughtUp) return;
+    if ((level != LogLevel::Error && level != LogLevel::Warning) || !m_commandRunning || m_broughtUp) return;
     m_broughtUp = true;
     if (m_bringUp) m_bringUp();
 }

@@ -386,7 +386,7 @@ void CConsoleMainFrame::CreateMessagesWindow()
     if (!m_messagesSink) {
         if (!CreateUILogger(&m_messagesSink)) return;
         m_messagesSink->m_label.Assign(IDS_MESSAGES_LABEL);
-        m_messagesSink->SetWrittenHandler([this](int level) { m_commandProblems.OnLogged(level); });
+        m_messagesSink->SetWrittenHandler([this](LogLevel level) { m_commandProblems.OnLogged(level); });
         if (ILogMgr* log = GetAppContext()->GetLogMgr()) log->AddLogger(m_messagesSink);
     }
     if (m_messagesDock) return;

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "interfaces/host/HostServices.h"
+
 class CCommandProblems {
 public:
     // Brings the window up; called at most once a command.
@@ -26,8 +28,8 @@ public:
     // moment (the project named on the command line or opened again at
     // start).
     void BeginCommand() { m_commandRunning = true; }
-    // Every line logged, with its level (0 error, 1 warning).
-    void OnLogged(int level);
+    // Every line logged, with its level.
+    void OnLogged(LogLevel level);
 
     bool IsCommandRunning() const { return m_commandRunning; }
     static bool IsUserInput(UINT message);

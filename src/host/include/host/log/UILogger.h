@@ -19,13 +19,13 @@ public:
 
     CVxlEdit& GetEdit() { return *m_edit; }
     // Told the level of every line shown.
-    void SetWrittenHandler(std::function<void(int level)> handler) { m_written = std::move(handler); }
+    void SetWrittenHandler(std::function<void(LogLevel level)> handler) { m_written = std::move(handler); }
 
 private:
     ~CUILogger() override = default;
 
     CVxlEdit* m_edit;  // a child of the view, deleted with it
-    std::function<void(int level)> m_written;
+    std::function<void(LogLevel level)> m_written;
 };
 
 bool CreateUILogger(CUILogger** out);
