@@ -13,10 +13,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <string>
-
+#include "GraphStretch.h"
 #include "InstalledProgram.h"
 #include "ModalDialogs.h"
 #include "ScreenPicture.h"
@@ -29,53 +26,9 @@ constexpr UINT kNextLap = 13644;
 constexpr UINT kTimeDistance = 13647;
 constexpr UINT kComponentProperties = 6951;
 constexpr const wchar_t* kChannel = L"Engine RPM";
-// The sample logs hold 20.48 samples a second; the cursor lands on a
-// sample, so a stretch is read to within a sample at either end (two, for
-// the rounding of a distance to a time). The car goes at most 80 m a second.
-constexpr double kSampleSeconds = 1 / 20.48;
-constexpr double kTimeSlack = 2 * kSampleSeconds;
-constexpr double kDistanceSlack = 80 * kTimeSlack;
 // The Main lap of the sample log when it opens (its fastest, Lap 7) and
 // the next one are both 64.78 s long.
 constexpr double kLapSeconds = 64.78;
-
-// Where the cursor is in the Main lap, as the Values window shows it.
-struct Place {
-    double time = 0;       // s from the lap's start
-    double distance = 0;   // in the log's distance unit from the lap's start
-};
-
-// The stretch a graph shows: its first and last sample in view.
-struct Shown {
-    Place start, end;
-    double Width() const { return end.time - start.time; }
-};
-
-// "m:ss.fff" in seconds.
-double Seconds(const std::wstring& text)
-{
-    const size_t colon = text.find(L':');
-    if (colon == std::wstring::npos) return NAN;
-    const double minutes = std::wcstod(text.c_str(), nullptr);
-    const double seconds = std::wcstod(text.c_str() + colon + 1, nullptr);
-    return text.find(L'-') == std::wstring::npos ? minutes * 60 + seconds : minutes * 60 - seconds;
-}
-
-// The list of the Values window (beside the worksheet, in its pane).
-HWND ValuesList(const InstalledProgram& program)
-{
-    for (HWND list : Descendants(program.Main(), WC_LISTVIEWW))
-        if (IsWindowVisible(list) && InValuesWindow(list)) return list;
-    return nullptr;
-}
-
-int ValuesRow(const InstalledProgram& program, HWND list, const std::wstring& label)
-{
-    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < rows; ++row)
-        if (CellText(program.Id(), list, row, 0) == label) return row;
-    return -1;
-}
 
 // The two graphs, the second added in front of the first, each drawing the
 // channel; the Values window shown beside them.
@@ -90,12 +43,7 @@ struct Graphs {
         GetWindowRect(front, &f);
         return POINT{(b.left + b.right) / 2, f.bottom + (b.bottom - f.bottom) / 4};
     }
-    POINT FrontPoint() const
-    {
-        RECT f{};
-        GetWindowRect(front, &f);
-        return POINT{(f.left + f.right) / 2, (f.top + f.bottom) / 2};
-    }
+    POINT FrontPoint() const { return MiddleOf(front); }
 };
 
 bool Draws(HWND graph)
@@ -134,53 +82,9 @@ void AddTwoGraphs(InstalledProgram& program, Graphs& graphs)
     ASSERT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == laps; })) << "the Data dock did not take the keyboard";
 }
 
-// The graph given the keyboard as a user gives it: a click on it where it
-// shows, else Tab from the graph that has it.
-void Focus(const InstalledProgram& program, HWND graph, POINT point)
-{
-    if (FocusOf(program.Main()) == graph) return;
-    if (WindowFromPoint(point) == graph) {
-        ScreenToClient(graph, &point);
-        modal::ClickAt(graph, point);
-    } else {
-        PostKey(FocusOf(program.Main()), VK_TAB);
-    }
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == graph; })) << "the graph did not take the keyboard";
-}
-
-// Where the key sends the cursor, once the Values window shows it moved.
-Place PlaceAfterKey(const InstalledProgram& program, HWND graph, HWND list, UINT key)
-{
-    const int time = ValuesRow(program, list, L"Time"), distance = ValuesRow(program, list, L"Distance");
-    EXPECT_GE(time, 0);
-    EXPECT_GE(distance, 0);
-    const std::wstring before = CellText(program.Id(), list, time, 1);
-    PostKey(graph, key);
-    WaitFor([&] { return CellText(program.Id(), list, time, 1) != before; }, 5000);
-    return {Seconds(CellText(program.Id(), list, time, 1)),
-            std::wcstod(CellText(program.Id(), list, distance, 1).c_str(), nullptr)};
-}
-
-// End first: the cursor left at the start of one graph's view is never the
-// end of the next one's.
 Shown ShownBy(const InstalledProgram& program, const Graphs& graphs, HWND graph)
 {
-    Focus(program, graph, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint());
-    Shown shown;
-    shown.end = PlaceAfterKey(program, graph, graphs.values, VK_END);
-    shown.start = PlaceAfterKey(program, graph, graphs.values, VK_HOME);
-    return shown;
-}
-
-// Notches of the mouse wheel turned over the point of the graph: the
-// messages the wheel gives the window under the pointer, queued in order
-// before the keys that read the graph afterwards.
-void Wheel(HWND graph, POINT point, int notches)
-{
-    const Picture before = Grab(graph);
-    for (int i = 0; i < notches; ++i)
-        PostMessageW(graph, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(point.x, point.y));
-    EXPECT_TRUE(WaitFor([&] { return Grab(graph).pixels != before.pixels; }, 10000)) << "the wheel changed nothing";
+    return ShownBy(program, graph, graphs.values, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint());
 }
 
 // A command of the frame (queued, as the wheel's messages are), once the
@@ -191,15 +95,6 @@ void CommandShown(const InstalledProgram& program, const Graphs& graphs, UINT co
     const Picture before = Grab(top);
     program.Command(command);
     EXPECT_TRUE(WaitFor([&] { return Grab(top).pixels != before.pixels; }, 10000)) << "the graphs did not change";
-}
-
-void ExpectSameStretch(const Shown& shown, const Shown& expected, const char* what)
-{
-    SCOPED_TRACE(what);
-    EXPECT_NEAR(shown.start.time, expected.start.time, kTimeSlack);
-    EXPECT_NEAR(shown.end.time, expected.end.time, kTimeSlack);
-    EXPECT_NEAR(shown.start.distance, expected.start.distance, kDistanceSlack);
-    EXPECT_NEAR(shown.end.distance, expected.end.distance, kDistanceSlack);
 }
 
 void ExpectWholeLap(const Shown& shown, const char* what)

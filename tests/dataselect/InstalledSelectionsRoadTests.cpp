@@ -19,55 +19,21 @@
 
 #include "FileBytes.h"
 #include "InstalledProgram.h"
+#include "RebuildCommands.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kTrackEditor = 13567;
-constexpr UINT kDetails = 13570;
-constexpr UINT kInsertBeacon = 13640;
 constexpr UINT kCursorRightFast = 13665;
-// The Data dock's columns: the name, the lap time, then Main, Overlay 0 and
-// the overlays' swatches.
-constexpr int kNameColumn = 0;
+// The Data dock's columns after the name (kNameColumn): the lap time, then
+// Main, Overlay 0 and the overlays' swatches.
 constexpr int kMainColumn = 2;
 constexpr int kReferenceColumn = 3;
 constexpr int kOverlayColumn = 4;
 
-// The texts here are ASCII.
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 const Road kPractice1 = {L"Circuit", L"Brandmoor Practice 1.ld", L""};
 const Road kPractice2 = {L"Circuit", L"Brandmoor Practice 2.ld", L""};
-
-// A rectangle the list view fills in, in memory lent in the program's own
-// process; the message's rectangle goes in as given.
-RECT ListRect(DWORD process, HWND list, UINT message, int item, RECT in)
-{
-    RECT out{};
-    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (!target) return out;
-    if (void* lent = VirtualAllocEx(target, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
-        if (WriteProcessMemory(target, lent, &in, sizeof(in), nullptr) &&
-            SendMessageTimeoutW(list, message, item, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000, nullptr))
-            ReadProcessMemory(target, lent, &out, sizeof(out), nullptr);
-        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
-    }
-    CloseHandle(target);
-    return out;
-}
-
-std::vector<std::wstring> Rows(DWORD process, HWND list)
-{
-    std::vector<std::wstring> rows;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) rows.push_back(CellText(process, list, row, kNameColumn));
-    return rows;
-}
 
 // The outing rows (the headings over each log's laps), in list order.
 std::vector<std::wstring> Outings(const std::vector<std::wstring>& rows)
@@ -87,35 +53,6 @@ int LapRow(const std::vector<std::wstring>& rows, const std::wstring& driver, co
         else if (under && rows[row] == lap) return static_cast<int>(row);
     }
     return -1;
-}
-
-bool IsSelected(HWND list, int row)
-{
-    return (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-}
-
-// A click on the centre of the cell, as the user gives it; true once the
-// list has taken it (its row selected).
-bool ClickCell(DWORD process, HWND list, int row, int column)
-{
-    SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
-    RECT bounds{};
-    bounds.left = LVIR_BOUNDS;
-    const RECT item = ListRect(process, list, LVM_GETITEMRECT, row, bounds);
-    int left = item.left;
-    for (int c = 0; c < column; ++c) left += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0));
-    const int x = left + static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)) / 2;
-    const LPARAM at = MAKELPARAM(x, (item.top + item.bottom) / 2);
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(list, WM_LBUTTONUP, 0, at);
-    return WaitFor([&] { return IsSelected(list, row); });
-}
-
-// The program has handled everything it had been sent and posted before: a
-// message sent to it comes back once its thread looks for messages again.
-void Settle(const InstalledProgram& program)
-{
-    SendMessageTimeoutW(program.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, nullptr);
 }
 
 // A choice of a selection as a session saves it: the log's file and the
@@ -175,59 +112,6 @@ std::string SaveAndRead(const InstalledProgram& program, const std::wstring& pro
     return ReadFileBytes(file);
 }
 
-bool WaitGone(HWND window)
-{
-    return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); });
-}
-
-HWND ButtonOf(HWND dialog, const wchar_t* label)
-{
-    for (const wchar_t* kind : {L"VxlButton", L"Button"})
-        if (HWND button = VisibleDescendant(dialog, kind, label)) return button;
-    return nullptr;
-}
-
-// Tools > Track Editor..., OK without a change.
-void TrackEditorOK(InstalledProgram& program)
-{
-    program.Command(kTrackEditor);
-    HWND editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; })) << "no editor";
-    PostMessageW(editor, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitGone(editor));
-}
-
-// Tools > Details: the Event of the first log column (the log that holds
-// Main) edited.
-void EditEventOfMainsLog(InstalledProgram& program)
-{
-    program.Command(kDetails);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Details")) != nullptr; })) << "no details";
-    HWND list = nullptr;
-    int event = -1;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const wchar_t* kind : {L"VxlListView", L"SysListView32"})
-            if (!list) list = VisibleDescendant(dialog, kind);
-        const std::vector<std::wstring> rows = list ? Rows(program.Id(), list) : std::vector<std::wstring>{};
-        event = static_cast<int>(std::find(rows.begin(), rows.end(), L"Event") - rows.begin());
-        return event < static_cast<int>(rows.size());
-    })) << "no Event row";
-    ASSERT_TRUE(ClickCell(program.Id(), list, event, 1));
-    HWND edit = ButtonOf(dialog, L"&Edit...");
-    ASSERT_TRUE(edit && WaitFor([&] { return IsWindowEnabled(edit) != FALSE; })) << "Event cannot be edited";
-    PostMessageW(edit, BM_CLICK, 0, 0);
-    HWND editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Details Editor")) != nullptr; }));
-    HWND field = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (field = FocusOf(editor)) != nullptr && IsChild(editor, field); }));
-    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Spring Trophy"), SMTO_ABORTIFHUNG, 5000, nullptr);
-    PostMessageW(editor, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitGone(editor));
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_TRUE(WaitGone(dialog));
-}
-
 // Data > Insert Beacon a few cursor steps into the Main lap: the lap ends
 // there and the laps after it are numbered on.
 void InsertBeaconInMainLap(InstalledProgram& program)
@@ -237,14 +121,6 @@ void InsertBeaconInMainLap(InstalledProgram& program)
 }
 
 } // namespace
-
-// The side files of the logs keep the beacon and the details saved with the
-// project: the sample logs are placed as the installation has them before
-// and after.
-struct SampleLogsPlacedAnew {
-    SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
-    ~SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
-};
 
 TEST(InstalledProgram, ChoicesOfLapsOutlastTheCommandsThatDivideTheLapsAnew)
 {
