@@ -88,7 +88,8 @@ void CDataLayer::GetTimeRange(double& start, double& end)
 
 bool CDataLayer::IsModified()
 {
-    return (m_markerBlock && m_markerBlock->IsModified()) || (m_rangeBlock && m_rangeBlock->HasGroupOffset());
+    return (m_markerBlock && m_markerBlock->IsModified()) ||
+           (m_rangeBlock && (m_rangeBlock->HasGroupOffset() || !m_rangeBlock->GetHandSetFlags().IsEmpty()));
 }
 
 CChannelDescriptorBlock* CDataLayer::GetDescriptorBlock()

@@ -167,23 +167,18 @@ void CDSCtrlDataPort::Subscribe()
 
 void CDSCtrlDataPort::Remember(const tstring& key, CRange* range)
 {
-    m_chosen[key].emplace_back(range);
+    m_chosen.emplace_back(key, range);
 }
 
 void CDSCtrlDataPort::Forget(const tstring& key, const CRange* range)
 {
-    auto found = m_chosen.find(key);
-    if (found == m_chosen.end()) return;
-    auto& choices = found->second;
-    std::erase_if(choices, [range](const CDSCtrlRangeChoice& choice) { return choice.StandsFor(range); });
-    if (choices.empty()) m_chosen.erase(found);
+    std::erase_if(m_chosen, [&](const CDSCtrlRangeChoice& choice) { return choice.GetPath() == key && choice.StandsFor(range); });
 }
 
 CDSCtrlDataPort::SavedNames CDSCtrlDataPort::GetSavedNames() const
 {
     SavedNames names;
-    for (const auto& [key, choices] : m_chosen)
-        for (const CDSCtrlRangeChoice& choice : choices) names[key].push_back(choice.GetDisplayName());
+    for (const CDSCtrlRangeChoice& choice : m_chosen) names.emplace_back(choice.GetPath(), choice.GetDisplayName());
     return names;
 }
 
@@ -259,8 +254,7 @@ void CDSCtrlDataPort::Publish()
 void CDSCtrlDataPort::Restore(const SavedNames& names)
 {
     m_chosen.clear();
-    for (const auto& [key, displayNames] : names)
-        for (const tstring& name : displayNames) m_chosen[key].emplace_back(name);
+    for (const auto& [path, name] : names) m_chosen.emplace_back(path, name);
     Reselect();
     Publish();
 }
@@ -276,21 +270,22 @@ void CDSCtrlDataPort::RebuildAll()
     Subscribe();
 }
 
+// The choices are taken in the order they were made, so that the ranges
+// keep their places in the selection.
 void CDSCtrlDataPort::Reselect()
 {
     Unsubscribe();
     m_selection.Clear();
     m_allRanges.Clear();
-    std::map<tstring, std::vector<CDSCtrlRangeChoice>> chosen;
+    std::vector<CDSCtrlRangeChoice> chosen;
     chosen.swap(m_chosen);
-    for (const auto& [key, choices] : chosen) {
-        CDSCtrlSelectionRow* row = m_panel ? m_panel->FindSelectionRowByPath(key) : nullptr;
+    for (const CDSCtrlRangeChoice& choice : chosen) {
+        CDSCtrlSelectionRow* row = m_panel ? m_panel->FindSelectionRowByPath(choice.GetPath()) : nullptr;
         if (!row) continue;
         std::vector<CRange*> ranges;
         row->CollectRanges(ranges);
         // With force: two choices that come to one range keep it chosen.
-        for (const CDSCtrlRangeChoice& choice : choices)
-            if (CRange* range = choice.FindIn(ranges)) Select(row, range, false, true);
+        if (CRange* range = choice.FindIn(ranges)) Select(row, range, false, true);
         if (m_kind == kMainPort && m_selection.IsEmpty()) {
             CRange* shortest = nullptr;
             for (CRange* range : ranges)
@@ -524,8 +519,7 @@ void CDSCtrlDataPort::OnNotify(ISubject* subject, DWORD events)
         for (CRange* range : *list)
             if (static_cast<ISubject*>(range) == subject) {
                 if (list == &m_selection && range == m_selection.GetFirst()) wasMain = true;
-                for (auto& [key, choices] : m_chosen)
-                    for (CDSCtrlRangeChoice& choice : choices) choice.Release(range);
+                for (CDSCtrlRangeChoice& choice : m_chosen) choice.Release(range);
                 range->Unsubscribe(this, kNotifyDestroyed);
                 list->Remove(range);
                 break;

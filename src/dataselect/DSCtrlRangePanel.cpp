@@ -113,6 +113,9 @@ bool CDSCtrlRangePanel::Create(HWND parent)
     HIMAGELIST images = ImageList_Create(kDSCtrlImageSize, kDSCtrlImageSize, ILC_COLOR32 | ILC_MASK, 1, 1);
     platform::ListViewCtrl(m_list).SetImageList(images, LVSIL_SMALL);
     m_header = std::make_unique<CDSCtrlListHeader>(this, m_list);
+    // A click acts on its release (NM_CLICK): a Main or a swatch chosen by a
+    // click that was not made on this list would be chosen by mistake.
+    m_listClicks.Attach(m_list);
     OnColorSchemesChanged(nullptr);
     RebuildColumns();
     RefreshList();

@@ -114,12 +114,11 @@ void CDSCtrlRangePanel::SaveTo(IChunkWriter* parent)
         if (selections[i].empty()) continue;
         IChunkWriter* selection = chunk->CreateChild(m_ports[i]->GetName().c_str());
         if (!selection) continue;
-        for (const auto& [path, names] : selections[i])
-            for (const tstring& name : names)
-                if (IChunkWriter* range = selection->CreateChild("Range")) {
-                    range->WriteTString("File", path);
-                    range->WriteTString("Name", name);
-                }
+        for (const auto& [path, name] : selections[i])
+            if (IChunkWriter* range = selection->CreateChild("Range")) {
+                range->WriteTString("File", path);
+                range->WriteTString("Name", name);
+            }
     }
 }
 
@@ -153,7 +152,7 @@ bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
             for (IChunkReader* range = child->GetFirstChild(); range; range = child->GetNextChild()) {
                 tstring path, name;
                 if (range->IsNamed("Range") && range->ReadTString("File", path, true) && range->ReadTString("Name", name, true))
-                    names[path].push_back(name);
+                    names.emplace_back(path, name);
             }
         }
     return true;
@@ -192,24 +191,27 @@ std::map<int, CDSCtrlDataPort::SavedNames> CDSCtrlRangePanel::TakeLoadedSelectio
     std::map<int, CDSCtrlDataPort::SavedNames> taken;
     for (auto kind = m_loadedSelections.begin(); kind != m_loadedSelections.end();) {
         CDSCtrlDataPort::SavedNames& names = kind->second;
-        for (auto entry = names.begin(); entry != names.end();) {
-            if (FindSelectionRowByPath(entry->first))
-                taken[kind->first].insert(names.extract(entry++));
-            else
-                ++entry;
-        }
+        const auto listed = std::stable_partition(names.begin(), names.end(),
+                                                  [this](const auto& entry) { return !FindSelectionRowByPath(entry.first); });
+        if (listed != names.end()) taken[kind->first].assign(listed, names.end());
+        names.erase(listed, names.end());
         kind = names.empty() ? m_loadedSelections.erase(kind) : std::next(kind);
     }
     return taken;
 }
 
+// What was loaded for logs that are not open stays, before the selection's
+// own choices; a log the selection holds choices of keeps those alone.
 CDSCtrlDataPort::SavedNames CDSCtrlRangePanel::SelectionToSave(const CDSCtrlDataPort& port) const
 {
-    const CDSCtrlDataPort::SavedNames& own = port.GetSavedNames();
+    CDSCtrlDataPort::SavedNames own = port.GetSavedNames();
     const auto loaded = m_loadedSelections.find(port.GetKind());
     if (loaded == m_loadedSelections.end() || (!own.empty() && port.GetKind() != kOverlayPort)) return own;
-    CDSCtrlDataPort::SavedNames names = loaded->second;
-    for (const auto& [path, ranges] : own) names[path] = ranges;
+    CDSCtrlDataPort::SavedNames names;
+    for (const auto& entry : loaded->second)
+        if (std::none_of(own.begin(), own.end(), [&entry](const auto& mine) { return mine.first == entry.first; }))
+            names.push_back(entry);
+    names.insert(names.end(), own.begin(), own.end());
     return names;
 }
 

@@ -99,6 +99,8 @@ void CDSCtrlRangePanel::AddOrRemoveLogFile(CDataSource* source, bool add)
         if (m_fastestRow == row) m_fastestRow = nullptr;
     }
     RecalcAll();
+    // A Main whose log stays open stays Main.
+    if (GetMainPort()->GetFirstRange()) return;
     AfterAdd(nullptr, selectFastest);
 }
 

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/details/DetailsDialog.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -18,6 +20,7 @@
 #include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
+#include "dataselect/DSCtrlTreeRowNode.h"
 #include "dataselect/DataSelectCommands.h"
 #include "tdgraph/dialogs/OffsetDialog.h"
 #include "dataselect/LogFileChooser.h"
@@ -62,12 +65,19 @@ CDSCtrlRow* CDataSelectControl::GetSelectedRow() const
     return panel->GetListRow(platform::ListViewCtrl(list).GetNextItem(-1, LVNI_SELECTED));
 }
 
+// The logs under the selected node: a lap's log, or every log under an
+// outing's heading, which has no row of its own.
 int CDataSelectControl::OnCloseLogFiles(CVxlAction*)
 {
-    CDSCtrlRow* row = GetSelectedRow();
-    CDSCtrlSelectionRow* fileRow = row ? row->GetSelectionRow() : nullptr;
-    if (!fileRow) return 0;
-    CloseDataSource(fileRow->GetDataSource());
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    CTreeRowNode* node = panel ? panel->GetSelectedNode() : nullptr;
+    if (!node) return 0;
+    std::vector<CDSCtrlSelectionRow*> rows;
+    node->CollectSelectionRows(rows);
+    // Taken first: each close rebuilds the rows.
+    std::vector<CDataSource*> sources;
+    for (CDSCtrlSelectionRow* row : rows) sources.push_back(row->GetDataSource());
+    for (CDataSource* source : sources) CloseDataSource(source);
     UpdateActions(false);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "data/DataLayer.h"
 #include "data/DataMessageCapture.h"
 #include "data/DataSource.h"
+#include "data/markers/MarkerBlock.h"
 #include "data/markers/RangeList.h"
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DSCtrlFilter.h"
@@ -539,6 +540,8 @@ CDataSource* CDataSelectControl::OpenOne(const tstring& path)
     }
     profile->AddItem(std::move(item));
     if (CDelvarProfile* rules = m_session->GetProfile()) {
+        // The markers the marker rules replace outlive the ranges over them.
+        const CMarkerBlock::CRebuild rebuild(main->GetMarkerBlock());
         rules->ApplyMarkerRules(main->GetMarkerBlock());
         rules->ApplyRangeRules(main->GetRangeBlock());
     }
@@ -591,7 +594,7 @@ void CDataSelectControl::OnOpenLogFiles(WPARAM what)
         for (const tstring& path : paths)
             if (CDataSource* source = OpenOne(path)) {
                 AddDataSource(source);
-                if (profile) source->UpdateLapDetails(profile->GetLapGroupName());
+                if (profile) profile->UpdateLapDetails(source);
                 opened.push_back(source);
             }
         // Each log selected its own fastest lap as it came; of several

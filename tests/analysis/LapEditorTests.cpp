@@ -142,7 +142,9 @@ TEST_F(LapEditsTest, AnEditedLapMovesTheFollowingManualLapsAndFlagsStay)
     CLapEdits edits(profile.get(), layer);
     std::vector<CRange*> laps = edits.GetLaps();
     ASSERT_EQ(laps.size(), 4u);
-    laps[2]->ClearFlags(CRange::kEnabled);   // the user left lap 3 out earlier
+    // The user left lap 3 out earlier.
+    laps[2]->ClearFlags(CRange::kEnabled);
+    layer->GetRangeBlock()->GetHandSetFlags().Keep(laps[2]);
 
     CLapEdits::LapEdit edit = edits.BeginLapEdit(1);
     // What the range dialog does to lap 2: one second more, and trusted.

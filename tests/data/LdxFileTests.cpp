@@ -9,6 +9,9 @@
 #include "data/DataLayer.h"
 #include "data/DetailChannel.h"
 #include "data/ldfile/LdxFile.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/Marker.h"
 
 namespace {
 
@@ -24,6 +27,28 @@ CDetailChannel* Detail(CDataSource* source, const char* name)
 {
     return dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
 }
+
+// A side file as a logger writes it, with its beacons.
+constexpr char kLoggersSideFile[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<LDXFile Version="1.5">
+  <Layers>
+    <Layer>
+      <MarkerBlock>
+        <MarkerGroup Name="Beacons" Index="3">
+          <Marker Version="100" ClassName="BCN" Name="Manual.2" Flags="77" Time="  52592449.188232"/>
+          <Marker Version="100" ClassName="BCN" Name="Manual.2" Flags="77" Time=" 120345230.102539"/>
+        </MarkerGroup>
+      </MarkerBlock>
+      <RangeBlock/>
+    </Layer>
+    <Details>
+      <String Id="Fastest Time" Value="1:7.753"/>
+      <String Id="Total Laps" Value="3"/>
+      <Numeric Id="Vehicle Track" Value="1.62" Unit="m"/>
+    </Details>
+  </Layers>
+</LDXFile>
+)";
 
 class LdxFileTest : public LogFileTest {
 protected:
@@ -138,6 +163,9 @@ const char kEverySection[] = R"(<?xml version="1.0" encoding="utf-8"?>
       </MarkerBlock>
       <RangeBlock>
         <RangeGroup Name="Laps" Offset="12.500000"/>
+        <RangeGroup Name="Outings:Laps" Offset="0.000000">
+          <Range Name="Lap 3" Start="181250000.000000" End="246031250.500000" Flags="256"/>
+        </RangeGroup>
       </RangeBlock>
     </Layer>
     <Details>
@@ -172,33 +200,13 @@ TEST_F(LdxFileTest, SavingLosesNoSectionWhetherReadOrNot)
 // saved over only when something in it changed; so is one saved here.
 TEST_F(LdxFileTest, ASideFileIsWrittenOnlyWhenSomethingInItChanged)
 {
-    const std::string logger = R"(<?xml version="1.0" encoding="utf-8"?>
-<LDXFile Version="1.5">
-  <Layers>
-    <Layer>
-      <MarkerBlock>
-        <MarkerGroup Name="Beacons" Index="3">
-          <Marker Version="100" ClassName="BCN" Name="Manual.2" Flags="77" Time="  52592449.188232"/>
-          <Marker Version="100" ClassName="BCN" Name="Manual.2" Flags="77" Time=" 120345230.102539"/>
-        </MarkerGroup>
-      </MarkerBlock>
-      <RangeBlock/>
-    </Layer>
-    <Details>
-      <String Id="Fastest Time" Value="1:7.753"/>
-      <String Id="Total Laps" Value="3"/>
-      <Numeric Id="Vehicle Track" Value="1.62" Unit="m"/>
-    </Details>
-  </Layers>
-</LDXFile>
-)";
-    CDataSource* source = OpenWithSideFile(logger);
+    CDataSource* source = OpenWithSideFile(kLoggersSideFile);
     ASSERT_NE(source, nullptr);
     const std::wstring path = m_folder.File(L"run.ldx");
     // Read only: a save that tried to write would fail.
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(source->Save());
-    EXPECT_EQ(SideFile(), logger);
+    EXPECT_EQ(SideFile(), kLoggersSideFile);
     // A detail set to the value it has is no change either.
     source->GetDetailsLayer()->SetStringDetail(L"Total Laps", L"3", true);
     EXPECT_TRUE(source->Save());
@@ -212,6 +220,36 @@ TEST_F(LdxFileTest, ASideFileIsWrittenOnlyWhenSomethingInItChanged)
     EXPECT_TRUE(source->Save());
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(SideFile(), written);
+}
+
+// A logger's beacons in the side file: a save while the layer's markers are
+// being rebuilt writes nothing (the file keeps them), and the group comes
+// back as the file held it when read.
+TEST_F(LdxFileTest, ALoggersBeaconsAreNeitherWrittenHalfRebuiltNorLost)
+{
+    CDataSource* source = OpenWithSideFile(kLoggersSideFile);
+    ASSERT_NE(source, nullptr);
+    CDataLayer* layer = source->GetLayer(tstring());
+    CMarkerBlock* block = layer->PeekMarkerBlock();
+    CMarkerGroup* beacons = block->FindGroup(L"Beacons");
+    ASSERT_NE(beacons, nullptr);
+    {
+        const CMarkerBlock::CRebuild rebuild(block);
+        beacons->DeleteAllMarkers();
+        beacons->SetModified(false);
+        EXPECT_FALSE(source->Save());
+        EXPECT_EQ(SideFile(), kLoggersSideFile);
+    }
+    ASSERT_TRUE(source->GetLdxFile()->RestoreMarkerGroup(layer, L"Beacons"));
+    ASSERT_EQ(beacons->GetMarkers().size(), 2u);
+    EXPECT_TRUE(beacons->IsModified());
+    EXPECT_EQ(beacons->GetNextNumber(), 3);
+    double time = 0;
+    ASSERT_TRUE(beacons->GetMarkers()[1]->GetAbsoluteTime(time));
+    EXPECT_DOUBLE_EQ(time, 120345230.102539);
+    EXPECT_FALSE(source->GetLdxFile()->RestoreMarkerGroup(layer, L"Splits"));
+    ASSERT_TRUE(source->Save());
+    EXPECT_EQ(SideFile(), kLoggersSideFile);
 }
 
 // A side file that holds nothing is no change to save: it stays as it is.

@@ -84,7 +84,16 @@ TEST_F(ReaderMutations, SideFiles)
 {
     const std::string log = RichLog();
     Write(L"run.ld", log);
-    mutation::Run("side-files", {ReadFileBytes(TestDataPath(L"golden\\run.ldx"))}, XmlFormat(), 1000,
+    // Markers in groups named more than once, on parents of their own group,
+    // of another group and of a group read later, and ranges' flags set by
+    // hand: a read that writes into memory it freed fails the case.
+    mutation::Format format = XmlFormat();
+    format.tokens.insert(format.tokens.end(), {"<MarkerGroup Name=\"Laps\">", "</MarkerGroup>",
+                                               " Parent=\"Laps:LAP[2]\"", " Parent=\"Laps:S1\"", " Name=\"S1\"", "<Range Name=\"Lap 2\" Start=\"1\" End=\"2\" Flags=\"9\"/>",
+                                               "<Marker Version=\"100\" ClassName=\"SPLIT\" Flags=\"13\" Time=\"1\"/>"});
+    mutation::Run("side-files",
+                  {ReadFileBytes(TestDataPath(L"golden\\run.ldx")), ReadFileBytes(TestDataPath(L"golden\\markers.ldx"))},
+                  format, 1000,
                   mutation::FixtureFolder(L"side-files"), [&](const std::string& bytes) {
                       Write(L"run.ldx", bytes);
                       OpenAndLoad(m_folder.File(L"run.ld"));

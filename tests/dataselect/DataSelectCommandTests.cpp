@@ -242,6 +242,31 @@ TEST_F(DataSelectToolTest, CloseAllAsksOnlyWithMoreThanOneLogAndNoKeepsThem)
     }
 }
 
+// Close Log File(s) closes the logs under the chosen row: a lap's log, or
+// every log an outing's heading stands over (the heading has no range of
+// its own). Both test logs have one outing's details, so one heading
+// stands over the laps of both.
+TEST_F(DataSelectToolTest, CloseLogFilesClosesTheLogsUnderTheChosenHeadingOrLap)
+{
+    const struct {
+        int row;
+        size_t left;
+    } cases[] = {{0, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        Open(spaPath);
+        Open(monzaPath);
+        HWND list = control->GetActivePanel()->GetListView();
+        ASSERT_EQ(ListCellText(list, 0, 0).rfind(L"Outing 1, ", 0), 0u);
+        LVITEMW state{};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, c.row, reinterpret_cast<LPARAM>(&state));
+        PumpMessages();
+        EXPECT_TRUE(profile->ExecuteAction(kCloseLogFiles)) << c.row;
+        EXPECT_EQ(control->GetDataSources().size(), c.left) << c.row;
+        control->CloseAllDataSources();
+    }
+}
+
 // The test log comes from a dash logger whose program is not installed: the
 // message says so, and the window behind it takes no input meanwhile.
 TEST_F(DataSelectToolTest, ViewDeviceConfigTellsOfAMissingProgramOverADisabledWindow)

@@ -19,16 +19,14 @@
 #include "GraphStretch.h"
 #include "InstalledProgram.h"
 #include "ModalDialogs.h"
-#include "RebuildCommands.h"
+#include "InstalledTools.h"
+#include "InstalledValuesWindow.h"
 #include "ScreenPicture.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kTimeDistance = 13647;
-constexpr UINT kCreateStage = 13652;
-constexpr UINT kCreateRunAtCursor = 13641;
 // The wheel's notches that show a stretch of the range about the cursor.
 constexpr int kZoomNotches = 3;
 // Where in the graph's width clicks put the cursor: the zoom centres on the
@@ -61,53 +59,49 @@ HWND EditableField(HWND dialog)
 // into its field, when one is given.
 void AnswerOK(const InstalledProgram& program, const wchar_t* caption, const wchar_t* typed = nullptr)
 {
-    HWND dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), caption)) != nullptr; }))
-        << "no dialog " << Narrow(caption);
+    HWND dialog = WaitTop(program, caption);
+    ASSERT_TRUE(dialog) << "no dialog " << Narrow(caption);
     if (typed) {
         HWND field = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (field = EditableField(dialog)) != nullptr; })) << "nowhere to type";
-        SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed), SMTO_ABORTIFHUNG, 5000, nullptr);
+        ASSERT_TRUE(SetText(field, typed));
     }
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the dialog stayed";
+    ASSERT_TRUE(WaitEnded(dialog)) << "the dialog stayed";
+}
+
+void TrackEditorOnly(InstalledProgram& program)
+{
+    ASSERT_TRUE(TrackEditorOK(program));
 }
 
 // Tools > Track Editor..., Generate Sections... there with what its dialog
 // proposes, then the editor's OK.
 void GenerateSectionsOK(InstalledProgram& program)
 {
-    program.Command(kTrackEditor);
-    HWND editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; })) << "no editor";
-    HWND generate = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (generate = ButtonOf(editor, L"Generate S&ections...")) != nullptr; }));
-    PostMessageW(generate, BM_CLICK, 0, 0);
-    ASSERT_NO_FATAL_FAILURE(AnswerOK(program, L"Generate Sections"));
-    PostMessageW(editor, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor); })) << "the editor stayed";
+    ASSERT_TRUE(TrackEditorOK(program, [&](HWND editor) { return GenerateSections(program, editor); }));
 }
 
 void DetailsEditThenTrackEditorOK(InstalledProgram& program)
 {
-    ASSERT_NO_FATAL_FAILURE(EditEventOfMainsLog(program));
-    TrackEditorOK(program);
+    ASSERT_TRUE(EditDetail(program, L"Event", L"Spring Trophy"));
+    ASSERT_TRUE(TrackEditorOK(program));
 }
 
 void InsertBeacon(InstalledProgram& program)
 {
-    program.Command(kInsertBeacon);
+    program.Command(profile_cmd::kInsertBeacon);
 }
 
 void CreateRunAtCursor(InstalledProgram& program)
 {
-    program.Command(kCreateRunAtCursor);
+    program.Command(profile_cmd::kCreateRunAtCursor);
     AnswerOK(program, L"Create Run at Cursor");
 }
 
 void CreateStageAtCursor(InstalledProgram& program)
 {
-    program.Command(kCreateStage);
+    program.Command(profile_cmd::kCreateStage);
     AnswerOK(program, L"Insert Stage(s)", L"00:05.00");
 }
 
@@ -224,7 +218,7 @@ TEST(InstalledProgram, AGraphKeepsItsPlaceInTheMainRangeWhenTheLogIsDividedAnew)
     const SampleLogsPlacedAnew placed;
     const Kind kinds[] = {
         {{L"Circuit", L"Brandmoor Practice 1.ld", L"Engine RPM"},
-         {{"Tools > Track Editor, OK", TrackEditorOK},
+         {{"Tools > Track Editor, OK", TrackEditorOnly},
           {"Tools > Track Editor, Generate Sections, OK", GenerateSectionsOK},
           {"Tools > Details, the Event edited, Tools > Track Editor, OK", DetailsEditThenTrackEditorOK},
           {"Data > Insert Beacon", InsertBeacon, false, true}}},
@@ -250,7 +244,7 @@ TEST(InstalledProgram, AGraphKeepsItsPlaceInTheMainRangeWhenTheLogIsDividedAnew)
                         SCOPED_TRACE(zoomed ? "a stretch shown" : "all of Main shown");
                         ASSERT_NO_FATAL_FAILURE(CheckPlaceKept(program, graph, rebuild, zoomed));
                     }
-                    program.Command(kTimeDistance);
+                    program.Command(profile_cmd::kTimeDistance);
                 }
             }
         }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AnalysisTestSupport.h"
-#include "InstalledProgram.h"
+#include "InstalledDataDock.h"
 #include "ModalDialogs.h"
 #include "core/TextConversion.h"
 
@@ -57,13 +57,6 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-// The list of the Data dock's active panel.
-HWND DataList(const InstalledProgram& program)
-{
-    HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
-    return data ? VisibleDescendant(data, WC_LISTVIEWW) : nullptr;
-}
-
 int RowCount(HWND list)
 {
     return list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
@@ -91,14 +84,9 @@ std::vector<int> LapRows(const InstalledProgram& program, HWND list)
 // dock; true once the row shows the choice.
 bool ChooseRow(const InstalledProgram& program, HWND list, int row, WORD key)
 {
-    RECT item{};
-    item.left = LVIR_LABEL;
-    if (!SendLent(program.Id(), list, LVM_GETITEMRECT, row, item)) return false;
     const std::vector<std::wstring> before = RowTexts(program, list, row);
-    modal::ClickAt(list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-    if (!WaitFor([&] { return FocusOf(list) == list; })) return false;
-    modal::PressKey(key);
-    return WaitFor([&] { return RowTexts(program, list, row) != before; });
+    return ClickRowThenPress(program, list, row, key) &&
+           WaitFor([&] { return RowTexts(program, list, row) != before; });
 }
 
 // The text of the program's Messages window (a read-only multi-line edit
@@ -130,12 +118,6 @@ std::wstring MessagesText(const InstalledProgram& program)
             }
     }
     return {};
-}
-
-void StoreLoadPreviousData(DWORD on)
-{
-    RegSetKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences", L"LoadPrevData", REG_DWORD, &on,
-                    sizeof(on));
 }
 
 } // namespace

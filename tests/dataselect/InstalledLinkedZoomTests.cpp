@@ -13,8 +13,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "GraphStretch.h"
-#include "InstalledProgram.h"
+#include "InstalledValuesWindow.h"
 #include "ModalDialogs.h"
 #include "ScreenPicture.h"
 
@@ -43,7 +47,12 @@ struct Graphs {
         GetWindowRect(front, &f);
         return POINT{(b.left + b.right) / 2, f.bottom + (b.bottom - f.bottom) / 4};
     }
-    POINT FrontPoint() const { return MiddleOf(front); }
+    POINT FrontPoint() const
+    {
+        RECT f{};
+        GetWindowRect(front, &f);
+        return POINT{(f.left + f.right) / 2, (f.top + f.bottom) / 2};
+    }
 };
 
 bool Draws(HWND graph)

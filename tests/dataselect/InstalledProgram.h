@@ -103,6 +103,7 @@ public:
 
     HWND Main() const { return m_main; }
     DWORD Id() const { return m_process.dwProcessId; }
+    bool Ended() const { return !m_process.hProcess || WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0; }
     void Command(UINT id) const { PostMessageW(m_main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     // Closing the window saves the open project and ends the program.
     bool Close()
@@ -275,6 +276,13 @@ inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
     });
 }
 
+// "Load Previous Data with Project": a project opens with its logs.
+inline void StoreLoadPreviousData(DWORD on)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences", L"LoadPrevData", REG_DWORD, &on,
+                    sizeof(on));
+}
+
 // Whether the window is part of the Values window (its track pane, in
 // circuit and rally projects, is a component window too).
 inline bool InValuesWindow(HWND window)
@@ -387,6 +395,13 @@ inline void PlaceSampleLogs(bool anew = false)
             if (anew || WrittenAt(from) > WrittenAt(to)) CopyFileW(from.c_str(), to.c_str(), FALSE);
         }
 }
+
+// The sample logs placed as the installation has them before and after a
+// test whose saves write into their side files.
+struct SampleLogsPlacedAnew {
+    SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
+    ~SampleLogsPlacedAnew() { PlaceSampleLogs(true); }
+};
 
 // The projects folder the wizard proposes, emptied of this test's projects.
 inline std::wstring ProjectsFolder()

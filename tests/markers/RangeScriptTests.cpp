@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LogFileTestSupport.h"
+#include "Mutations.h"
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
 #include "markers/ranges/RangeExprParser.h"
@@ -203,6 +204,42 @@ TEST_F(RangeScriptBounds, TextsGrowingPastTheirBoundStopTheScript)
     ASSERT_EQ(m_log->messages.size(), 1u);
     EXPECT_EQ(m_log->messages[0].text,
               L"A range script was stopped: the text \"$(ab)$(ab)\" grew past 65536 characters.");
+}
+
+// A long text read by every term of a sum, or by the arguments of calls
+// inside calls, is not held once per term: memory stays with the script
+// and one text, and texts waiting for their calls together stop the script
+// at the bound of one text.
+TEST_F(RangeScriptBounds, ALongTextReadByManyTermsIsHeldOnce)
+{
+    const std::wstring grow = L"ab = \"x\";" + Repeated(L" ab = \"$(ab)$(ab)\";", 16) + L" result = 5;";
+    const std::wstring sum = L"result = 1" + Repeated(L" + ab", 2000) + L" + 1;";
+    std::vector<std::wstring> calls;
+    CFunctionTable functions;
+    functions["two"] = std::make_unique<RecordingFunction>("s,s.i", calls);
+    const std::wstring nested = L"result = " + Repeated(L"two(ab, ", 2000) + L"ab" + Repeated(L")", 2000) + L";";
+    struct Case {
+        const char* what;
+        const std::wstring& script;
+        int32_t result;
+        size_t messages;
+    } cases[] = {
+        {"a sum of many terms of a long text", sum, 2, 0},
+        {"calls inside calls, each with the long text", nested, 5, 1},
+    };
+    for (const Case& c : cases) {
+        CSimpleVariableMgr variables;
+        m_log->messages.clear();
+        EXPECT_EQ(RunRangeScript(&functions, &variables, grow + c.script), c.result) << c.what;
+        EXPECT_EQ(m_log->messages.size(), c.messages) << c.what;
+        const mutation::Cost cost = mutation::Measure(ToUtf8(c.script), [&](const std::string&) {
+            CSimpleVariableMgr fresh;
+            RunRangeScript(&functions, &fresh, grow + c.script);
+        });
+        // The long text is 64 Ki characters, 128 KiB: held a few times at most.
+        EXPECT_LT(cost.peakBytes, 8u << 20) << c.what;
+    }
+    EXPECT_EQ(m_log->messages.back().text, L"A range script was stopped: the text \"ab\" grew past 65536 characters.");
 }
 
 TEST(RangeScript, LongNamesAndStringsAreCut)

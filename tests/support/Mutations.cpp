@@ -43,6 +43,22 @@ long long g_liveLimit = LLONG_MAX;
 long long g_live = 0;
 char g_allocationFault[160] = {};
 
+// Blocks the guarded thread freed are filled with a pattern and held back
+// until the case ends (or the hold is full); a block whose pattern changed
+// was written after it was freed. Plain arrays: operator delete cannot
+// allocate.
+constexpr unsigned char kFreedByte = 0xDD;
+constexpr size_t kHeldBlocks = 1 << 16;
+constexpr size_t kHeldBytes = 32u << 20;
+struct HeldBlock {
+    void* block;
+    size_t size;
+};
+HeldBlock g_held[kHeldBlocks];
+size_t g_heldFirst = 0;
+size_t g_heldCount = 0;
+size_t g_heldBytes = 0;
+
 // The thread whose allocations Measure counts, and what it counted.
 std::atomic<DWORD> g_countedThread{0};
 size_t g_allocations = 0;
@@ -53,6 +69,44 @@ void WriteError(const char* text)
 {
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+}
+
+void DumpInput();
+[[noreturn]] void Fail(const char* what);
+
+void ReleaseOldestHeld()
+{
+    const HeldBlock held = g_held[g_heldFirst];
+    g_heldFirst = (g_heldFirst + 1) % kHeldBlocks;
+    --g_heldCount;
+    g_heldBytes -= held.size;
+    const auto* bytes = static_cast<const unsigned char*>(held.block);
+    for (size_t i = 0; i < held.size; ++i) {
+        if (bytes[i] == kFreedByte) continue;
+        static char what[160];
+        snprintf(what, sizeof(what), "a write into freed memory (byte %zu of a block of %zu)", i, held.size);
+        Fail(what);
+    }
+    free(held.block);
+}
+
+void Hold(void* block)
+{
+    const size_t size = _msize(block);
+    if (size > kHeldBytes) {
+        free(block);
+        return;
+    }
+    while (g_heldCount == kHeldBlocks || g_heldBytes + size > kHeldBytes) ReleaseOldestHeld();
+    memset(block, kFreedByte, size);
+    g_held[(g_heldFirst + g_heldCount) % kHeldBlocks] = {block, size};
+    ++g_heldCount;
+    g_heldBytes += size;
+}
+
+void ReleaseAllHeld()
+{
+    while (g_heldCount) ReleaseOldestHeld();
 }
 
 void DumpInput()
@@ -153,6 +207,7 @@ void RunOne(Work& work, const std::string& input)
         Fail("an exception escaped the reader");
     }
     g_guardedThread = 0;
+    ReleaseAllHeld();
     if (g_allocationFault[0]) Fail(g_allocationFault);
     const double ms = static_cast<double>(GetTickCount64() - started);
     g_case.startTick = 0;
@@ -427,7 +482,11 @@ void operator delete(void* block) noexcept
     if (!block) return;
     if (g_countedThread.load(std::memory_order_relaxed) == GetCurrentThreadId())
         g_countedLive -= static_cast<long long>(_msize(block));
-    if (g_guardedThread.load(std::memory_order_relaxed) == GetCurrentThreadId()) g_live -= static_cast<long long>(_msize(block));
+    if (g_guardedThread.load(std::memory_order_relaxed) == GetCurrentThreadId()) {
+        g_live -= static_cast<long long>(_msize(block));
+        Hold(block);
+        return;
+    }
     free(block);
 }
 

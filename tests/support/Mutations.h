@@ -3,7 +3,8 @@
 // boundary values written over fields, truncation, records duplicated,
 // removed and repeated, structural tokens of the format inserted. A fixed
 // seed makes every run the same; each case must end without a crash, within
-// a time limit and within a memory bound.
+// a time limit and within a memory bound, and must not write into memory it
+// freed (freed blocks are filled and held back until the case ends).
 //
 // The test run does a few thousand cases per reader; a longer run is the
 // same test executable with "--mutations=N" (cases per reader) and

@@ -1,6 +1,10 @@
 #include "analysis/editors/LapEditorDialog.h"
 
+#include <memory>
+
 #include "../res/EditorStrings.h"
+#include "analysis/editors/MarkerEditDialogs.h"
+#include "analysis/profile/DelvarProfile.h"
 #include "core/units/Units.h"
 #include "data/markers/MarkerGroup.h"
 #include "data/markers/TimeText.h"
@@ -157,8 +161,25 @@ CBeaconsPage::CBeaconsPage(CLapEdits* edits)
     : CMarkerListPage(L"beaconeditor.ui", "BeaconsList", IDS_BEACONS_PAGE, edits, IDS_BEACON_COLUMN, IDS_BEACON_TIME_COLUMN,
                       IDS_REMOVE_BEACON_QUESTION)
 {
-    // A beacon at the cursor needs the session's cursor, not offered here.
-    if (CVxlButton* insert = GetButton("InsertButton")) insert->SetEnabled(false);
+}
+
+void CBeaconsPage::OnInsert()
+{
+    CMarkerGroup* group = m_edits->FindBeaconGroup();
+    CDelvarTrackProfile* profile = m_edits->GetProfile();
+    CMarker* cursor = profile ? profile->GetCursorMarker() : nullptr;
+    double time = 0.0;
+    if (!group || !cursor || !cursor->GetAbsoluteTime(time)) return;
+    std::unique_ptr<CMarker> beacon = MakeManualBeacon(group, m_edits->GetDataLayer(), time);
+    if (!beacon) return;
+    CMarkerEditDialog dialog(false, true);
+    dialog.SetLabel(LoadResourceString(IDS_INSERT_LAPS).c_str());
+    dialog.SetMarker(beacon.get());
+    if (dialog.DoModal(m_hWnd) != CVxlBaseDialog::kEndedByOK) return;
+    group->SetModified(true);
+    group->SetNextNumber(group->GetNextNumber() + 1);
+    group->AddMarker(std::move(beacon), true);
+    RefreshAndNotify();
 }
 
 // ---------------------------------------------------------------- dialog

@@ -6,6 +6,7 @@
 #include "analysis/profile/DelvarProfile.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
+#include "data/ldfile/LdxFile.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
@@ -189,8 +190,16 @@ void CLapEdits::Restore()
 {
     CMarkerBlock* markers = m_layer ? m_layer->GetMarkerBlock() : nullptr;
     if (!markers || !m_profile) return;
-    markers->GetOrCreateGroup(m_profile->GetMarkerGroupName())->SetModified(false);
+    // The beacons the rules replace stay until the laps over them are rebuilt.
+    const CMarkerBlock::CRebuild rebuild(markers);
+    const tstring name = m_profile->GetMarkerGroupName();
+    CMarkerGroup* beacons = markers->GetOrCreateGroup(name);
+    beacons->SetModified(false);
     m_profile->ApplyMarkerRules(markers);
+    // A log without a beacon channel has the beacons its logger wrote into
+    // the side file: those are its own, and come back.
+    CDataSource* source = m_layer->GetDataSource();
+    if (beacons->GetMarkers().empty() && source) source->GetLdxFile()->RestoreMarkerGroup(m_layer, name);
     RebuildLaps();
 }
 
@@ -201,7 +210,7 @@ CLapEdits::LapEdit CLapEdits::BeginLapEdit(int index) const
     if (index < 0 || static_cast<size_t>(index) >= laps.size()) return edit;
     edit.index = index;
     for (size_t i = static_cast<size_t>(index) + 1; i < laps.size(); ++i) edit.following.push_back(BeaconTimeOf(laps[i]));
-    for (CRange* lap : laps) edit.flags[StartBeaconOf(lap)] = lap->GetFlags();
+    edit.flags = laps[static_cast<size_t>(index)]->GetFlags();
     return edit;
 }
 
@@ -221,16 +230,10 @@ void CLapEdits::EndLapEdit(const LapEdit& edit, bool moveFollowing)
         if (end->GetClassName() != L"EOL" && start && start->GetAbsoluteTime(time))
             end->SetAbsoluteTime(time + edit.following[k]);
     }
-    std::map<CMarker*, unsigned> flags = edit.flags;
-    flags[StartBeaconOf(edited)] = edited->GetFlags();
+    CRangeBlock* ranges = m_layer->GetRangeBlock();
+    if (edited->GetFlags() != edit.flags && ranges) ranges->GetHandSetFlags().Keep(edited);
     MarkBeaconsChanged(EndBeaconOf(edited), kPositionEdited);
     RebuildLaps();
-    // Flags set by hand go back to the same laps, found by their start
-    // beacons: the rebuild may have changed their number or order.
-    for (CRange* lap : GetLaps()) {
-        auto it = flags.find(StartBeaconOf(lap));
-        if (it != flags.end()) lap->SetFlagWord(it->second);
-    }
 }
 
 void CLapEdits::MarkBeaconsChanged(CMarker* beacon, unsigned long events)

@@ -19,6 +19,7 @@
 #include "interfaces/chunks/IChunkReader.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
+#include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
 #include "interfaces/window/IVxlDockWindow.h"
@@ -117,8 +118,11 @@ tstring DescribeLog(CRangeBlock* block)
 void CDelvarProfile::ApplyRangeRules(CRangeBlock* block)
 {
     if (!block) return;
+    const CMarkerBlock::CRebuild rebuild(block->GetMarkerBlock());
     const tstring description = DescribeLog(block);
     for (const auto& [name, rule] : m_rangeRules.GetRules()) rule->Apply(block, nullptr, description, description);
+    // The ranges are new: the flags the user set go back on them.
+    block->GetHandSetFlags().ApplyTo(block);
 }
 
 void CDelvarDragProfile::ApplyRangeRules(CRangeBlock* block)
@@ -141,6 +145,7 @@ void CDelvarDragProfile::SaveSettings(IChunkWriter* writer)
 
 void CDelvarProfile::ApplyMarkerRules(CMarkerBlock* block)
 {
+    const CMarkerBlock::CRebuild rebuild(block);
     for (auto& [name, rule] : m_markerRules) rule->Apply(block);
 }
 
@@ -148,8 +153,10 @@ bool CDelvarProfile::ApplyRangeRule(const tstring& name, CRangeBlock* block)
 {
     CRangeRule* rule = m_rangeRules.FindRule(name);
     if (!rule || !block) return false;
+    const CMarkerBlock::CRebuild rebuild(block->GetMarkerBlock());
     const tstring description = DescribeLog(block);
     rule->Apply(block, nullptr, description, description);
+    block->GetHandSetFlags().ApplyTo(block);
     return true;
 }
 
@@ -157,6 +164,7 @@ bool CDelvarProfile::ApplyMarkerRule(const tstring& name, CMarkerBlock* block)
 {
     auto it = m_markerRules.find(name);
     if (it == m_markerRules.end() || !block) return false;
+    const CMarkerBlock::CRebuild rebuild(block);
     it->second->Apply(block);
     return true;
 }

@@ -54,13 +54,18 @@ void CDelvarEngineProfile::AddDetailsPages(CDetailsEditorDlg* editor)
     editor->AddDetailsPage(std::make_unique<CNoStatsGeneralDetailsPage>());
 }
 
+void CDelvarProfile::UpdateLapDetails(CDataSource* source) const
+{
+    if (source && DerivesLapDetails()) source->UpdateLapDetails(GetLapGroupName());
+}
+
 void CDelvarProfile::RefreshDataSource(CDataSource* source)
 {
     if (!source) return;
     source->UpdateDisplayName();
     // The drag profile keeps only the log's first run as its rules run.
     if (CDataLayer* main = source->GetLayer(tstring())) ApplyRangeRules(main->GetRangeBlock());
-    source->UpdateLapDetails(GetLapGroupName());
+    UpdateLapDetails(source);
     if (m_dataSelect) m_dataSelect->OnDetailsChanged(source);
     RefreshDataSelection();
 }

@@ -54,7 +54,7 @@ void CDelvarProfile::OnMarkersInserted(CDataLayer* layer, bool reprocess)
     }
     // The data selection follows the range groups' own change reports.
     ApplyRangeRules(layer->GetRangeBlock());
-    if (source) source->UpdateLapDetails(GetLapGroupName());
+    UpdateLapDetails(source);
 }
 
 void CDelvarProfile::AfterEditorClosed()
@@ -184,7 +184,7 @@ int CDelvarDragProfile::OnRunEditor(CVxlAction*)
         CRunCursorInsertDialog dialog(this, layer, start, true);
         if (dialog.DoModal(GetSessionWindowHandle()) == CVxlBaseDialog::kEndedByOK) {
             ApplyRangeRules(layer->GetRangeBlock());
-            if (CDataSource* source = layer->GetDataSource()) source->UpdateLapDetails(GetLapGroupName());
+            UpdateLapDetails(layer->GetDataSource());
             RefreshChannelProfile();
         }
     }

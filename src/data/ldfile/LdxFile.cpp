@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "core/TextConversion.h"
 #include "core/xml/XmlAttribute.h"
@@ -20,6 +21,7 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
+#include "data/markers/HandSetRangeFlags.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "data/video/VideoBlock.h"
@@ -36,6 +38,14 @@ constexpr int kVersionWithNumericGears = 12;
 bool IsElement(xmlNodePtr node, const char* name)
 {
     return node && node->type == XML_ELEMENT_NODE && XmlNodeNameEquals(node, name);
+}
+
+// Offsets and times as the side file writes them ("%f", "%.6f").
+std::string SixDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
 }
 
 // In files of version 1.2 the gear and final-drive ratios were strings.
@@ -152,10 +162,35 @@ bool CLdxFile::ReadLayer(xmlNodePtr element, CDataLayer* layer)
     return true;
 }
 
+bool CLdxFile::ReadMarkers(xmlNodePtr group, CDataLayer* layer, std::vector<std::unique_ptr<CMarker>>& markers,
+                           std::vector<std::pair<tstring, CMarker*>>& parents)
+{
+    for (xmlNodePtr item = group->children; item; item = item->next) {
+        if (!IsElement(item, "Marker")) continue;
+        auto marker = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
+        if (!marker->Load(item, layer)) return false;
+        CXmlAttribute parent(item, "Parent");
+        if (parent.IsPresent()) parents.emplace_back(parent.GetText(), marker.get());
+        markers.push_back(std::move(marker));
+    }
+    return true;
+}
+
+void CLdxFile::PutMarkers(CMarkerGroup* group, std::vector<std::unique_ptr<CMarker>> markers)
+{
+    group->DeleteAllMarkers();
+    group->AddMarkers(std::move(markers), false);
+    group->SetModified(true);
+}
+
 bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLayer* layer)
 {
+    // One read per group: a damaged or merged file may name a group twice,
+    // and its markers then go together into the group.
     struct GroupRead {
         CMarkerGroup* group;
+        int nextNumber;
+        std::vector<xmlNodePtr> elements;
         std::vector<std::unique_ptr<CMarker>> markers;
     };
     std::vector<GroupRead> groups;
@@ -164,29 +199,70 @@ bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLay
         if (!IsElement(child, "MarkerGroup")) continue;
         const tstring name = CXmlAttribute(child, "Name").GetText();
         if (!block || name.empty()) continue;
-        GroupRead read{block->GetOrCreateGroup(name), {}};
-        bool failed = false;
-        for (xmlNodePtr item = child->children; item; item = item->next) {
-            if (!IsElement(item, "Marker")) continue;
-            auto marker = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
-            if (!marker->Load(item, layer)) {
-                failed = true;
-                continue;
-            }
-            CXmlAttribute parent(item, "Parent");
-            if (parent.IsPresent()) parents.emplace_back(parent.GetText(), marker.get());
-            read.markers.push_back(std::move(marker));
-        }
-        if (failed) return false;   // the markers read so far go with the vectors
-        read.group->SetNextNumber(CXmlAttribute(child, "Index").GetInt(0));
-        groups.push_back(std::move(read));
+        CMarkerGroup* group = block->GetOrCreateGroup(name);
+        auto read = std::find_if(groups.begin(), groups.end(), [&](const GroupRead& r) { return r.group == group; });
+        if (read == groups.end()) read = groups.insert(groups.end(), GroupRead{group, 0, {}, {}});
+        // The markers read so far go with the vectors.
+        if (!ReadMarkers(child, layer, read->markers, parents)) return false;
+        read->elements.push_back(child);
+        read->nextNumber = std::max(read->nextNumber, CXmlAttribute(child, "Index").GetInt(0));
+        group->SetNextNumber(read->nextNumber);
     }
     for (GroupRead& read : groups) {
-        read.group->DeleteAllMarkers();
-        read.group->AddMarkers(std::move(read.markers), false);
-        read.group->SetModified(true);
+        PutMarkers(read.group, std::move(read.markers));
+        for (size_t i = 0; i < read.elements.size(); ++i) KeepReadGroup(layer, read.elements[i], i > 0);
     }
-    for (auto& [path, marker] : parents) marker->SetParent(block->FindMarkerByPath(path));
+    SetParents(block, parents);
+    return true;
+}
+
+void CLdxFile::SetParents(CMarkerBlock* block, const std::vector<std::pair<tstring, CMarker*>>& parents)
+{
+    for (const auto& [path, marker] : parents) {
+        CMarker* parent = block->FindMarkerByPath(path);
+        // A parent that is the marker itself or one of its children would
+        // make a loop that every position lookup walks for ever.
+        bool loops = false;
+        for (CMarker* above = parent; above && !loops; above = above->GetParent()) loops = above == marker;
+        if (!loops) marker->SetParent(parent);
+    }
+}
+
+void CLdxFile::KeepReadGroup(CDataLayer* layer, xmlNodePtr element, bool more)
+{
+    if (!layer || (!m_readGroups.Get() && (!m_readGroups.CreateNew() || !m_readGroups.CreateRoot("Read")))) return;
+    const tstring name = CXmlAttribute(element, "Name").GetText();
+    auto kept = std::find_if(m_readGroupElements.begin(), m_readGroupElements.end(), [&](const ReadGroup& read) {
+        return read.layer == layer->GetLayerName() && read.name == name;
+    });
+    if (more && kept != m_readGroupElements.end()) {
+        // A second element of the group's name: its markers join the first's.
+        for (xmlNodePtr child = element->children; child; child = child->next)
+            if (xmlNodePtr copy = xmlDocCopyNode(child, m_readGroups.Get(), 1)) xmlAddChild(kept->node, copy);
+        return;
+    }
+    xmlNodePtr copy = xmlDocCopyNode(element, m_readGroups.Get(), 1);
+    if (!copy) return;
+    xmlAddChild(m_readGroups.GetRoot(), copy);
+    if (kept != m_readGroupElements.end()) m_readGroupElements.erase(kept);
+    m_readGroupElements.push_back({layer->GetLayerName(), name, copy});
+}
+
+bool CLdxFile::RestoreMarkerGroup(CDataLayer* layer, const tstring& name)
+{
+    CMarkerBlock* block = layer ? layer->PeekMarkerBlock() : nullptr;
+    if (!block) return false;
+    auto read = std::find_if(m_readGroupElements.begin(), m_readGroupElements.end(), [&](const ReadGroup& group) {
+        return group.layer == layer->GetLayerName() && group.name == name;
+    });
+    if (read == m_readGroupElements.end()) return false;
+    std::vector<std::unique_ptr<CMarker>> markers;
+    std::vector<std::pair<tstring, CMarker*>> parents;
+    if (!ReadMarkers(read->node, layer, markers, parents)) return false;
+    CMarkerGroup* group = block->GetOrCreateGroup(name);
+    PutMarkers(group, std::move(markers));
+    group->SetNextNumber(CXmlAttribute(read->node, "Index").GetInt(0));
+    SetParents(block, parents);
     return true;
 }
 
@@ -196,7 +272,24 @@ void CLdxFile::ReadRangeBlock(xmlNodePtr element, CRangeBlock* block)
         if (!IsElement(child, "RangeGroup") || !block) continue;
         const tstring name = CXmlAttribute(child, "Name").GetText();
         block->GetOrCreateRangeGroup(name)->SetOffset(static_cast<float>(CXmlAttribute(child, "Offset").GetDouble(0.0)));
+        for (xmlNodePtr item = child->children; item; item = item->next)
+            if (IsElement(item, "Range")) ReadRangeFlags(item, name, block->GetHandSetFlags());
     }
+}
+
+// A range's flags set by hand, by where the range lay; one that does not
+// say all of that is passed over.
+void CLdxFile::ReadRangeFlags(xmlNodePtr element, const tstring& groupName, CHandSetRangeFlags& flags)
+{
+    CXmlAttribute name(element, "Name"), start(element, "Start"), end(element, "End"), word(element, "Flags");
+    if (!name.IsPresent() || !start.IsPresent() || !end.IsPresent() || !word.IsPresent()) return;
+    CHandSetRangeFlags::Entry entry;
+    entry.place.group = groupName;
+    entry.place.name = name.GetText();
+    entry.place.start = start.GetDouble(0.0);
+    entry.place.end = end.GetDouble(0.0);
+    entry.flags = static_cast<unsigned>(word.GetInt(0));
+    flags.Add(entry);
 }
 
 void CLdxFile::WriteLayer(xmlNodePtr layers, CDataLayer* layer) const
@@ -213,15 +306,30 @@ void CLdxFile::WriteLayer(xmlNodePtr layers, CDataLayer* layer) const
             for (CMarker* marker : group->GetMarkers()) marker->Save(node);
         }
     }
-    if (CRangeBlock* ranges = layer->PeekRangeBlock()) {
-        xmlNodePtr block = AddXmlChild(element, "RangeBlock");
-        for (const auto& [name, group] : ranges->GetRangeGroups()) {
-            if (group->GetOffset() == 0.0f) continue;
-            xmlNodePtr node = AddXmlChild(block, "RangeGroup");
-            SetXmlAttribute(node, "Name", name);
-            char offset[64];
-            std::snprintf(offset, sizeof offset, "%f", static_cast<double>(group->GetOffset()));
-            SetXmlAttribute(node, "Offset", offset);
+    if (CRangeBlock* ranges = layer->PeekRangeBlock()) WriteRangeBlock(element, *ranges);
+}
+
+// The groups with an offset and those with flags set by hand, in name
+// order; the flags as "Range" elements of their group.
+void CLdxFile::WriteRangeBlock(xmlNodePtr layer, const CRangeBlock& ranges) const
+{
+    std::map<tstring, std::vector<const CHandSetRangeFlags::Entry*>> groups;
+    for (const auto& [name, group] : ranges.GetRangeGroups())
+        if (group->GetOffset() != 0.0f) groups[name];
+    for (const CHandSetRangeFlags::Entry& entry : ranges.GetHandSetFlags().GetEntries())
+        groups[entry.place.group].push_back(&entry);
+    xmlNodePtr block = AddXmlChild(layer, "RangeBlock");
+    for (const auto& [name, entries] : groups) {
+        xmlNodePtr node = AddXmlChild(block, "RangeGroup");
+        SetXmlAttribute(node, "Name", name);
+        CRangeGroup* group = ranges.FindRangeGroup(name);
+        SetXmlAttribute(node, "Offset", SixDecimals(group ? group->GetOffset() : 0.0));
+        for (const CHandSetRangeFlags::Entry* entry : entries) {
+            xmlNodePtr range = AddXmlChild(node, "Range");
+            SetXmlAttribute(range, "Name", entry->place.name);
+            SetXmlAttribute(range, "Start", SixDecimals(entry->place.start));
+            SetXmlAttribute(range, "End", SixDecimals(entry->place.end));
+            SetXmlAttribute(range, "Flags", static_cast<int>(entry->flags));
         }
     }
 }
@@ -348,6 +456,12 @@ void CLdxFile::RememberContent()
 bool CLdxFile::Write()
 {
     if (!m_source) return false;
+    // A layer half rebuilt may lack markers it will have again (a write from
+    // a message loop run meanwhile would lose them from the file).
+    for (const auto& [name, layer] : m_source->GetLayerMap()) {
+        const CMarkerBlock* markers = layer->PeekMarkerBlock();
+        if (markers && markers->IsRebuilding()) return false;
+    }
     CXmlDocument document;
     std::string text;
     const bool keep = Compose(document) && document.GetText(text);

@@ -1,5 +1,7 @@
 #include "data/markers/MarkerBlock.h"
 
+#include <unordered_set>
+
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerGroup.h"
 #include "data/markers/Range.h"
@@ -16,7 +18,27 @@ CMarkerBlock::~CMarkerBlock()
     // The range reads the markers: it goes first.
     m_all.reset();
     m_groups.clear();
+    m_discarded.clear();
     ReleaseNotifier(m_notifier);
+}
+
+CMarkerBlock::CRebuild::CRebuild(CMarkerBlock* block) : m_block(block)
+{
+    if (m_block) ++m_block->m_rebuilds;
+}
+
+CMarkerBlock::CRebuild::~CRebuild()
+{
+    if (m_block && --m_block->m_rebuilds == 0) m_block->m_discarded.clear();
+}
+
+void CMarkerBlock::Discard(std::vector<std::unique_ptr<CMarker>> markers)
+{
+    // A marker of another group may hang on one of these (a side file can
+    // say so); it must never read a deleted parent.
+    if (!markers.empty()) KeepChildrenOf(markers);
+    if (m_rebuilds == 0) return;   // the markers go with the vector
+    for (std::unique_ptr<CMarker>& marker : markers) m_discarded.push_back(std::move(marker));
 }
 
 INotifier* CMarkerBlock::GetNotifier()
@@ -65,6 +87,32 @@ CMarker* CMarkerBlock::FindMarkerByPath(const tstring& path)
         if (marker->GetQualifiedName() == markerName) return marker;
     }
     return group->FindMarker(markerName);
+}
+
+void CMarkerBlock::KeepChildrenOf(const std::vector<std::unique_ptr<CMarker>>& going)
+{
+    std::unordered_set<const CMarker*> gone;
+    for (const std::unique_ptr<CMarker>& marker : going) gone.insert(marker.get());
+    auto goes = [&](const CMarker* marker) { return marker && gone.count(marker) != 0; };
+    for (const auto& [name, group] : m_groups) {
+        for (CMarker* marker : group->GetMarkers()) {
+            if (!goes(marker->GetParent())) continue;
+            double time = 0;
+            float distance = 0;
+            const bool hasTime = marker->HasTime() && marker->GetAbsoluteTime(time);
+            const bool hasDistance = marker->HasDistance() && marker->GetAbsoluteDistance(distance);
+            CMarker* parent = marker->GetParent();
+            while (goes(parent)) parent = parent->GetParent();
+            double parentTime = 0;
+            float parentDistance = 0;
+            if (parent && !parent->GetAbsoluteTime(parentTime)) parentTime = 0;
+            if (parent && !parent->GetAbsoluteDistance(parentDistance)) parentDistance = 0;
+            marker->SetParent(parent);
+            if (hasTime && hasDistance) marker->SetTimeAndDistance(time - parentTime, distance - parentDistance);
+            else if (hasTime) marker->SetTime(time - parentTime);
+            else if (hasDistance) marker->SetDistance(distance - parentDistance);
+        }
+    }
 }
 
 void CMarkerBlock::NotifyMarkerChanged(CMarker*, DWORD events)

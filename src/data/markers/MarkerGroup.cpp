@@ -11,7 +11,11 @@ CMarkerGroup::CMarkerGroup(CMarkerBlock* block, const tstring& name) : m_block(b
 
 CMarkerGroup::~CMarkerGroup()
 {
-    DeleteAllMarkers();
+    // No re-homing here: the block is going too. The list is empty before
+    // the first marker goes.
+    std::vector<std::unique_ptr<CMarker>> markers;
+    markers.swap(m_markers);
+    markers.clear();
     if (INotifier* notifier = m_block ? m_block->PeekNotifier() : nullptr) notifier->Notify(this, kNotifyDestroyed);
 }
 
@@ -62,7 +66,7 @@ void CMarkerGroup::DeleteAllMarkers()
     // The list is empty before the first marker goes.
     std::vector<std::unique_ptr<CMarker>> markers;
     markers.swap(m_markers);
-    markers.clear();
+    if (m_block) m_block->Discard(std::move(markers));
 }
 
 std::unique_ptr<CMarker> CMarkerGroup::RemoveMarker(CMarker* marker)
@@ -83,6 +87,7 @@ void CMarkerGroup::DeleteChildrenOf(CMarker* parent)
     }
     m_markers.swap(kept);
     if (gone.empty()) return;
+    if (m_block) m_block->Discard(std::move(gone));
     gone.clear();
     NotifyMarkerChanged(nullptr, 0x100);
 }

@@ -37,20 +37,20 @@ Value FromSourceStart(CMarker* start, Convert&& convert)
 
 }  // namespace
 
-COffsetRange::COffsetRange(CMarker* start, CMarker* end, const tstring& name) : CRange(nullptr, nullptr, name)
+COffsetRange::COffsetRange(CMarker* start, CMarker* end, const tstring& name)
+    : CRange(nullptr, nullptr, name),
+      m_ownEnd(end ? end->CreateOffsetChild(this) : nullptr),
+      m_ownStart(start ? start->CreateOffsetChild(this) : nullptr)
 {
-    CMarker* endMarker = end ? end->CreateOffsetChild(this) : nullptr;
-    CMarker* startMarker = start ? start->CreateOffsetChild(this) : nullptr;
-    SetMarkers(startMarker, endMarker);
+    SetMarkers(m_ownStart.get(), m_ownEnd.get());
 }
 
 COffsetRange::~COffsetRange()
 {
-    CMarker* start = GetStartMarker();
-    CMarker* end = GetEndMarker();
-    SetMarkers(nullptr, nullptr);
-    delete end;
-    delete start;
+    // The markers go before the range tells its observers that it went.
+    ReleaseMarkers();
+    m_ownEnd.reset();
+    m_ownStart.reset();
 }
 
 void COffsetRange::SetTimeOffset(double offset)

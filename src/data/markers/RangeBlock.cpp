@@ -14,10 +14,12 @@ CRangeBlock::CRangeBlock(CDataLayer* layer, CMarkerBlock* markers) : m_layer(lay
 
 CRangeBlock::~CRangeBlock()
 {
-    // The block lists no group while they go, in name order.
+    // The block lists no group while they go, in reverse name order: a
+    // rule's child groups (named after it) first, since their ranges hang
+    // from the markers of its ranges.
     GroupMap groups;
     groups.swap(m_groups);
-    for (auto& [name, group] : groups) group.reset();
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) it->second.reset();
     if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
     ReleaseNotifier(m_notifier);
 }

@@ -30,10 +30,16 @@ INotifier* CRangeGroup::GetNotifier()
 
 void CRangeGroup::RemoveAllRanges()
 {
-    // The group lists none of them while they go.
+    // The group lists none of them while they go, and none of them reads
+    // through its markers any more: the observers told that one went at once
+    // may look at the others, whose markers' parents may be gone already.
     m_ranges.clear();
     std::vector<std::unique_ptr<CRange>> owned;
     owned.swap(m_owned);
+    for (const std::unique_ptr<CRange>& range : owned) {
+        range->SetRangeGroup(nullptr);
+        range->ReleaseMarkers();
+    }
 }
 
 void CRangeGroup::Append(std::unique_ptr<CRange> range)

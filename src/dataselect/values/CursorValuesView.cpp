@@ -74,6 +74,9 @@ LRESULT CCursorValuesView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, 
     ::SendMessageW(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), 0);
     m_list.SetExtendedListViewStyle(LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     m_header = m_list.GetHeader();
+    // Attached first, the filter comes after the view's own hook: drags see
+    // every message, the list only the clicks made on it.
+    m_listClicks.Attach(m_list);
     m_listHook.SubclassWindow(m_list);
     Layout();
     m_owner->SetDirty();

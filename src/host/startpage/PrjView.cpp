@@ -134,6 +134,7 @@ void CPrjView::CreateControls()
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     HWND table = Child(m_hWnd, kRecentTable);
+    m_recentClicks.Attach(table);
     ListView_SetExtendedListViewStyle(table, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     ListView_SetBkColor(table, kPageColour);
     ListView_SetTextBkColor(table, kPageColour);

@@ -45,19 +45,25 @@ void LogScriptError(const tstring& text)
 
 }  // namespace
 
+CValue CValueStack::Pop()
+{
+    CValue top = std::move(m_values.back());
+    m_values.pop_back();
+    if (top.type == ValueType::String) m_textLength -= top.text.size();
+    return top;
+}
+
 int32_t CValueStack::PopInteger()
 {
     if (m_values.empty()) return 0;
-    CValue top = std::move(m_values.back());
-    m_values.pop_back();
+    CValue top = Pop();
     return top.type == ValueType::String ? ReadDecimal(top.text) : top.value;
 }
 
 int32_t CValueStack::PopRange()
 {
     if (m_values.empty()) return 0;
-    CValue top = std::move(m_values.back());
-    m_values.pop_back();
+    CValue top = Pop();
     if (top.type == ValueType::String) return ReadDecimal(top.text);
     return top.type == ValueType::Marker ? 0 : top.value;
 }
@@ -65,8 +71,7 @@ int32_t CValueStack::PopRange()
 int32_t CValueStack::PopMarker()
 {
     if (m_values.empty()) return 0;
-    CValue top = std::move(m_values.back());
-    m_values.pop_back();
+    CValue top = Pop();
     if (top.type == ValueType::String) return ReadDecimal(top.text);
     return top.type == ValueType::Range ? 0 : top.value;
 }
@@ -74,34 +79,57 @@ int32_t CValueStack::PopMarker()
 tstring CValueStack::PopString()
 {
     if (m_values.empty()) return tstring();
-    CValue top = std::move(m_values.back());
-    m_values.pop_back();
-    return top.type == ValueType::String ? top.text : Decimal(top.value);
+    CValue top = Pop();
+    return top.type == ValueType::String ? std::move(top.text) : Decimal(top.value);
 }
 
 void CRangeExpressionEvaluator::Run(CExpression& statement)
 {
     if (m_stopped) return;
-    m_steps.push_back({&statement, false});
+    m_steps.push_back({&statement, false, false});
     while (!m_steps.empty() && !m_stopped) {
         const Step step = m_steps.back();
         m_steps.pop_back();
         m_operandsDone = step.operandsDone;
+        m_numberWanted = step.numberWanted;
         step.node->Accept(*this);
     }
     m_steps.clear();
 }
 
-bool CRangeExpressionEvaluator::ScheduleOperands(CExpression& node, std::initializer_list<CExpression*> operands)
+bool CRangeExpressionEvaluator::ScheduleOperands(CExpression& node, std::initializer_list<CExpression*> operands,
+                                                 bool numbers)
 {
     if (m_operandsDone) return false;
-    m_steps.push_back({&node, true});
+    m_steps.push_back({&node, true, m_numberWanted});
     // The first to run goes on top.
     for (auto operand = operands.end(); operand != operands.begin();) {
         --operand;
-        if (*operand) m_steps.push_back({*operand, false});
+        if (*operand) m_steps.push_back({*operand, false, numbers});
     }
     return true;
+}
+
+void CRangeExpressionEvaluator::StopForText(const tstring& given)
+{
+    LogScriptError(FormatString(L"A range script was stopped: the text \"%s\" grew past %u characters.", given.c_str(),
+                                static_cast<unsigned>(kMaxExpandedText)));
+    m_stopped = true;
+}
+
+void CRangeExpressionEvaluator::PushText(const tstring& text, const tstring& given)
+{
+    if (m_numberWanted) {
+        m_stack.PushInteger(ReadDecimal(text));
+        return;
+    }
+    // Every text waiting for its call (the arguments of calls inside calls)
+    // counts: together they may hold no more than one text may.
+    if (m_stack.GetTextLength() + text.size() > kMaxExpandedText) {
+        StopForText(given);
+        return;
+    }
+    m_stack.PushString(text);
 }
 
 CFunction* CRangeExpressionEvaluator::FindFunction(const std::string& name) const
@@ -121,17 +149,15 @@ void CRangeExpressionEvaluator::VisitString(CStringExpression& node)
     bool cut = false;
     const tstring expanded = ExpandVariables(m_variables, node.GetText(), &cut);
     if (cut) {
-        LogScriptError(FormatString(L"A range script was stopped: the text \"%s\" grew past %u characters.",
-                                    node.GetText().c_str(), static_cast<unsigned>(kMaxExpandedText)));
-        m_stopped = true;
+        StopForText(node.GetText());
         return;
     }
-    m_stack.PushString(ExpandDetailChannels(expanded, m_channels));
+    PushText(ExpandDetailChannels(expanded, m_channels), node.GetText());
 }
 
 void CRangeExpressionEvaluator::VisitBinaryOp(CBinaryOpExpression& node)
 {
-    if (ScheduleOperands(node, {node.GetRight(), node.GetLeft()})) return;
+    if (ScheduleOperands(node, {node.GetRight(), node.GetLeft()}, true)) return;
     // Wrapping, as the machine's 32-bit arithmetic does.
     const uint32_t a = static_cast<uint32_t>(m_stack.PopInteger());
     const uint32_t b = static_cast<uint32_t>(m_stack.PopInteger());
@@ -183,7 +209,7 @@ void CRangeExpressionEvaluator::VisitVariable(CVariableExpression& node)
 {
     tstring value;
     if (!m_variables || !m_variables->GetVariable(node.GetName(), value)) value.clear();
-    m_stack.PushString(value);
+    PushText(value, node.GetName());
 }
 
 void CRangeExpressionEvaluator::VisitAssignment(CAssignmentExpression& node)

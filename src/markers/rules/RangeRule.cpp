@@ -212,10 +212,12 @@ int CRangeRule::Apply(CRangeBlock* block, CRange* parent, const tstring& ownerNa
 
 void CRangeRule::Begin(CDataLayer* layer)
 {
+    // The child rules' ranges go first: they hang from the markers of this
+    // rule's ranges.
+    GetChildRules()->BeginAll(layer);
     CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
     ClearOutput(block);
     if (block) block->GetOrCreateRangeGroup(GetFullName())->SetTrackLength(m_trackLength);
-    GetChildRules()->BeginAll(layer);
 }
 
 void CRangeRule::End(CDataLayer* layer)

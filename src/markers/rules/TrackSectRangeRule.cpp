@@ -100,6 +100,7 @@ void CTrackSectRangeRule::RemoveEarlierOutput(CDataLayer* layer)
 void CTrackSectRangeRule::Begin(CDataLayer* layer)
 {
     m_track = nullptr;
+    m_distancesFresh = false;
     CDataSource* source = layer ? layer->GetDataSource() : nullptr;
     const tstring trackName = GetTextDetail(source, L"Venue");
     if (!trackName.empty() && m_profile) m_track = m_profile->OpenTrack(trackName);
@@ -153,6 +154,14 @@ void CTrackSectRangeRule::End(CDataLayer*)
 int CTrackSectRangeRule::Execute(CRangeBlock* block, CRange* parent, const tstring& ownerName, const tstring& ownerLabel)
 {
     if (!block || !parent || !m_track) return 0;
+    // Sections are placed by the laps' distance channel, which maths may
+    // make from the laps themselves (stretched to the track length): a
+    // result computed before these laps stood, or while they were being
+    // made, would place them (or leave out the last) by other laps.
+    if (!m_distancesFresh) {
+        if (CDataLayer* layer = block->GetDataLayer()) layer->Refresh(false);
+        m_distancesFresh = true;
+    }
     int count = 0;
     for (int category = 0; category < m_track->GetSectionCategoryCount(); ++category) {
         CMarkerGroup* markerGroup = block->GetMarkerBlock()->GetOrCreateGroup(CategoryName(category));

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "MessagePump.h"
@@ -85,41 +86,104 @@ void CloseActiveWindowOfAnotherThread(HWND host)
 }
 
 
-// A message box over its window while that window is handed the activation
-// back: the box keeps the activation, stands in front, shows on the screen
-// and takes the user's click, given without first making sure the point is
-// the box's.
+// A dialog of the blocked window, as a modal one stands over its owner:
+// shown, active, and the owner disabled while it lives.
+class OwnedDialog {
+public:
+    explicit OwnedDialog(HWND owner)
+        : m_owner(owner),
+          m_hWnd(::CreateWindowExW(WS_EX_DLGMODALFRAME, PlainClass(L"ModalBoxesInFront.Dialog", GRAY_BRUSH),
+                                   L"Owned dialog", WS_POPUP | WS_CAPTION, 60, 60, 300, 200, owner, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr))
+    {
+        ::EnableWindow(m_owner, FALSE);
+        ::ShowWindow(m_hWnd, SW_SHOW);
+        ::SetForegroundWindow(m_hWnd);
+        PumpUntil([&] { return ::GetForegroundWindow() == m_hWnd; });
+    }
+    ~OwnedDialog()
+    {
+        ::EnableWindow(m_owner, TRUE);
+        ::DestroyWindow(m_hWnd);
+    }
+    OwnedDialog(const OwnedDialog&) = delete;
+    OwnedDialog& operator=(const OwnedDialog&) = delete;
+
+    HWND Hwnd() const { return m_hWnd; }
+
+private:
+    HWND m_owner;
+    HWND m_hWnd;
+};
+
+// A message box over its window, or over a dialog over its window, while the
+// window is handed the activation back: the box keeps the activation, stands
+// in front of both, shows on the screen and takes the user's click, given
+// without first making sure the point is the box's.
 TEST(ModalBoxesInFront, AMessageBoxKeepsTheActivationHandedToTheWindowItBlocks)
+{
+    for (const bool overDialog : {false, true}) {
+        SCOPED_TRACE(overDialog ? "box over a dialog over the window" : "box over the window");
+        platform::ModalBoxesInFront guard;
+        BlockedWindow host;
+        ASSERT_TRUE(host.ShowActive());
+        std::unique_ptr<OwnedDialog> dialog = overDialog ? std::make_unique<OwnedDialog>(host.Hwnd()) : nullptr;
+        const HWND owner = dialog ? dialog->Hwnd() : host.Hwnd();
+        CloseActiveWindowOfAnotherThread(host.Hwnd());
+
+        HWND box = nullptr, foreground = nullptr;
+        bool inFront = false, shown = false, closedByClick = false;
+        std::thread user([&] {
+            modal::WaitUntil([&] { return (box = modal::FindMessageBox(kCaption)) != nullptr; });
+            if (!box) return;
+            // The window itself is handed the activation too, as the box shows.
+            ::SetForegroundWindow(host.Hwnd());
+            modal::ServeWhatWaited(box);
+            foreground = ::GetForegroundWindow();
+            const auto frontmost = [&] { return modal::InFrontOf(box, host.Hwnd()) && modal::InFrontOf(box, owner); };
+            inFront = frontmost();
+            // The screen shows the box's face where the box is, and the order holds.
+            shown = modal::WaitUntil([&] { return ShareShownIn(box, ::GetSysColor(COLOR_BTNFACE)) > 0.5; });
+            inFront = inFront && frontmost();
+            modal::ClickWherever(::GetDlgItem(box, IDOK));
+            closedByClick = modal::WaitGone(box);
+            if (!closedByClick) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        const int answer = ::MessageBoxW(owner, L"The box over the window.", kCaption, MB_OK);
+        user.join();
+
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(foreground, box);
+        EXPECT_TRUE(inFront);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(closedByClick);
+        EXPECT_EQ(answer, IDOK);
+    }
+}
+
+// A box over a dialog over the window, shown but not active yet (the last
+// active popup of the window is still the dialog): the window handed the
+// activation hands it to the box, which comes in front of both.
+TEST(ModalBoxesInFront, ABoxNotYetActiveOverADialogTakesTheActivationHandedToTheWindow)
 {
     platform::ModalBoxesInFront guard;
     BlockedWindow host;
     ASSERT_TRUE(host.ShowActive());
-    CloseActiveWindowOfAnotherThread(host.Hwnd());
-
-    HWND box = nullptr, foreground = nullptr;
-    bool inFront = false, shown = false, closedByClick = false;
-    std::thread user([&] {
-        modal::WaitUntil([&] { return (box = modal::FindMessageBox(kCaption)) != nullptr; });
-        if (!box) return;
-        modal::ServeWhatWaited(box);
-        foreground = ::GetForegroundWindow();
-        inFront = modal::InFrontOf(box, host.Hwnd());
-        // The screen shows the box's face where the box is, and the order holds.
-        shown = modal::WaitUntil([&] { return ShareShownIn(box, ::GetSysColor(COLOR_BTNFACE)) > 0.5; });
-        inFront = inFront && modal::InFrontOf(box, host.Hwnd());
-        modal::ClickWherever(::GetDlgItem(box, IDOK));
-        closedByClick = modal::WaitGone(box);
-        if (!closedByClick) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
-    const int answer = ::MessageBoxW(host.Hwnd(), L"The box over the window.", kCaption, MB_OK);
-    user.join();
-
+    OwnedDialog dialog(host.Hwnd());
+    HWND box = ::CreateWindowExW(WS_EX_DLGMODALFRAME, WC_DIALOG, kCaption, WS_POPUP | WS_CAPTION, 120, 140, 200, 100,
+                                 dialog.Hwnd(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(foreground, box);
-    EXPECT_TRUE(inFront);
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(closedByClick);
-    EXPECT_EQ(answer, IDOK);
+    ::EnableWindow(dialog.Hwnd(), FALSE);
+    ::ShowWindow(box, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(platform::ModalBoxesInFront::BoxBlocking(host.Hwnd()), box);
+
+    ::SetForegroundWindow(host.Hwnd());
+    PumpUntil([&] { return ::GetForegroundWindow() == box; });
+    EXPECT_EQ(::GetForegroundWindow(), box);
+    EXPECT_TRUE(modal::InFrontOf(box, host.Hwnd()));
+    EXPECT_TRUE(modal::InFrontOf(box, dialog.Hwnd()));
+    ::EnableWindow(dialog.Hwnd(), TRUE);
+    ::DestroyWindow(box);
 }
 
 TEST(ModalBoxesInFront, AWindowNoBoxBlocksTakesTheActivationHandedToIt)

@@ -31,7 +31,8 @@ public:
     // The span of the log (the range "All"); left untouched when the layer
     // knows none.
     virtual void GetTimeRange(double& start, double& end);
-    // A marker group changed by hand.
+    // A marker group, a range group's offset or a range's flags changed by
+    // hand.
     virtual bool IsModified();
 
     const tstring& GetLayerName() const { return m_layerName; }

@@ -2,16 +2,17 @@
 // One selection of a range panel (Main, Reference or Overlay) and the two
 // range-list ports that publish it: "<name>.All" (every range of the main
 // range's group) and "<name>" (the selection itself). The selection observes
-// its ranges and forgets one that is destroyed; it is remembered by log-file
-// path and, per range, its group, name and stretch of the log, so that a
-// new division of the log brings it back (or to the nearest range, where
-// its own is gone).
+// its ranges and forgets one that is destroyed; it is remembered in the
+// order the ranges were chosen (the order the overlays are numbered and
+// coloured in), by log-file path and, per range, its group, name and
+// stretch of the log, so that a new division of the log brings it back (or
+// to the nearest range, where its own is gone).
 // The Main selection also owns the cursor, the datum and the zoom range
 // (ports "Cursor", "Datum" and "Zoom"), which hang off the main range's
 // start marker and carry out the zoom, pan and cursor steps.
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/notifier/Notifier.h"
@@ -34,9 +35,9 @@ enum DSCtrlPortKind : int { kMainPort = 0, kReferencePort = 1, kOverlayPort = 2 
 
 class CDSCtrlDataPort : public IObserver {
 public:
-    // The selection by log-file path: the display names of its ranges, as a
-    // session saves it.
-    using SavedNames = std::map<tstring, std::vector<tstring>>;
+    // The selection in the order it was chosen: per range its log file's
+    // path and its display name, as a session saves it.
+    using SavedNames = std::vector<std::pair<tstring, tstring>>;
 
     CDSCtrlDataPort(CDSCtrlRangePanel* panel, CDataPortSource* source, const char* name, int kind);
     ~CDSCtrlDataPort();
@@ -133,7 +134,7 @@ private:
     std::unique_ptr<CRLDataPort> m_selectionPort;
     CRangeList m_allRanges;
     CRangeList m_selection;                                // observed
-    std::map<tstring, std::vector<CDSCtrlRangeChoice>> m_chosen;   // log path -> its chosen ranges
+    std::vector<CDSCtrlRangeChoice> m_chosen;              // in the order chosen
     CDSCtrlDataPortColumn* m_column = nullptr;             // not owned; the panel's
     std::unique_ptr<CMarker> m_cursor, m_datum;            // Main only
     std::unique_ptr<CMarker> m_zoomStart, m_zoomEnd;

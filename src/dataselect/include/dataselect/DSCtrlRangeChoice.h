@@ -5,19 +5,22 @@
 // of the log. Where that is gone (a beacon removed, say), the selection
 // moves to the range of the group nearest that stretch. A choice read from
 // a saved session knows only the range's display name until it finds it.
+// Each choice knows its log by path.
 #include <vector>
 
 #include "core/tstring.h"
+#include "data/markers/RangePlace.h"
 
 class CRange;
 
 class CDSCtrlRangeChoice {
 public:
     // The range as it is now; the choice stands for it until it goes.
-    explicit CDSCtrlRangeChoice(CRange* range);
+    CDSCtrlRangeChoice(const tstring& path, CRange* range);
     // A range saved by its display name.
-    explicit CDSCtrlRangeChoice(const tstring& displayName) : m_displayName(displayName) {}
+    CDSCtrlRangeChoice(const tstring& path, const tstring& displayName) : m_path(path), m_displayName(displayName) {}
 
+    const tstring& GetPath() const { return m_path; }
     // The range's display name, as it is now while the range lives.
     tstring GetDisplayName() const;
     bool StandsFor(const CRange* range) const { return range && range == m_range; }
@@ -31,13 +34,10 @@ private:
     // The range of the group nearest the stretch: the one overlapping it
     // most, else the one with the smallest gap to it.
     CRange* FindNearest(const std::vector<CRange*>& ranges) const;
-    bool IsOfGroup(const CRange* range) const;
-    double Overlap(const CRange* range) const;
 
+    tstring m_path;              // the log file's
     CRange* m_range = nullptr;   // not owned; the range while it lives
     tstring m_displayName;
-    tstring m_name;
-    tstring m_group;             // the name of the range's group
-    double m_start = 0, m_end = 0;   // absolute times, microseconds
-    bool m_placed = false;           // name, group and stretch are known
+    RangePlace m_place;
+    bool m_placed = false;       // the place is known
 };

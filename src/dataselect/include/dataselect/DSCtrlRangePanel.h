@@ -18,6 +18,7 @@
 #include "display/colors/ColorScheme.h"
 #include "display/controls/Control.h"
 #include "display/ports/DataPort.h"
+#include "platform/window/ClickFilter.h"
 #include "platform/window/OwnerWindow.h"
 
 class CDataSelectControl;
@@ -272,6 +273,7 @@ private:
     HWND m_window = nullptr;           // m_windowImpl's while it exists
     HWND m_list = nullptr;             // child of m_window
     std::unique_ptr<CDSCtrlListHeader> m_header;   // subclasses m_list
+    platform::ClickFilter m_listClicks;            // subclasses m_list
     CPortSource m_source;
     CPanelComponent* m_component = nullptr;   // one reference held
     std::array<CColorSchemeEntryRef, kDSCtrlColorCount> m_colors;

@@ -2,7 +2,8 @@
 // The lap editor of a circuit session: a paged dialog with the "Laps" page
 // (laps between beacons: insert laps from typed lap times, join a lap to
 // the one before, edit a lap's time and trust, restore the logged beacons)
-// and the "Beacons" page (the beacons themselves: remove, edit). Every
+// and the "Beacons" page (the beacons themselves: insert one at the
+// cursor, remove, edit). Every
 // change takes effect at once and rebuilds the laps; the only button closes
 // the editor and reverts nothing.
 
@@ -65,6 +66,11 @@ private:
 class CBeaconsPage : public CMarkerListPage {
 public:
     explicit CBeaconsPage(CLapEdits* edits);
+
+private:
+    // A manual beacon at the session's cursor, once the marker dialog
+    // accepts it; nothing is made on Cancel.
+    void OnInsert() override;
 };
 
 class CLapEditorDialog : public CTrackEditorDialog {

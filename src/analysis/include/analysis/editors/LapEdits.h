@@ -6,7 +6,6 @@
 // and the side file from losing it) and has the profile rebuild the laps at
 // once. There is no undo.
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -74,14 +73,15 @@ public:
     void Restore();
 
     // An edit of one lap's time and flags by the range dialog: Begin keeps
-    // the beacon to beacon times of the laps after it and every lap's flags;
+    // the beacon to beacon times of the laps after it and the lap's flags;
     // End moves the following manual end beacons by the same amount (up to
-    // the first that is not adjustable), rebuilds the laps and gives each
-    // lap its flags back (the edited one those the dialog left).
+    // the first that is not adjustable), keeps the flags the dialog changed
+    // as set by hand (the range block gives them back after every division
+    // of the log) and rebuilds the laps.
     struct LapEdit {
         int index = -1;
-        std::vector<double> following;        // beacon to beacon times after the lap
-        std::map<CMarker*, unsigned> flags;   // by the lap's start beacon
+        std::vector<double> following;   // beacon to beacon times after the lap
+        unsigned flags = 0;              // the lap's before the dialog
     };
     LapEdit BeginLapEdit(int index) const;
     // Stages move no other marker: moveFollowing false.

@@ -75,8 +75,14 @@ public:
     CProfileDataView* AddDataView(const tstring& title) override;
     void SetGroupName(ProfileGroup which, const tstring& name) override;
     // The range group whose ranges are the laps (or stages, runs, pulls)
-    // counted into a log's lap details; empty when the kind has none.
+    // the kind's editors and tools work on; empty when the kind has none.
     virtual tstring GetLapGroupName() const { return tstring(); }
+    // The log's lap details ("Total Laps", "Fastest Lap", "Fastest Time"),
+    // which its side file keeps, from its laps. Only a kind whose ranges
+    // are laps derives them: a log opened in a project of another kind keeps
+    // them as its logger or its last lap edits left them.
+    void UpdateLapDetails(CDataSource* source) const;
+    virtual bool DerivesLapDetails() const { return false; }
     // Adds the kind's built-in maths to the session's internal maths; run
     // once the session has made its channel profile.
     virtual void CreateMaths() {}
@@ -424,6 +430,7 @@ class CDelvarCircuitProfile : public CDelvarTrackProfile {
 public:
     CDelvarCircuitProfile() : CDelvarTrackProfile(L"Circuit", 0x30 | 0x1CC) {}
     void CreateMaths() override;
+    bool DerivesLapDetails() const override { return true; }
     // The log's "Venue".
     bool GetTrackName(CDataSource* source, tstring& name) const override;
     // From the fastest trusted lap.

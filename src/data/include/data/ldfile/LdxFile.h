@@ -8,12 +8,14 @@
 // unknown elements) and sections a layers-only read skipped are kept as read
 // and written back unchanged, so a save never loses them. The videos are
 // read into the source's video block and written from it. The layers' modified
-// marker groups and their range groups' offsets are read into the layers and
-// written from them.
+// marker groups, their range groups' offsets and the flags set by hand on
+// their ranges are read into the layers and written from them.
 
 #include <libxml/tree.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/tpath.h"
@@ -21,7 +23,10 @@
 
 class CDataLayer;
 class CDataSource;
+class CHandSetRangeFlags;
+class CMarker;
 class CMarkerBlock;
+class CMarkerGroup;
 class CRangeBlock;
 
 class CLdxFile {
@@ -54,8 +59,13 @@ public:
     void RememberContent();
     // Writes the file from the source, or deletes it when nothing is left to
     // keep; a file the last read refused (newer or unparsable) is never
-    // deleted. False when the file could not be written or deleted.
+    // deleted. False when the file could not be written or deleted, and while
+    // a layer's markers and ranges are being rebuilt (never half of them).
     bool Write();
+    // The layer's marker group of that name as the file held it when read
+    // (its logger's beacons, say), in place of its markers now, marked
+    // modified; false (nothing changed) when the file held no such group.
+    bool RestoreMarkerGroup(CDataLayer* layer, const tstring& name);
 
 private:
     enum class Place { Descriptors, Maths, Videos, Layer, Other };
@@ -71,8 +81,21 @@ private:
     // All groups of the block or none: a marker that cannot be read leaves
     // every group as it was.
     bool ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLayer* layer);
+    // The markers of a "MarkerGroup" element, and the parent paths of those
+    // that name one; false when one cannot be read.
+    static bool ReadMarkers(xmlNodePtr group, CDataLayer* layer, std::vector<std::unique_ptr<CMarker>>& markers,
+                            std::vector<std::pair<tstring, CMarker*>>& parents);
+    // The markers read replace the group's, read as modified.
+    static void PutMarkers(CMarkerGroup* group, std::vector<std::unique_ptr<CMarker>> markers);
+    // A copy of a group element read, for RestoreMarkerGroup; more adds the
+    // markers of a further element of the same name to the copy kept.
+    void KeepReadGroup(CDataLayer* layer, xmlNodePtr element, bool more);
+    // Each marker's parent by its path, unless that would make a loop.
+    static void SetParents(CMarkerBlock* block, const std::vector<std::pair<tstring, CMarker*>>& parents);
     void ReadRangeBlock(xmlNodePtr element, CRangeBlock* block);
+    static void ReadRangeFlags(xmlNodePtr element, const tstring& groupName, CHandSetRangeFlags& flags);
     void WriteLayer(xmlNodePtr layers, CDataLayer* layer) const;
+    void WriteRangeBlock(xmlNodePtr layer, const CRangeBlock& ranges) const;
     void ReadDetails(xmlNodePtr element, CDataLayer* details);
     void Keep(Place place, xmlNodePtr element);
     bool HasKept(Place place) const;
@@ -96,6 +119,13 @@ private:
     bool m_listedAbsent = false;
     CXmlDocument m_kept;
     std::vector<KeptElement> m_keptElements;
+    struct ReadGroup {
+        tstring layer;
+        tstring name;
+        xmlNodePtr node;   // owned by m_readGroups
+    };
+    CXmlDocument m_readGroups;
+    std::vector<ReadGroup> m_readGroupElements;
     // The text last read or written (empty: nothing kept), once remembered.
     bool m_hasRemembered = false;
     std::string m_remembered;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
@@ -19,6 +20,22 @@ class CRange;
 class CMarkerBlock : public CSubject {
 public:
     using GroupMap = std::map<tstring, std::unique_ptr<CMarkerGroup>>;
+
+    // A rebuild of the layer's markers and ranges by the rules, for as long
+    // as one lives: the markers the block's groups delete meanwhile are kept
+    // until the last one ends (ranges hang from markers, and those rebuilt
+    // inside it go before the markers do), and the layer is not written to
+    // its side file half rebuilt.
+    class CRebuild {
+    public:
+        explicit CRebuild(CMarkerBlock* block);
+        ~CRebuild();
+        CRebuild(const CRebuild&) = delete;
+        CRebuild& operator=(const CRebuild&) = delete;
+
+    private:
+        CMarkerBlock* m_block;   // not owned
+    };
 
     // Registers itself in the origin marker.
     CMarkerBlock(CDataLayer* layer, COriginMarker* origin);
@@ -54,8 +71,15 @@ public:
     void Accept(IMarkerVisitor& visitor);
     // True when any group was changed by hand.
     bool IsModified() const;
+    // Frees the markers a group deleted, at once or, during a rebuild, when
+    // it ends. Markers of any group whose parent is among them first take
+    // the nearest ancestor that stays, at the place they had.
+    void Discard(std::vector<std::unique_ptr<CMarker>> markers);
+    bool IsRebuilding() const { return m_rebuilds > 0; }
 
 private:
+    void KeepChildrenOf(const std::vector<std::unique_ptr<CMarker>>& going);
+
     CDataLayer* m_layer;          // not owned
     COriginMarker* m_origin;      // not owned: the data source's
     CMarker* m_start = nullptr;   // owned through the unnamed group
@@ -63,4 +87,6 @@ private:
     std::unique_ptr<CRange> m_all;
     GroupMap m_groups;
     INotifier* m_notifier = nullptr;   // owned
+    int m_rebuilds = 0;
+    std::vector<std::unique_ptr<CMarker>> m_discarded;
 };

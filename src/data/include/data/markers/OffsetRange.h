@@ -3,6 +3,8 @@
 // time or distance offset the range holds plus its group's distance offset.
 // It owns its two offset markers, not the markers under them.
 
+#include <memory>
+
 #include "data/markers/Range.h"
 
 class COffsetRange : public CRange {
@@ -27,6 +29,9 @@ public:
     int GetOffsetMode() const { return m_mode; }
 
 private:
+    // Made in this order, the end first.
+    std::unique_ptr<CMarker> m_ownEnd;
+    std::unique_ptr<CMarker> m_ownStart;
     int m_mode = kTimeMode;
     double m_time = 0.0;
     float m_distance = 0.0f;

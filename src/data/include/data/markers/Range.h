@@ -50,6 +50,10 @@ public:
 
     CMarker* GetStartMarker() const { return m_start; }
     CMarker* GetEndMarker() const { return m_end; }
+    // Forgets both markers (a range that owns them still frees them when it
+    // goes): a range whose group is being emptied reads as having no
+    // position, since the markers it hangs from may go before it does.
+    void ReleaseMarkers() { SetMarkers(nullptr, nullptr); }
     // The offset of an offset range, in time or in distance; 0 for a plain range.
     virtual double GetOffsetTime() { return 0.0; }
     virtual float GetOffsetDistance() { return 0.0f; }

@@ -8,6 +8,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "data/markers/HandSetRangeFlags.h"
 #include "interfaces/notify/SubjectTypes.h"
 
 class CDataLayer;
@@ -51,10 +52,15 @@ public:
     void NotifyRangeChanged(CRange* range, DWORD events);
     bool HasGroupOffset() const;
     void Accept(CRangeAction& action);
+    // The flags the user set on ranges of this block; the profile gives them
+    // back after the rules divide the log.
+    CHandSetRangeFlags& GetHandSetFlags() { return m_handSetFlags; }
+    const CHandSetRangeFlags& GetHandSetFlags() const { return m_handSetFlags; }
 
 private:
     CDataLayer* m_layer;         // not owned
     CMarkerBlock* m_markers;     // not owned
     GroupMap m_groups;
+    CHandSetRangeFlags m_handSetFlags;
     INotifier* m_notifier = nullptr;   // owned
 };

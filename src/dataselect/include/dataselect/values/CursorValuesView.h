@@ -11,6 +11,7 @@
 #include "display/window/DragCursor.h"
 #include "platform/controls/HeaderCtrl.h"
 #include "platform/controls/ListViewCtrl.h"
+#include "platform/window/ClickFilter.h"
 #include "platform/window/ContainedWindow.h"
 #include "ui/controls/VxlView.h"
 
@@ -88,6 +89,7 @@ private:
     int m_paints = 0;
     PaintGeometry m_geometry;
     platform::ContainedWindow m_listHook;   // the list's own messages: drags, erasing
+    platform::ClickFilter m_listClicks;     // a row acts on its release
     CDragCursor m_drag;
     CChannel* m_dragChannel = nullptr;      // the dragged row's; not owned
 };

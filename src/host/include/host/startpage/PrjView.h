@@ -14,6 +14,7 @@
 
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Font.h"
+#include "platform/window/ClickFilter.h"
 #include "ui/controls/VxlView.h"
 
 class CComApplication;
@@ -75,4 +76,5 @@ private:
     platform::Brush m_background;
     std::vector<std::wstring> m_recentPaths;
     std::vector<std::wstring> m_recentFolders;
+    platform::ClickFilter m_recentClicks;   // a project opens on the release
 };

@@ -32,7 +32,11 @@ struct CValue {
 class CValueStack {
 public:
     void PushInteger(int32_t value) { m_values.push_back({ValueType::Integer, value, {}}); }
-    void PushString(const tstring& text) { m_values.push_back({ValueType::String, 0, text}); }
+    void PushString(const tstring& text)
+    {
+        m_textLength += text.size();
+        m_values.push_back({ValueType::String, 0, text});
+    }
     void PushRange(int32_t handle) { m_values.push_back({ValueType::Range, handle, {}}); }
     void PushMarker(int32_t handle) { m_values.push_back({ValueType::Marker, handle, {}}); }
     int32_t PopInteger();
@@ -40,9 +44,14 @@ public:
     int32_t PopMarker();
     tstring PopString();
     size_t GetSize() const { return m_values.size(); }
+    // The characters of all the texts held.
+    size_t GetTextLength() const { return m_textLength; }
 
 private:
+    CValue Pop();
+
     std::vector<CValue> m_values;
+    size_t m_textLength = 0;
 };
 
 // Optional blanks, an optional sign and digits; 0 without digits.
@@ -68,6 +77,7 @@ private:
     struct Step {
         CExpression* node;
         bool operandsDone;
+        bool numberWanted;   // an operand of a sum: its text is read as a number at once
     };
 
     void VisitInteger(CIntegerExpression& node) override;
@@ -80,12 +90,18 @@ private:
 
     // Before the node's operands: schedules the node, then the operands to
     // run in the order given. True when that was done now.
-    bool ScheduleOperands(CExpression& node, std::initializer_list<CExpression*> operands);
+    bool ScheduleOperands(CExpression& node, std::initializer_list<CExpression*> operands, bool numbers = false);
+    // A text as the value of an operand: a number where one is wanted, else
+    // the text, unless the texts held would pass their bound (then the
+    // script stops, naming what it was given).
+    void PushText(const tstring& text, const tstring& given);
+    void StopForText(const tstring& given);
     CFunction* FindFunction(const std::string& name) const;
 
     CValueStack m_stack;
     std::vector<Step> m_steps;
     bool m_operandsDone = false;   // of the node being visited
+    bool m_numberWanted = false;   // of the node being visited
     bool m_stopped = false;
     const CFunctionTable* m_functions;   // not owned; may be null
     CVariableMgr* m_variables;           // not owned; may be null

@@ -51,4 +51,7 @@ private:
 
     CProfile* m_profile;         // not owned
     ITrack* m_track = nullptr;   // not owned: the project's; from Begin to End
+    // The layer's maths were dropped once the laps of this application
+    // stood, so that the lap distances come from those laps.
+    bool m_distancesFresh = false;
 };

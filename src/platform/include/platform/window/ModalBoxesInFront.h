@@ -21,11 +21,17 @@ public:
     ModalBoxesInFront& operator=(const ModalBoxesInFront&) = delete;
 
     // The box of this thread that keeps the disabled top-level window
-    // waiting: its last active popup, shown and enabled; null for any other
-    // window.
+    // waiting: its last active popup, or that popup's when it is disabled in
+    // turn (a box over a dialog over it), shown and enabled; else a dialog
+    // not yet active that it owns through disabled windows; null for any
+    // other window.
     static HWND BoxBlocking(HWND window) noexcept;
 
 private:
+    static HWND DialogNotYetActive(HWND window) noexcept;
+    // Deeper than any chain of boxes over dialogs the program opens.
+    static constexpr int kMostNestedPopups = 8;
+
     // An activation handed to a blocked window goes to its box instead.
     static LRESULT CALLBACK OnActivation(int code, WPARAM wParam, LPARAM lParam);
 
