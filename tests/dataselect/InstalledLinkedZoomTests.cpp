@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GraphStretch.h"
 #include "InstalledValuesWindow.h"
 #include "ModalDialogs.h"
 #include "ScreenPicture.h"
@@ -87,36 +88,9 @@ void AddTwoGraphs(InstalledProgram& program, Graphs& graphs)
     ASSERT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == laps; })) << "the Data dock did not take the keyboard";
 }
 
-// The graph given the keyboard as a user gives it: a click on it where it
-// shows, else Tab from the graph that has it. The click moves the cursor
-// too (from the start of a view, where the keys leave it, to the middle of
-// a graph): the keys that read the graph wait until the Values window has
-// shown that move.
-void Focus(const InstalledProgram& program, HWND graph, POINT point, HWND values)
-{
-    if (FocusOf(program.Main()) == graph) return;
-    if (WindowFromPoint(point) == graph) {
-        const std::wstring before = CursorTime(program, values);
-        ScreenToClient(graph, &point);
-        modal::ClickAt(graph, point);
-        EXPECT_TRUE(WaitFor([&] { return CursorTime(program, values) != before; })) << "the click moved no cursor";
-    } else {
-        PostKey(FocusOf(program.Main()), VK_TAB);
-    }
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == graph; })) << "the graph did not take the keyboard";
-}
-
-// End first: the cursor left at the start of one graph's view is never the
-// end of the next one's.
 Shown ShownBy(const InstalledProgram& program, const Graphs& graphs, HWND graph)
 {
-    Focus(program, graph, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint(), graphs.values);
-    Shown shown;
-    EXPECT_TRUE(KeyMovesCursor(program, graph, graphs.values, VK_END)) << "End moved no cursor";
-    shown.end = CursorPlace(program, graphs.values);
-    EXPECT_TRUE(KeyMovesCursor(program, graph, graphs.values, VK_HOME)) << "Home moved no cursor";
-    shown.start = CursorPlace(program, graphs.values);
-    return shown;
+    return ShownBy(program, graph, graphs.values, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint());
 }
 
 // A command of the frame (queued, as the wheel's messages are), once the
@@ -127,15 +101,6 @@ void CommandShown(const InstalledProgram& program, const Graphs& graphs, UINT co
     const Picture before = Grab(top);
     program.Command(command);
     EXPECT_TRUE(WaitFor([&] { return Grab(top).pixels != before.pixels; }, 10000)) << "the graphs did not change";
-}
-
-void ExpectSameStretch(const Shown& shown, const Shown& expected, const char* what)
-{
-    SCOPED_TRACE(what);
-    EXPECT_NEAR(shown.start.time, expected.start.time, kTimeSlack);
-    EXPECT_NEAR(shown.end.time, expected.end.time, kTimeSlack);
-    EXPECT_NEAR(shown.start.distance, expected.start.distance, kDistanceSlack);
-    EXPECT_NEAR(shown.end.distance, expected.end.distance, kDistanceSlack);
 }
 
 void ExpectWholeLap(const Shown& shown, const char* what)

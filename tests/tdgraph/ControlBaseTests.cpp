@@ -12,6 +12,7 @@
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "tdgraph/axes/RangeAxis.h"
+#include "tdgraph/axes/VerticalAxis.h"
 #include "core/units/Units.h"
 #include "data/ChannelProfile.h"
 
@@ -407,5 +408,59 @@ TEST_F(GraphBase, ADistanceAxisShowsKilometresOfADistanceLoggedInMetres)
     { CGraphPicture back(graph); }
     descriptor->SetDescriptorBlock(nullptr);
     log.GetSource().GetOriginMarker()->SetDistanceProvider(nullptr);
+    log.GetSource().SetProfile(nullptr);
+}
+
+// A channel shown in another unit: the pane's scale follows at once, as its
+// title and values do.
+TEST_F(GraphBase, APaneScaleFollowsTheUnitOfItsChannel)
+{
+    IQuantityMgr* units = nullptr;
+    CreateQuantityMgr(&units);
+    IQuantity* speed = units->AddQuantity("velocity", L"Velocity", "m.s-1");
+    IUnit* metresPerSecond = speed->AddUnit(L"metre per second", "m/s", L"m/s");
+    speed->AddUnit(L"kilometre per hour", "km/h", L"km/h")->SetConversion(3.6f, 0.0f);
+    CChannelProfile profile;
+    profile.SetQuantityMgr(units);
+    log.GetSource().SetProfile(&profile);
+
+    // 10 to 30 m/s: 36 to 108 km/h.
+    std::vector<float> logged(1000);
+    for (size_t i = 0; i < logged.size(); ++i) logged[i] = 10.0f + 20.0f * static_cast<float>(i) / 999.0f;
+    CTestChannel* channel = log.Add("Speed", 100, logged);
+    CRange* all = log.All();
+    CChannelDescriptor* descriptor = channel->GetDescriptor();
+    descriptor->SetDescriptorBlock(all->GetDataLayer()->GetLoggedDescriptorBlock());
+    descriptor->ModifyFlags(CChannelDescriptor::kNoOverride, 0);
+    descriptor->SetDisplayUnitName("m/s");
+    IDataArray* array = nullptr;
+    ASSERT_GE(channel->GetDataArray(all, &array), 0);
+    IFloatDataArray* floats = nullptr;
+    array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats));
+    array->Release();
+    ASSERT_NE(nullptr, floats);
+    floats->SetUnit(metresPerSecond);
+    floats->Release();
+
+    CXYGraph* pane = graph->AddGraph();
+    pane->AddChannel(CQualifiedName("Speed"));
+    data->SetMain({all});
+    SetSource();
+    { CGraphPicture picture(graph); }
+    const CXYVerticalAxis* axis = pane->GetVerticalAxis();
+    ASSERT_LE(axis->GetViewMin(), 10.0);
+    ASSERT_GE(axis->GetViewMax(), 30.0);
+    ASSERT_LT(axis->GetViewMax(), 36.0);
+
+    // The channel tells its observers once messages are handled; its
+    // title in the key shows the news has come.
+    descriptor->SetDisplayUnitName("km/h");
+    ASSERT_TRUE(PumpUntil([&] { return pane->GetTraces().front()->GetTitle() == L"Speed [km/h]"; }));
+    { CGraphPicture picture(graph); }
+    EXPECT_LE(axis->GetViewMin(), 36.0);
+    EXPECT_GT(axis->GetViewMin(), 30.0) << "the scale stayed in m/s";
+    EXPECT_GE(axis->GetViewMax(), 108.0);
+
+    descriptor->SetDescriptorBlock(nullptr);
     log.GetSource().SetProfile(nullptr);
 }

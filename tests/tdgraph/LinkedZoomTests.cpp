@@ -1,7 +1,8 @@
 // Two time/distance graphs whose zoom is linked to the worksheet's "Zoom"
 // range, on a real canvas: whichever way the user zooms or pans one while
 // the keyboard is elsewhere (the wheel turned over it, its buttons and menu
-// entries), that graph takes the focus and the other shows the same view.
+// entries), the keyboard stays where it was and the other shows the same
+// view.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(LinkedZoom, AGraphZoomedOrPannedWithoutTheFocusTakesItAndTheOtherShowsItsView)
+TEST_F(LinkedZoom, AGraphZoomedOrPannedWithoutTheFocusLeavesItAndTheOtherShowsItsView)
 {
     auto [top, bottom] = ShowTwo();
     ASSERT_TRUE(top && bottom);
@@ -70,10 +71,12 @@ TEST_F(LinkedZoom, AGraphZoomedOrPannedWithoutTheFocusTakesItAndTheOtherShowsIts
         {"the wheel over the upper graph", top,
          [](CXYControl* graph) { ::SendMessageW(graph->GetWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0); }},
         {"Pan Right", bottom, command(tdgraph::kCmdPanRight)},
+        {"Pan Left", top, command(tdgraph::kCmdPanLeft)},
         {"Horizontal Zoom Out", top, command(tdgraph::kCmdZoomOut)},
         {"Center On Cursor", bottom, command(tdgraph::kCmdCentreOnCursor)},
         {"Horizontal Zoom Full Out", top, command(tdgraph::kCmdZoomFullOut)},
         {"Horizontal Zoom In", bottom, command(tdgraph::kCmdZoomIn)},
+        {"Horizontal Zoom Default", top, command(tdgraph::kCmdZoomDefault)},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
@@ -88,7 +91,7 @@ TEST_F(LinkedZoom, AGraphZoomedOrPannedWithoutTheFocusTakesItAndTheOtherShowsIts
         Paint(bottom);
         acted = way.graph->GetRangeAxis();
         EXPECT_TRUE(min != acted->GetViewMin() || max != acted->GetViewMax()) << "the view did not change";
-        EXPECT_TRUE(way.graph->HasFocus());
+        EXPECT_EQ(host, ::GetFocus()) << "the keyboard moved";
         EXPECT_NEAR(acted->GetViewMin(), other->GetRangeAxis()->GetViewMin(), 1);
         EXPECT_NEAR(acted->GetViewMax(), other->GetRangeAxis()->GetViewMax(), 1);
     }

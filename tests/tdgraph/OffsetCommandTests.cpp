@@ -211,8 +211,9 @@ TEST_F(OffsetGraph, InDistanceModeTheDistanceIsTypedAndSet)
     EXPECT_FLOAT_EQ(750.0f, lap.GetDistanceOffset());
 }
 
-// W makes the lap under the cursor the Main range and shows all of it.
-TEST_F(GraphSheet, ZoomDefaultTakesTheLapUnderTheCursor)
+// W shows all of the Main lap again, and leaves it Main wherever the cursor
+// lies.
+TEST_F(GraphSheet, ZoomDefaultShowsTheMainLapWhereverTheCursorIs)
 {
     CTestLog log{kLogEnd};
     log.Add("Speed", 100, std::vector<float>(1001, 1.0f));
@@ -236,21 +237,15 @@ TEST_F(GraphSheet, ZoomDefaultTakesTheLapUnderTheCursor)
     { CGraphPicture painted(graph); }
     axis->SetMarkerValue(7.5e6, graph->GetCursor()->GetMarker());
     PressKeys({'W'});
-    ASSERT_TRUE(PumpKeysUntil([&] { return selected == laps->GetRanges()[2]; }));
-    axis = graph->GetRangeAxis();
     ASSERT_TRUE(PumpKeysUntil([&] {
         axis = graph->GetRangeAxis();
-        return axis && axis->GetViewMin() == 6e6 && axis->GetViewMax() == 10e6;
+        return axis && axis->GetViewMin() == 3e6 && axis->GetViewMax() == 6e6;
     }));
+    EXPECT_EQ(laps->GetRanges()[1], selected) << "Main changed";
     double time = 0;
     ASSERT_TRUE(graph->GetCursor()->GetMarker()->GetAbsoluteTime(time));
     EXPECT_DOUBLE_EQ(7.5e6, time);
-    EXPECT_EQ(laps->GetRanges()[2]->GetStartMarker(), graph->GetCursor()->GetMarker()->GetParent());
-    // On the main lap it only shows the lap again.
-    graph->HandleAction(tdgraph::kCmdZoomIn);
-    PressKeys({'W'});
-    EXPECT_TRUE(PumpKeysUntil([&] { return axis->GetViewMin() == 6e6 && axis->GetViewMax() == 10e6; }));
-    EXPECT_EQ(laps->GetRanges()[2], selected);
+    EXPECT_EQ(laps->GetRanges()[1]->GetStartMarker(), graph->GetCursor()->GetMarker()->GetParent());
     data->main.m_getFirst = nullptr;
     data->main.m_select = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "data/Channel.h"
+#include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
 #include "data/IDataArray.h"
@@ -69,6 +70,7 @@ constexpr ViewAction kViewActions[] = {
     {1817, 6370, CCursorValuesControl::kListAlphabetic},
 };
 constexpr DWORD kSubjectDestroyed = 0x4;
+constexpr DWORD kChannelListingEvents = kNotifyDestroyed | kEventTitleChanged | kEventDisplayChanged;
 constexpr DWORD kGraphEvents = kSubjectDestroyed | tdgraph::kEventDatumShown | tdgraph::kEventChannels |
                                tdgraph::kEventStatusView | tdgraph::kEventActivePane | tdgraph::kEventActiveTrace;
 constexpr wchar_t kViewPreference[] = L"ValuesWindowView";
@@ -158,6 +160,13 @@ void CCursorValuesControl::SetLinkedGraph(IControl* graph)
 
 void CCursorValuesControl::OnNotify(ISubject* subject, DWORD event)
 {
+    if (m_watchedChannels && subject == static_cast<ISubject*>(m_watchedChannels)) {
+        if (event & kSubjectDestroyed)
+            m_watchedChannels = nullptr;
+        else
+            SetDirty();   // a channel's title, unit or display: the rows say it anew
+        return;
+    }
     if (!m_linked || subject != static_cast<ISubject*>(dynamic_cast<CXYControl*>(m_linked))) return;
     if (event & kSubjectDestroyed) {
         m_linked = nullptr;
@@ -170,6 +179,14 @@ void CCursorValuesControl::OnNotify(ISubject* subject, DWORD event)
     if (event & (tdgraph::kEventChannels | tdgraph::kEventDatumShown | tdgraph::kEventStatusView |
                  tdgraph::kEventActivePane | tdgraph::kEventActiveTrace))
         SetDirty();
+}
+
+void CCursorValuesControl::WatchChannels(CChannelBlock* block)
+{
+    if (block == m_watchedChannels) return;
+    if (m_watchedChannels) m_watchedChannels->Unsubscribe(this, 0);
+    m_watchedChannels = block;
+    if (m_watchedChannels) m_watchedChannels->Subscribe(this, kChannelListingEvents);
 }
 
 void CCursorValuesControl::OnDatumShownChanged()
@@ -234,6 +251,7 @@ int CCursorValuesControl::OnDatumMeasure(CVxlAction* action)
 
 CCursorValuesControl::~CCursorValuesControl()
 {
+    WatchChannels(nullptr);
     if (auto* linked = dynamic_cast<CXYControl*>(m_linked)) linked->Unsubscribe(this, 0);
     DestroyPanes();
     ReleaseTrackGraph();

@@ -203,6 +203,7 @@ void CCursorValuesControl::BuildChannelsGroup(CRange* main)
 {
     CDataLayer* layer = main ? main->GetDataLayer() : nullptr;
     CChannelBlock* root = layer ? layer->GetChannelBlock() : nullptr;
+    WatchChannels(root);
     if (!root) return;
     const bool list = m_viewMode == kListAlphabetic;
     CursorValuesRow channels{CursorValuesRow::kGroup, kChannelsGroup};

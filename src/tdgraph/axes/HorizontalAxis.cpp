@@ -48,7 +48,9 @@ int CXYHorizontalAxis::GetLabelHeight() const
 void CXYHorizontalAxis::Rebuild()
 {
     CRange* range = m_control->GetCurrentMainRange();
-    const bool keep = (m_flags & kAxisKeepView) && m_axis;
+    // An axis whose range went has no view worth keeping: the view range
+    // holds the graph's place from the Main range's start.
+    const bool keep = (m_flags & kAxisKeepView) && m_axis && m_axis->GetRange();
     double keepMin = 0.0, keepMax = 0.0;
     if (keep) {
         keepMin = m_axis->GetViewMin() - m_axis->GetOrigin();
@@ -56,6 +58,7 @@ void CXYHorizontalAxis::Rebuild()
     }
     m_axis.reset();
     if (!range) return;
+    const CXYNavigator::CFollowScope following(m_control->GetNavigator());
     if (m_mode == 0)
         m_axis = std::make_unique<CXYTimeAxis>(m_control, range);
     else

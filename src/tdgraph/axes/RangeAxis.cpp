@@ -59,14 +59,19 @@ void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
     if (events & 4) {
         // Destroyed: no part of the extent may point at it any more.
         std::erase_if(m_extentRanges, [subject](CRange* range) { return static_cast<ISubject*>(range) == subject; });
-        if (ownRange) {
-            m_range = nullptr;
-            if (!IsOffsetAxis()) m_control->OnMainRangeDestroyed();
+        if (!ownRange) {
+            if (m_range) UpdateDataExtent();
+            return;
         }
-        UpdateDataExtent();
+        // Its neighbours go with it when the rules divide the log anew; the
+        // last of them to go must not become the extent the view is held
+        // in. The axis shows nothing more until the graph builds it again.
+        m_range = nullptr;
+        ForgetExtentRanges();
+        if (!IsOffsetAxis()) m_control->OnMainRangeDestroyed();
         return;
     }
-    if (!(events & 0x4000)) return;
+    if (!m_range || !(events & 0x4000)) return;
     if (!ownRange) {
         // A neighbour in the extent moved: only the extent's ends change.
         UpdateDataExtent();
@@ -75,7 +80,8 @@ void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
         return;
     }
     // The range moved (its markers or its offset): the view keeps its
-    // place relative to the range's start.
+    // place relative to the range's start, which is no move of the user's.
+    const CXYNavigator::CFollowScope following(m_control->GetNavigator());
     const double oldOrigin = GetOrigin();
     const bool delegated = m_control->GetNavigator().IsZoomDelegated();
     const double min = (delegated ? m_requestedMin : GetViewMin()) - oldOrigin;

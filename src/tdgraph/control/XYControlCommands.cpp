@@ -36,6 +36,28 @@ constexpr int kShift = CVxlAction::kShift;
 constexpr int kCtrl = CVxlAction::kControl;
 constexpr int kAlt = CVxlAction::kAlt;
 
+// A command acts on the graph as its next paint shows it: Main ranges and
+// data that changed since the graph was last laid out are taken up first
+// (a key pressed before the paint would move an old axis's cursor).
+template <class T>
+class CLaidOutCommand : public CActionEvent {
+public:
+    CLaidOutCommand(CXYControl* control, T* object, int (T::*handler)(CVxlAction*))
+        : m_control(control), m_object(object), m_handler(handler)
+    {
+    }
+    int Invoke(CVxlAction* action) override
+    {
+        m_control->UpdateLayout();
+        return (m_object->*m_handler)(action);
+    }
+
+private:
+    CXYControl* m_control;   // not owned
+    T* m_object;             // not owned: the graph or its navigator
+    int (T::*m_handler)(CVxlAction*);
+};
+
 struct CommandRow {
     int id;
     int bitmap;
@@ -154,8 +176,8 @@ void CXYControl::CreateActions()
         CVxlAction* action = actions->AddAction(row.id, row.bitmap, row.style);
         action->SetKey(row.key);
         action->SetModifiers(row.modifiers);
-        if (row.handler) action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
-        if (row.navigate) action->OnExecute.SetOwned(MakeActionEvent(&m_navigator, row.navigate));
+        if (row.handler) action->OnExecute.SetOwned(new CLaidOutCommand<CXYControl>(this, this, row.handler));
+        if (row.navigate) action->OnExecute.SetOwned(new CLaidOutCommand<CXYNavigator>(this, &m_navigator, row.navigate));
     }
     if (CVxlAction* zoomWindow = actions->FindAction(kCmdZoomWindow)) zoomWindow->SetUserValue(kZoomTool);
     UpdateActionStates();

@@ -111,7 +111,9 @@ bool CXYControl::OnRButtonDown(POINT* position, UINT keys)
 
 bool CXYControl::OnMouseWheel(WPARAM wParam, LPARAM)
 {
-    // A notch is one zoom step whatever its size.
+    // A notch is one zoom step whatever its size, of the view as the next
+    // paint shows it.
+    UpdateLayout();
     if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
         m_navigator.OnZoomIn(nullptr);
     else

@@ -132,6 +132,9 @@ void CXYControl::UpdateLayout()
                 m_root.AddChild(m_cursor.get());
                 if (m_showDatum) m_root.AddChild(m_datum.get());
             }
+            // The new axis shows the view range from the start of the Main
+            // range it is built for.
+            StandOnMain();
             m_axis->AddFlags(kAxisRebuild);
             AddUpdateFlags(kUpdateView | kUpdateAttachCursors);
         }
@@ -161,14 +164,7 @@ void CXYControl::UpdateLayout()
     m_axis->Update();
     flags = GetUpdateFlags();
     if (flags & kUpdateAttachCursors) {
-        CRange* main = GetCurrentMainRange();
-        for (CXYCursor* cursor : {m_cursor.get(), m_datum.get()}) {
-            CMarker* marker = cursor->GetMarker();
-            double time = 0.0;
-            const bool known = marker->GetTime(time);
-            marker->SetParent(main ? main->GetStartMarker() : nullptr);
-            if (known) marker->SetTime(time);
-        }
+        StandOnMain();
         AddUpdateFlags(kUpdateMarkerPixels);
     }
     if (GetUpdateFlags() & (kUpdateMarkerPixels | kUpdateView)) {

@@ -29,7 +29,7 @@ bool CXYControl::DisconnectDataPorts()
     m_cursor->SetLinkedPort(nullptr);
     m_datum->SetLinkedPort(nullptr);
     CGraphControl::DisconnectDataPorts();
-    m_navigator.ReparentViewRange();
+    StandOnMain();
     return true;
 }
 
@@ -48,17 +48,35 @@ void CXYControl::TellDatumPorts()
 void CXYControl::OnMainRangeDestroyed()
 {
     m_strips.ClearMarkerContainer();
-    // Their parent may have gone with the range: they keep their own times
-    // until the next Main range takes them.
-    m_navigator.DetachViewRange();
+    AddUpdateFlags(kUpdateStatic | kUpdateMainData);
+    Invalidate();
+}
+
+void CXYControl::StandOnMain()
+{
+    CRange* main = GetCurrentMainRange();
+    m_navigator.ReparentViewRange(main);
+    for (CXYCursor* cursor : {m_cursor.get(), m_datum.get()}) {
+        CMarker* marker = cursor->GetMarker();
+        double time = 0.0;
+        const bool known = marker->GetTime(time);
+        marker->SetParent(main ? main->GetStartMarker() : nullptr);
+        if (known) marker->SetTime(time);
+        cursor->MarkPixelStale();
+    }
+    m_mainWatch.Watch(main);
+}
+
+void CXYControl::LetGoOfMain()
+{
+    m_navigator.ReparentViewRange(nullptr);
     for (CMarker* marker : {m_cursor->GetMarker(), m_datum->GetMarker()}) marker->SetParent(nullptr);
 }
 
 void CXYControl::OnMainChanged()
 {
-    for (CXYCursor* cursor : {m_cursor.get(), m_datum.get()}) cursor->MarkPixelStale();
+    StandOnMain();
     m_navigator.RenewOffsetAxes();
-    m_navigator.ReparentViewRange();
     AddUpdateFlags(kUpdateStatic | kUpdateMainData);
 }
 

@@ -80,24 +80,17 @@ void CXYNavigator::WriteViewRange(double min, double max)
     if (m_control->GetSettings().GetShowKeyStats()) m_control->GetMainContainer()->UpdateKeyStatistics();
     CDataPortRef* zoom = m_control->GetZoomPortRef();
     CDataPort* port = zoom ? zoom->GetPort() : nullptr;
-    if (m_control->HasFocus() && (m_control->GetLinkZoom() || m_zoomDelegated) && port &&
-        port->GetPortType() == kRangePort)
+    if (!m_following && (m_control->GetLinkZoom() || m_zoomDelegated) && port && port->GetPortType() == kRangePort)
         axis->WriteRangeToPort(static_cast<CRangeDataPort*>(port), min, max);
     axis->WriteRangeToPort(m_zoomPort.get(), min, max);
 }
 
-void CXYNavigator::ReparentViewRange()
+void CXYNavigator::ReparentViewRange(CRange* main)
 {
-    CRange* main = m_control->GetCurrentMainRange();
     // The markers keep their positions relative to their parent: the same
     // stretch of the new main range is shown.
     for (CMarker* marker : {m_viewStart.get(), m_viewEnd.get()})
         marker->SetParent(main ? main->GetStartMarker() : nullptr);
-}
-
-void CXYNavigator::DetachViewRange()
-{
-    for (CMarker* marker : {m_viewStart.get(), m_viewEnd.get()}) marker->SetParent(nullptr);
 }
 
 void CXYNavigator::FollowZoomPort(CDataPort* port)
@@ -106,7 +99,9 @@ void CXYNavigator::FollowZoomPort(CDataPort* port)
     if (!zoom || port != zoom->GetPort() || !(m_control->GetLinkZoom() || m_zoomDelegated)) return;
     CXYRangeAxis* axis = m_control->GetRangeAxis();
     CRange* range = nullptr;
-    if (!axis || !static_cast<CRangeDataPort*>(port)->GetValue(&range) || !range) return;
+    // An axis whose range went shows the zoom once it is built again.
+    if (!axis || !axis->GetRange() || !static_cast<CRangeDataPort*>(port)->GetValue(&range) || !range) return;
+    const CFollowScope following(*this);
     axis->MarkZoomPending();
     axis->ShowRange(range);
     axis->ApplyPendingZoom();
@@ -131,14 +126,6 @@ bool CXYNavigator::DelegateView(OutingStep step)
 
 // ---- horizontal zoom and pan ----
 
-// A graph zoomed or panned is the one worked in, as after a click: with the
-// focus, its view is what a linked zoom shows everywhere. The wheel turned
-// over it and its buttons on the frame's tool bar reach it without the focus.
-void CXYNavigator::TakeFocus()
-{
-    if (!m_control->HasFocus()) m_control->SetFocus();
-}
-
 int CXYNavigator::CursorAxisPixel()
 {
     CXYRangeAxis* axis = m_control->GetRangeAxis();
@@ -148,7 +135,6 @@ int CXYNavigator::CursorAxisPixel()
 int CXYNavigator::OnZoomIn(CVxlAction*)
 {
     if (DelegateView(OutingStep::ZoomIn)) return 1;
-    TakeFocus();
     m_control->GetHorizontalAxis()->ZoomAt(CursorAxisPixel(), 1.0 - kZoomStep, true);
     m_control->Invalidate();
     return 1;
@@ -157,7 +143,6 @@ int CXYNavigator::OnZoomIn(CVxlAction*)
 int CXYNavigator::OnZoomOut(CVxlAction*)
 {
     if (DelegateView(OutingStep::ZoomOut)) return 1;
-    TakeFocus();
     m_control->GetHorizontalAxis()->ZoomAt(CursorAxisPixel(), 1.0 + kZoomStep, false);
     m_control->Invalidate();
     return 1;
@@ -166,43 +151,20 @@ int CXYNavigator::OnZoomOut(CVxlAction*)
 int CXYNavigator::OnZoomFullOut(CVxlAction*)
 {
     if (DelegateView(OutingStep::ZoomFull)) return 1;
-    TakeFocus();
     m_control->GetHorizontalAxis()->ShowDataExtent();
     m_control->Invalidate();
     return 1;
 }
 
-// The range under the cursor becomes the main one (the cursor keeping its
-// time); then the main range is shown as the profile shows it by default.
+// The main range as the profile shows it by default; Main stays the range
+// it is, wherever the cursor lies.
 int CXYNavigator::OnZoomDefault(CVxlAction*)
 {
-    SelectRangeAtCursor();
     if (DelegateView(OutingStep::ZoomDefault)) return 1;
-    TakeFocus();
-    m_control->UpdateLayout();
     if (CXYRangeAxis* axis = m_control->GetRangeAxis()) axis->ShowAll();
     m_control->AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
     m_control->Invalidate();
     return 1;
-}
-
-void CXYNavigator::SelectRangeAtCursor()
-{
-    CXYRangeAxis* axis = m_control->GetRangeAxis();
-    CXYCursor* cursor = m_control->GetCursor();
-    CMarker* marker = cursor->GetMarker();
-    double time = 0.0;
-    if (!axis || !marker || !marker->GetAbsoluteTime(time)) return;
-    CRange* range = axis->FindRangeAt(time);
-    CDataPortRef* mainRef = m_control->GetMainPortRef();
-    CDataPort* port = mainRef ? mainRef->GetPort() : nullptr;
-    if (!range || !range->IsEnabled() || range == m_control->GetCurrentMainRange() || !port ||
-        port->GetPortType() != kRangeListPort)
-        return;
-    marker->SetParent(range->GetStartMarker());
-    marker->SetAbsoluteTime(time);
-    cursor->MarkPixelStale();
-    static_cast<CRLDataPort*>(port)->SelectRange(range);
 }
 
 int CXYNavigator::OnZoomToCursors(CVxlAction*)
@@ -216,7 +178,6 @@ int CXYNavigator::OnZoomToCursors(CVxlAction*)
     if (b < a) std::swap(first, second);
     CRange between(first, second, tstring());
     if (!(axis->GetRangeLength(&between) > 0)) return 1;
-    TakeFocus();
     axis->ShowRange(&between);
     m_control->AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
     m_control->Invalidate();
@@ -232,7 +193,6 @@ int CXYNavigator::PanStep()
 int CXYNavigator::OnPanLeft(CVxlAction*)
 {
     if (DelegateView(OutingStep::PanLeft)) return 1;
-    TakeFocus();
     m_control->GetHorizontalAxis()->PanByPixels(-PanStep());
     m_control->RedrawFrame();
     return 1;
@@ -241,7 +201,6 @@ int CXYNavigator::OnPanLeft(CVxlAction*)
 int CXYNavigator::OnPanRight(CVxlAction*)
 {
     if (DelegateView(OutingStep::PanRight)) return 1;
-    TakeFocus();
     m_control->GetHorizontalAxis()->PanByPixels(PanStep());
     m_control->RedrawFrame();
     return 1;
@@ -249,7 +208,6 @@ int CXYNavigator::OnPanRight(CVxlAction*)
 
 int CXYNavigator::OnCentreOnCursor(CVxlAction*)
 {
-    TakeFocus();
     m_control->GetHorizontalAxis()->CentreAt(CursorAxisPixel());
     m_control->RedrawFrame();
     return 1;

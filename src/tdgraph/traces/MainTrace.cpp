@@ -3,6 +3,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/markers/Range.h"
+#include "core/notifier/ObserverEvents.h"
 #include "display/colors/ColorScheme.h"
 #include "display/rangekey/RangeKey.h"
 #include "tdgraph/axes/RangeAxis.h"
@@ -16,6 +17,21 @@ using namespace tdgraph;
 CXYMainTrace::~CXYMainTrace()
 {
     m_overlays.clear();
+}
+
+void CXYMainTrace::OnNotify(ISubject* subject, DWORD events)
+{
+    CXYTrace::OnNotify(subject, events);
+    if (!m_channel || subject != m_channel || !(events & kEventDisplayChanged)) return;
+    // The descriptor changed, its unit perhaps: the scale and the key's
+    // statistics are worked out again in what it says now.
+    m_statsCurrent = false;
+    AddFlags(kTraceActiveChanged);
+    m_pane->AddFlags(kPaneRescale | kPaneActiveTraceChanged);
+    if (CXYControl* control = m_pane->GetControl()) {
+        control->SetPendingBits(kUpdateStatic);
+        control->Invalidate();
+    }
 }
 
 CRange* CXYMainTrace::GetOwnRange()

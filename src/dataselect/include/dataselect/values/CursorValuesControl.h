@@ -229,6 +229,8 @@ private:
     void SortChannels(size_t first, size_t end);
     int AddRow(CursorValuesRow row, int parent);
     CursorValuesRow MakeChannelRow(CChannel* channel, const tstring& name);
+    // The Main layer's channels, whose titles and units the rows show.
+    void WatchChannels(CChannelBlock* block);
     void Flatten();
     CChannel* MainChannel(const CursorValuesRow& row) const;
     bool GetIntervalStatistics(CursorValuesColumn& column);
@@ -266,6 +268,7 @@ private:
 
     CDelvarSession* m_session;          // not owned
     IControl* m_linked = nullptr;       // not owned
+    CChannelBlock* m_watchedChannels = nullptr;   // not owned; observed
     CRangeKey* m_rangeKey = nullptr;    // not owned
     CDataPortRef* m_cursor;             // owned by the base's reference list
     CDataPortRef* m_datum;

@@ -16,6 +16,7 @@
 #include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/window/AppMessages.h"
 #include "tdgraph/control/GraphControl.h"
+#include "tdgraph/control/MainRangeWatch.h"
 #include "tdgraph/control/XYNavigator.h"
 #include "tdgraph/control/XYSettings.h"
 #include "tdgraph/control/XYStrips.h"
@@ -260,7 +261,8 @@ public:
     CXYStrips& GetStrips() { return m_strips; }
     const CXYStrips& GetStrips() const { return m_strips; }
     // The range the axis shows went before the Main port changed: nothing
-    // may stand on its markers any more.
+    // may stand on its markers any more, and the axis is built again for
+    // what Main holds by the next layout.
     void OnMainRangeDestroyed();
 
     // Zoom, pan, the view range and the offsets.
@@ -391,6 +393,11 @@ private:
     void DrawStripGraphs(HDC dc, bool print);
     void TellDatumPorts();
     void OnMainChanged();
+    // The view range and the cursors hang from the start of the current
+    // Main range, at their places relative to it, and let go of it when it
+    // goes (they keep those places until the next Main range takes them).
+    void StandOnMain();
+    void LetGoOfMain();
     void BindColorRefs();
     bool RemoveEmptyPane(CXYGraph* pane);
 
@@ -421,6 +428,7 @@ private:
     std::vector<std::unique_ptr<CColorSchemeEntryRef>> m_colorRefs;
     std::unique_ptr<CXYCursor> m_cursor, m_datum;
     CXYNavigator m_navigator{this};
+    CXYMainRangeWatch m_mainWatch{[this] { LetGoOfMain(); }};
     std::unique_ptr<CRLDataPortChain> m_mainChain, m_referenceChain, m_overlayChain;
     std::unique_ptr<CXYHorizontalAxis> m_axis;
     std::unique_ptr<CXYHorizontalAxisSizer> m_axisSizer;

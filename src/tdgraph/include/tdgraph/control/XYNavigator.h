@@ -33,15 +33,26 @@ public:
     // The range the horizontal axis shows: the Zoom port's range when link
     // zoom is on, else the graph's own view range.
     CRange* GetViewRange();
+    // While one lives, what the view shows follows the worksheet's zoom or
+    // the ranges, and is no move of the user's.
+    class CFollowScope {
+    public:
+        explicit CFollowScope(CXYNavigator& navigator) : m_navigator(navigator) { ++m_navigator.m_following; }
+        ~CFollowScope() { --m_navigator.m_following; }
+        CFollowScope(const CFollowScope&) = delete;
+        CFollowScope& operator=(const CFollowScope&) = delete;
+
+    private:
+        CXYNavigator& m_navigator;
+    };
     // The horizontal axis's view changed: written to the graph's own Zoom
-    // port, and to the worksheet's while the graph has the focus and its
-    // zoom is linked or delegated.
+    // port, and, when the user moved it, to the worksheet's while the zoom
+    // is linked or delegated (the graph may not have the focus: the wheel
+    // turns over it, its buttons sit on the frame's tool bar).
     void WriteViewRange(double min, double max);
-    // The view range held relative to the start of the current Main range.
-    void ReparentViewRange();
-    // The Main range went: the view range keeps its own times until the
-    // next one takes it.
-    void DetachViewRange();
+    // The view range held relative to the start of the Main range given
+    // (none: it keeps its times relative to the start of the one before).
+    void ReparentViewRange(CRange* main);
     // A change of a port from elsewhere: the worksheet's Zoom port is shown
     // when the zoom is linked or delegated.
     void FollowZoomPort(CDataPort* port);
@@ -111,15 +122,10 @@ public:
 private:
     // A delegated zoom or pan goes to the profile; false when not delegated.
     bool DelegateView(OutingStep step);
-    // The graph takes the focus, so that its view speaks for the worksheet's
-    // zoom.
-    void TakeFocus();
     // The cursor's pixel along the range axis.
     int CursorAxisPixel();
     // A pan step: a twentieth of the axis.
     int PanStep();
-    // The range under the cursor made the main range, when it is another.
-    void SelectRangeAtCursor();
     // The active pane zoomed or panned vertically: a zoom invalidates, a
     // pan redraws at once.
     int VerticalStep(void (*step)(CXYGraph* pane), bool redrawNow);
@@ -135,6 +141,7 @@ private:
     std::unique_ptr<CRange> m_viewRange;
     std::unique_ptr<CRangeDataPort> m_zoomPort;
     bool m_zoomDelegated = false;
+    int m_following = 0;   // the CFollowScopes alive
     std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
     bool m_showOffsetAxis = false;
     CXYRangeAxis* m_mainOffsetAxis = nullptr;      // not owned: the range axis's

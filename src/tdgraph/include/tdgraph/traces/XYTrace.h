@@ -134,6 +134,7 @@ public:
 
     void Draw(int pass, HDC dc, bool print) override;
     CXYMainTrace* GetMainTrace() override { return this; }
+    void OnNotify(ISubject* subject, DWORD events) override;
     CRange* GetOwnRange() override;
     COLORREF GetColor(bool print) override;
     bool CalcValueRange(double& min, double& max, int& flags) override;
