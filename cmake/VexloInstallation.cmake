@@ -65,6 +65,7 @@ set(VEXLO_SAMPLELOGS "${CMAKE_BINARY_DIR}/host/samplelogs")
 set(VEXLO_SAMPLELOGS_SOURCES
   "${CMAKE_SOURCE_DIR}/devtools/samplelogs/samplelogs.cpp"
   "${CMAKE_SOURCE_DIR}/devtools/samplelogs/RunSlip.cpp"
+  "${CMAKE_SOURCE_DIR}/devtools/samplelogs/SideFile.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/channels/ChannelTable.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/log/DebugLogger.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/output/LdWriter.cpp"

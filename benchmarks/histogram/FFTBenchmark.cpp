@@ -3,9 +3,12 @@
 // fast transform of the same size: an in-place iterative radix-2 loop over
 // reused storage with its twiddles computed once, whose answers must be the
 // same to the bit. Also the steps the progress hook heard and the
-// transform's peak memory; and a power spectrum of 2^20 samples as the FFT
-// trace asks for it, the first of its size and again, beside the transform
-// with its twiddles and storage kept.
+// transform's peak memory. Then power spectra of the 10 million samples and
+// of 2^20, as the FFT trace asks for them while a plot exists: the first of
+// its size (nothing of that size kept, a new result) and again (its result
+// reused), each beside the plain loop of its size; the kept memory once the
+// last plot is gone; and, apart, the process's first spectrum with what the
+// first touch of its memory costs alone.
 #include <windows.h>
 
 #include <psapi.h>
@@ -13,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "../data/BestTime.h"
@@ -26,7 +31,6 @@ namespace {
 constexpr unsigned kSamples = 10'000'000;
 constexpr int kRepeats = 3;
 constexpr double kGoal = 2.0;
-constexpr unsigned kSpectrumSamples = 1u << 20;
 constexpr double kSpectrumGoal = 1.5;
 
 size_t CommittedBytes(bool peak)
@@ -102,7 +106,7 @@ public:
 
 // One size: the transform with its twiddles and storage kept beside the
 // plain loop. False when the answers differ or the hook missed a step.
-bool Measure(unsigned points, double goal, double& ratio, double& keptMs)
+bool Measure(unsigned points, double goal, double& ratio, double& keptMs, double& plainMs)
 {
     std::vector<double> samples(points, 0.0), re(points), im(points);
     for (unsigned j = 0; j < std::min(points, kSamples); ++j)
@@ -117,7 +121,7 @@ bool Measure(unsigned points, double goal, double& ratio, double& keptMs)
     const double fftMs = BestMilliseconds([&] { fft.Transform(points, 0, samples.data(), nullptr, re.data(), im.data()); }, kRepeats);
 
     PlainRadix2 plain(points);
-    const double plainMs = BestMilliseconds([&] { plain.Forward(samples.data()); }, kRepeats);
+    plainMs = BestMilliseconds([&] { plain.Forward(samples.data()); }, kRepeats);
 
     // Both scaled by 1/N: the sine's bins stand out at about 0.3 and 0.15.
     double difference = 0, largest = 0;
@@ -141,30 +145,80 @@ bool Measure(unsigned points, double goal, double& ratio, double& keptMs)
     return difference == 0 && steps == aflibFFT::CountSteps(points);
 }
 
-// The spectrum of each window type, the first of its size and again;
-// false when one again costs more than the goal times the kept transform.
-bool MeasureSpectrum(double keptMs)
+struct Baseline {
+    double plainMs = 0; // the plain loop over the same points, storage reused
+    double keptMs = 0;  // aflibFFT::Transform with its twiddles and storage kept
+};
+
+class Wave {
+public:
+    explicit Wave(unsigned count) : m_values(count)
+    {
+        for (unsigned j = 0; j < count; ++j)
+            m_values[j] = static_cast<float>(std::sin(0.37 * j) + 0.5 * std::cos(1.91 * j));
+        m_samples.values = m_values.data();
+        m_samples.count = m_values.size();
+        m_samples.rate = 1000;
+    }
+    const FFTSamples& Samples() const { return m_samples; }
+    unsigned Points() const { return FFTPointCount(1024, m_values.size()); }
+
+private:
+    std::vector<float> m_values;
+    FFTSamples m_samples;
+};
+
+// A spectrum's goal is set by the transform it runs, its twiddles and
+// storage kept; the plain loop's ratio is shown beside it.
+bool Report(const char* what, double ms, const Baseline& baseline)
 {
-    std::vector<float> values(kSpectrumSamples);
-    for (unsigned j = 0; j < kSpectrumSamples; ++j)
-        values[j] = static_cast<float>(std::sin(0.37 * j) + 0.5 * std::cos(1.91 * j));
-    FFTSamples samples;
-    samples.values = values.data();
-    samples.count = values.size();
-    samples.rate = 1000;
-    std::printf("power spectrum of %u samples (%u points)\n", kSpectrumSamples, FFTPointCount(1024, kSpectrumSamples));
-    bool met = true;
+    const double ratio = ms / baseline.keptMs;
+    std::printf("  %-44s %9.1f ms, %.2f of the kept transform (goal within %.1f), %.2f of the plain loop\n", what,
+                ms, ratio, kSpectrumGoal, ms / baseline.plainMs);
+    return ratio <= kSpectrumGoal;
+}
+
+// As a plot computes them: the first spectrum of the size (a new result;
+// a workspace of its size only when the plot keeps a larger one), then again
+// into the same result, with no window and with Hanning's.
+bool MeasureSpectra(const Wave& wave, const Baseline& baseline)
+{
+    std::printf("power spectrum of %zu samples (%u points)\n", wave.Samples().count, wave.Points());
+    const double firstMs = BestMilliseconds(
+        [&] {
+            std::vector<FFTPoint> fresh;
+            ComputePowerSpectrum(wave.Samples(), 1024, kFFTHanning, nullptr, fresh);
+        },
+        1);
+    bool met = Report("first of its size:", firstMs, baseline);
+    std::vector<FFTPoint> spectrum;
     for (int window : {kFFTNoWindow, kFFTHanning}) {
-        const double firstMs = BestMilliseconds([&] { ComputePowerSpectrum(samples, 1024, window, nullptr); }, 1);
-        const double againMs = BestMilliseconds([&] { ComputePowerSpectrum(samples, 1024, window, nullptr); }, kRepeats);
-        const double ratio = againMs / keptMs;
-        std::printf("  %s: first of its size %9.1f ms, again %9.1f ms\n", window == kFFTNoWindow ? "no window" : "Hanning  ",
-                    firstMs, againMs);
-        std::printf("  ratio to the kept transform: %.2f (goal within %.1f)\n", ratio, kSpectrumGoal);
-        met = met && ratio <= kSpectrumGoal;
+        const double againMs =
+            BestMilliseconds([&] { ComputePowerSpectrum(wave.Samples(), 1024, window, nullptr, spectrum); }, kRepeats);
+        met = Report(window == kFFTNoWindow ? "again, no window:" : "again, Hanning:", againMs, baseline) && met;
     }
     std::printf("  kept for the next spectrum: %.0f MB\n", GetKeptFFTWorkspaceBytes() / 1048576.0);
     return met;
+}
+
+// The process's first spectrum touches all its memory for the first time:
+// its workspace and its result, each page costing the machine a fault.
+// What that alone costs, measured on as much fresh memory.
+void MeasureFirstTouch(const Wave& wave, const Baseline& baseline)
+{
+    std::printf("the process's first spectrum, %u points, no plot keeping memory\n", wave.Points());
+    const double firstMs = BestMilliseconds(
+        [&] { ComputePowerSpectrum(wave.Samples(), 1024, kFFTHanning, nullptr); }, 1);
+    Report("its workspace and its result new:", firstMs, baseline);
+    const size_t bytes = wave.Points() / 2 * sizeof(aflibFFT::Complex) + (wave.Points() / 2 + 1) * sizeof(FFTPoint);
+    const double touchMs = BestMilliseconds(
+        [&] {
+            std::unique_ptr<char[]> fresh(new char[bytes]);
+            volatile char* pages = fresh.get();
+            for (size_t i = 0; i < bytes; i += 4096) pages[i] = 1;
+        },
+        1);
+    std::printf("  of which the first touch of its %.0f MB:   %9.1f ms\n", bytes / 1048576.0, touchMs);
 }
 
 } // namespace
@@ -172,12 +226,23 @@ bool MeasureSpectrum(double keptMs)
 int main()
 {
     bool same = true, met = true;
-    for (unsigned points : {1u << 20, 1u << 24}) {
-        double ratio = 0, keptMs = 0;
-        same = Measure(points, kGoal, ratio, keptMs) && same;
+    Baseline small, large;
+    for (auto [points, baseline] : {std::pair{1u << 20, &small}, std::pair{1u << 24, &large}}) {
+        double ratio = 0;
+        same = Measure(points, kGoal, ratio, baseline->keptMs, baseline->plainMs) && same;
         met = met && ratio <= kGoal;
-        if (points == kSpectrumSamples) met = MeasureSpectrum(keptMs) && met;
     }
+    const Wave lap(1u << 20), whole(kSamples);
+    MeasureFirstTouch(lap, small);
+    ReleaseKeptFFTWorkspaces();
+    {
+        // Spectra keep their memory while a plot exists, as each FFT plot holds:
+        // a long channel's whole span, then a lap of it.
+        const CFFTKeptMemoryUse plot;
+        met = MeasureSpectra(whole, large) && met;
+        met = MeasureSpectra(lap, small) && met;
+    }
+    std::printf("kept once the last plot is gone: %.0f MB\n", GetKeptFFTWorkspaceBytes() / 1048576.0);
     if (!same) std::printf("the transform's answers or its steps are not the plain loop's\n");
     return same && met ? 0 : 1;
 }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
 
+#include "SideFile.h"
 #include "telvane/sampling/TelemetryRecord.h"
 
 using namespace telemetry;
@@ -21,15 +21,6 @@ double Speed(const Record& record)
     const double y = GetFloat(record.data(), kVelocity + 4);
     const double z = GetFloat(record.data(), kVelocity + 8);
     return std::sqrt(x * x + y * y + z * z);
-}
-
-// Puts the text before the first occurrence of the anchor.
-bool InsertBefore(std::string& text, const std::string& anchor, const std::string& insert)
-{
-    const size_t at = text.find(anchor);
-    if (at == std::string::npos) return false;
-    text.insert(at, insert);
-    return true;
 }
 
 std::string Seconds(double value)
@@ -72,16 +63,8 @@ RunSlip TimeRun(const Stint& stint, double reaction)
     return slip;
 }
 
-bool AddRunToSideFile(const std::string& path, const RunSlip& slip)
+bool AddRunToSideFile(SideFileText& side, const RunSlip& slip)
 {
-    std::string text;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        std::ostringstream read;
-        read << in.rdbuf();
-        text = read.str();
-    }
     char marker[256];
     std::snprintf(marker, sizeof marker,
                   "        <MarkerGroup Name=\"Runs\" Index=\"1\">\n"
@@ -92,8 +75,5 @@ bool AddRunToSideFile(const std::string& path, const RunSlip& slip)
     details += "      <String Id=\"Reaction Time\" Value=\"" + Seconds(slip.reaction) + "\"/>\n";
     for (size_t i = 0; i < std::size(kSplitDetails); ++i)
         details += std::string("      <String Id=\"") + kSplitDetails[i] + "\" Value=\"" + Seconds(slip.splits[i]) + "\"/>\n";
-    if (!InsertBefore(text, "      </MarkerBlock>", marker) || !InsertBefore(text, "    </Details>", details)) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+    return side.InsertBefore("      </MarkerBlock>", marker) && side.AddDetails(details);
 }

@@ -4,8 +4,6 @@
 // distances (60, 330, 660, 1000 and 1320 ft), as a strip's timing system
 // prints them and a user keeps them with the log.
 
-#include <string>
-
 #include "telvane/sampling/Stint.h"
 
 struct RunSlip {
@@ -19,7 +17,9 @@ struct RunSlip {
 // updated) integrated over its time.
 RunSlip TimeRun(const Stint& stint, double reaction);
 
+class SideFileText;
+
 // The run kept in the log's side file as a user keeps one: its start of run
 // (class "SOR") in the marker group "Runs" and the slip's times among the
-// details. False when the side file cannot be read or written.
-bool AddRunToSideFile(const std::string& path, const RunSlip& slip);
+// details. False when the side file lacks the places they go.
+bool AddRunToSideFile(SideFileText& side, const RunSlip& slip);

@@ -6,8 +6,10 @@
 // summary and the .ldx side file with the beacons, as a logger would. The
 // channels carry the names a logger gives them (and the components' defaults
 // look for): "Throttle Pos", "Susp Pos FL"..., and the logger's own lambda
-// sensor, brake light switch and front wheel speeds, which the simulator has
-// no field for.
+// sensor, brake light switch, front wheel speeds and drive shaft speed, which
+// the simulator has no field for. Each side file carries the car's gear and
+// final drive ratios among the vehicle details, and names its beacons one
+// by one.
 //
 //     samplelogs <output folder>
 //
@@ -18,10 +20,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "RunSlip.h"
+#include "SideFile.h"
 #include "telvane/channels/ChannelTable.h"
 #include "telvane/output/LogWriters.h"
 #include "telvane/sampling/StintResampler.h"
@@ -46,6 +51,8 @@ constexpr double kIdle = 1600;
 constexpr double kPitLimit = 16.7;                   // m/s
 constexpr double kPitLane = 300;                     // m driven under the limiter leaving and entering
 constexpr double kAirTemperature = 22;               // °C
+constexpr double kDiffRatio = 3.9;                   // final drive: drive shaft turns per wheel turn
+constexpr double kRpmPerRadPerSecond = 60 / (2 * kPi);
 
 // The lambda sensor's reading, in a field of the vehicle part of the record
 // that the simulator's channel table reads nothing from.
@@ -92,6 +99,24 @@ float WheelSpeed(const uint8_t* record, int wheel)
     return static_cast<float>(-GetFloat(record, kWheels + kWheelSize * wheel) * kTyreRadius * kKmhPerMs);
 }
 
+// The propeller shaft's speed ahead of the differential: the mean of the
+// driven rear wheels' rotation times the final drive.
+float DriveShaftSpeed(const uint8_t* record)
+{
+    constexpr int kRearLeft = 2, kRearRight = 3;
+    const double wheels = -(GetFloat(record, kWheels + kWheelSize * kRearLeft) +
+                            GetFloat(record, kWheels + kWheelSize * kRearRight)) / 2;
+    return static_cast<float>(wheels * kDiffRatio * kRpmPerRadPerSecond);
+}
+
+// The ratio of a gear (1 to 6): the engine at the rev limit turns the drive
+// shaft at the speed the car has at that gear's top speed.
+double GearRatio(int gear)
+{
+    const double driveShaftRpm = kGearTopSpeed[gear - 1] / kTyreRadius * kDiffRatio * kRpmPerRadPerSecond;
+    return kRevLimit / driveShaftRpm;
+}
+
 // The logger's sensors the simulator has no field for, each written in the
 // place of a row of the vocabulary that no log here records. The corrected
 // speed looks for the wheel speeds under these names.
@@ -108,6 +133,7 @@ const OwnSensor kOwnSensors[] = {
     {"Steering Arm Force", "Lambda", "LA", true, [](const uint8_t* r) { return GetFloat(r, kLambdaField); }},
     {"Tire Wear - FL", "Wheel Speed FL", "km/h", true, [](const uint8_t* r) { return WheelSpeed(r, 0); }},
     {"Tire Wear - FR", "Wheel Speed FR", "km/h", true, [](const uint8_t* r) { return WheelSpeed(r, 1); }},
+    {"Tire Wear - RL", "Drive Shaft Speed", "rpm", true, DriveShaftSpeed},
 };
 
 // A fixed pseudo-random sequence in [0, 1).
@@ -381,14 +407,34 @@ Stint DriveDragRun()
     return stint;
 }
 
-bool Write(const std::string& folder, const std::string& name, const Stint& stint)
+// The car's ratios as its engineer enters them among the vehicle details.
+std::string GearDetails()
+{
+    auto numeric = [](const std::string& id, double value) {
+        char line[128];
+        std::snprintf(line, sizeof line, "      <Numeric Id=\"%s\" Value=\"%.3f\" Unit=\"\"/>\n", id.c_str(), value);
+        return std::string(line);
+    };
+    std::string details = numeric("Diff Ratio", kDiffRatio);
+    for (int gear = 1; gear <= static_cast<int>(std::size(kGearTopSpeed)); ++gear)
+        details += numeric("Gear " + std::to_string(gear), GearRatio(gear));
+    return details;
+}
+
+// The log as the writers write it, and its side file as the car's user
+// keeps it: the beacons named, the ratios entered, and what else is given.
+bool Write(const std::string& folder, const std::string& name, const Stint& stint,
+           const std::function<bool(SideFileText&)>& keep = {})
 {
     const std::string base = folder + "/" + name;
-    if (!WriteLdFile(base + ".ld", stint) || !WriteLdxFile(base + ".ldx", stint)) {
-        std::fprintf(stderr, "samplelogs: cannot write %s\n", base.c_str());
-        return false;
+    SideFileText side;
+    bool ok = WriteLdFile(base + ".ld", stint) && WriteLdxFile(base + ".ldx", stint) && side.Read(base + ".ldx");
+    if (ok) {
+        side.NumberBeacons();
+        ok = side.AddDetails(GearDetails()) && (!keep || keep(side)) && side.Write(base + ".ldx");
     }
-    return true;
+    if (!ok) std::fprintf(stderr, "samplelogs: cannot write %s\n", base.c_str());
+    return ok;
 }
 
 // The writer's vocabulary set up as the logger's: its channels on, under
@@ -446,9 +492,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const Session& session : sessions) ok = Write(folder, session.file, DriveSession(session, circuit)) && ok;
     const Stint drag = DriveDragRun();
-    ok = Write(folder, "Dragway Run 1", drag) && ok;
     // The run as its driver keeps it: where it starts, and the strip's slip.
     const RunSlip slip = TimeRun(drag, 0.412);
-    ok = slip.complete && AddRunToSideFile(folder + "/Dragway Run 1.ldx", slip) && ok;
+    ok = slip.complete && Write(folder, "Dragway Run 1", drag, [&](SideFileText& side) { return AddRunToSideFile(side, slip); }) && ok;
     return ok ? 0 : 1;
 }

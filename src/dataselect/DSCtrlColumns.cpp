@@ -106,7 +106,7 @@ bool CDSCtrlColumn::SelectMain(CTreeRowNode* node)
 
 tstring CDSCtrlLabelColumn::GetCellText(CTreeRowNode* node)
 {
-    return node ? node->GetName() : tstring();
+    return node ? node->GetShownName() : tstring();
 }
 
 void CDSCtrlLabelColumn::DrawGroupCell(CTreeRowNode* node, DSCtrlDrawContext& context)
@@ -131,7 +131,7 @@ void CDSCtrlLabelColumn::DrawRangeCell(CTreeRowNode* node, DSCtrlDrawContext& co
     COLORREF text = 0, background = 0;
     GetCellColors(node, context, true, text, background);
     const int indent = (node->GetDepth() - 1) * kDSCtrlLevelIndent + kDSCtrlImageSize;
-    DrawCellText(context, text, background, background, context.cell, indent, node->GetName());
+    DrawCellText(context, text, background, background, context.cell, indent, node->GetShownName());
 }
 
 bool CDSCtrlLabelColumn::ClickGroupCell(CTreeRowNode* node, POINT point)

@@ -46,7 +46,7 @@ void CDSCtrlRangePanel::RefreshList()
         item.iItem = static_cast<int>(i);
         item.iImage = -1;
         item.lParam = reinterpret_cast<LPARAM>(m_items[i]);
-        item.pszText = const_cast<wchar_t*>(m_items[i]->GetName().c_str());
+        item.pszText = const_cast<wchar_t*>(m_items[i]->GetShownName().c_str());
         list.InsertItem(&item);
     }
     // The cells' texts are set once, by the repaint below.

@@ -114,12 +114,13 @@ void CDSCtrlRangePanel::AfterAdd(CDSCtrlSelectionRow* row, bool selectFastest)
     SelectFirstRange(row ? row : (m_rows.empty() ? nullptr : m_rows.front().get()));
 }
 
-void CDSCtrlRangePanel::SelectFirstRange(CDSCtrlSelectionRow* row)
+bool CDSCtrlRangePanel::SelectFirstRange(CDSCtrlSelectionRow* row)
 {
-    if (!row) return;
+    if (!row) return false;
     CRange* range = row->FindRange(kRowRangeEnabled | kRowRangeTrusted);
     if (!range) range = row->FindRange(kRowRangeEnabled);
     if (range) GetMainPort()->SelectRange(row, range, true);
+    return range != nullptr;
 }
 
 void CDSCtrlRangePanel::RecalcAll()
@@ -191,8 +192,14 @@ void CDSCtrlRangePanel::SelectFastest(CDSCtrlSelectionRow* only)
 void CDSCtrlRangePanel::SelectFastestIn(const std::vector<CDSCtrlSelectionRow*>& rows)
 {
     RecomputeFastest(rows);
-    if (m_fastestRow && m_fastestRow->GetFastestRange())
+    if (m_fastestRow && m_fastestRow->GetFastestRange()) {
         GetMainPort()->SelectRange(m_fastestRow, m_fastestRow->GetFastestRange(), true);
+        return;
+    }
+    // Logs without laps have no fastest: the first range one of them offers
+    // is Main, as when no fastest is asked for.
+    for (CDSCtrlSelectionRow* row : rows)
+        if (SelectFirstRange(row)) return;
 }
 
 void CDSCtrlRangePanel::SelectFastestOf(const std::vector<CDataSource*>& sources)

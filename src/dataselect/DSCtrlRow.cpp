@@ -395,7 +395,14 @@ void CDSCtrlSecondaryRow::Populate(CTreeRowNode* node)
     node->SetFlags(node->GetFlags() | CTreeRowNode::kSortChildren, false);
 }
 
+// A log of one outing is no lap: its stand-in never competes with laps for
+// the fastest.
 CRange* CDSCtrlSecondaryRow::GetRange(unsigned flags)
+{
+    return m_standIn ? nullptr : FindRange(flags);
+}
+
+CRange* CDSCtrlSecondaryRow::FindRange(unsigned flags)
 {
     if (!m_range) return nullptr;
     if ((flags & kRowRangeEnabled) && !m_enabled) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/tpath.h"
 #include "data/markers/Range.h"
 #include "dataselect/DSCtrlColumns.h"
 #include "dataselect/DSCtrlRow.h"
@@ -138,8 +139,17 @@ void CTreeRowNode::CollectVisible(std::vector<CTreeRowNode*>& items, bool showDi
         if (IsRowEnabled() || (m_row && showDisabled)) items.push_back(this);
         if (IsCollapsed()) return;
     }
+    const tstring* firstLog = nullptr;
+    bool severalLogs = false;
+    for (const auto& child : m_children) {
+        if (child->m_group) continue;
+        if (!firstLog) firstLog = &child->m_logPath;
+        else severalLogs = severalLogs || child->m_logPath != *firstLog;
+    }
     int index = 0;
     for (const auto& child : m_children) {
+        if (!child->m_group)
+            child->m_shownName = severalLogs ? child->m_name + L" (" + tpath(child->m_logPath).GetFileName() + L")" : tstring();
         child->SetIndex(index++);
         child->CollectVisible(items, showDisabled);
     }

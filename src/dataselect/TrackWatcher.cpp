@@ -124,22 +124,29 @@ void CDataSelectControl::CTrackWatcher::OnNotify(ISubject* subject, DWORD events
         return;
     }
     if (!(events & kTrackChanged)) return;
+    // The selections find their ranges again at once, not when the groups'
+    // change reports arrive: a command taken in between (a report added)
+    // would find no Main.
     if (m_generating)
         m_changedWhileGenerating = true;
-    else
-        DivideLogsOn(track);
+    else if (DivideLogsOn(track))
+        TrackProfile()->RefreshDataSelection();
 }
 
-void CDataSelectControl::CTrackWatcher::DivideLogsOn(ITrack* track)
+bool CDataSelectControl::CTrackWatcher::DivideLogsOn(ITrack* track)
 {
     CDelvarTrackProfile* profile = TrackProfile();
-    if (!profile) return;
+    if (!profile) return false;
     const tstring changed = Upper(track->GetName() ? track->GetName() : L"");
     const std::vector<CDataSource*> sources = m_sources;
+    bool divided = false;
     for (CDataSource* source : sources) {
         CDataLayer* main = source->GetLayer(tstring());
         tstring name;
-        if (main && profile->GetTrackName(source, name) && Upper(name) == changed)
+        if (main && profile->GetTrackName(source, name) && Upper(name) == changed) {
             profile->ApplyRangeRules(main->GetRangeBlock());
+            divided = true;
+        }
     }
+    return divided;
 }

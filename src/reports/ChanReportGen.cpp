@@ -195,7 +195,13 @@ std::unique_ptr<CReportResults> CChanReportGen::Generate(const std::vector<CRang
         results->BuildLayout();
         break;
     case FillResult::NoFormula:
-        message.FormatResource(kIdsNoCalculations, JoinReportRangeNames(reportRanges, kJoinedNamesLimit).c_str());
+        // Either nothing is ticked at all, or only channels the ranges lack
+        // have a calculation ticked.
+        if (AnyCalculationTicked())
+            message.FormatResource(kIdsNoTickedChannelFound,
+                                   JoinReportRangeNames(reportRanges, kJoinedNamesLimit).c_str());
+        else
+            message.LoadFromResource(kIdsNoCalculationTicked);
         results->SetMessage(message);
         break;
     case FillResult::NoChannel:
@@ -204,6 +210,14 @@ std::unique_ptr<CReportResults> CChanReportGen::Generate(const std::vector<CRang
         break;
     }
     return results;
+}
+
+bool CChanReportGen::AnyCalculationTicked() const
+{
+    const std::vector<std::string> standard = GetStandardFormulaKeys();
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const CChanReportChannelEntry& entry) {
+        return std::any_of(standard.begin(), standard.end(), [&](const std::string& key) { return ListsKey(entry, key); });
+    });
 }
 
 CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanReportResults& results,

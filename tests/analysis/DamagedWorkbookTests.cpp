@@ -161,8 +161,8 @@ TEST_F(DamagedWorkbook, WorksheetsThatCannotBeLoadedAreNamedOnceAndStayInTheFile
 
 // A file of repeated worksheet lists past the most a workbook gives, whose
 // first worksheet repeats component names: one line for the worksheets not
-// read, one for the components left out, and no component made for a name
-// its worksheet already held.
+// read, one for the components not shown, no component made for a name its
+// worksheet already held, and every component still in the file saved.
 TEST_F(DamagedWorkbook, WhatAFileOfRepeatedListsAndNamesLosesIsSaidOnceAndNotMade)
 {
     std::string components;
@@ -184,8 +184,21 @@ TEST_F(DamagedWorkbook, WhatAFileOfRepeatedListsAndNamesLosesIsSaidOnceAndNotMad
               (std::vector<std::wstring>{
                   L"The workbook 'Damaged' holds more than 1000 worksheets; the last 3 were not read and stay in its "
                   L"file as they are.",
-                  L"The workbook 'Damaged' left out these components, whose worksheet already held one of their name: "
-                  L"'T' on 'W', 'D' on 'W' and 'D' on 'W'."}));
+                  L"The workbook 'Damaged' did not show these components, whose worksheet already held one of their "
+                  L"name; they stay in its file as they are: 'T' on 'W', 'D' on 'W' and 'D' on 'W'."}));
+    // Saved, the file still holds every component it held.
+    const std::wstring saved = folder.File(L"Saved.vxlwkb");
+    ASSERT_TRUE(book->SaveToFile(saved));
+    book.reset();
+    const std::string bytes = ReadBytes(saved);
+    const std::string firstSheet = bytes.substr(0, bytes.find("</Worksheet>"));
+    for (const auto& [name, count] : {std::pair<std::string, size_t>{"T", 2}, {"D", 3}}) {
+        const std::string component = " Name=\"" + name + "\"";
+        size_t found = 0;
+        for (size_t at = firstSheet.find(component); at != std::string::npos; at = firstSheet.find(component, at + 1))
+            ++found;
+        EXPECT_EQ(found, count) << name << "\n" << firstSheet;
+    }
 }
 
 // Ten names, each twice, that differ only past their first thousand

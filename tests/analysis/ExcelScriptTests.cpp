@@ -223,7 +223,8 @@ TEST_F(ExcelScriptTest, TheShippedScriptTakesDatesAsTheProgramShowsThemAndSaysWh
     };
     const std::vector<CExcelScript::Message> messages = host->TakeMessages();
     EXPECT_EQ(Texts(messages), said);
-    for (const CExcelScript::Message& message : messages) EXPECT_EQ(message.level, 1) << ToUtf8(message.text);
+    for (const CExcelScript::Message& message : messages)
+        EXPECT_EQ(message.level, LogLevel::Warning) << ToUtf8(message.text);
 }
 
 namespace {

@@ -270,6 +270,34 @@ TEST_F(LapEditsTest, LapEditorInsertsLapsAtTypedTimesAndRefusesToRemoveTheStartO
     EXPECT_EQ(s_seen, (std::vector<std::wstring>{L"BCN"}));   // the reference beacon shown
 }
 
+// Insert Lap(s) opens with the keyboard in the lap times box, where Enter
+// starts the next line rather than ending the dialog.
+TEST_F(LapEditsTest, InsertLapsTakesEnterAsTheNextLineOfLapTimes)
+{
+    Scripted<CLapInsertDialog> dialog;
+    bool inLapTimes = false;
+    std::wstring typed;
+    const auto type = [](HWND box, const std::wstring& text) {
+        for (wchar_t c : text) ::PostMessageW(box, WM_CHAR, c, 1);
+    };
+    dialog.steps = {[&](Scripted<CLapInsertDialog>& running) {
+                        HWND focus = ::GetFocus();
+                        inLapTimes = focus == running.GetLapTimesEdit()->GetHwnd();
+                        type(focus, L"1:24.367");
+                        ::PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 1);
+                        type(focus, L"\r");
+                        ::PostMessageW(focus, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001));
+                        type(focus, L"1:23.976");
+                    },
+                    [&](Scripted<CLapInsertDialog>& running) {
+                        typed = running.GetLapTimesEdit()->GetText();
+                        running.PostMessage(WM_COMMAND, IDCANCEL);
+                    }};
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    EXPECT_TRUE(inLapTimes) << "the keyboard is not in the lap times box";
+    EXPECT_EQ(typed, L"1:24.367\r\n1:23.976");
+}
+
 TEST_F(LapEditsTest, LapEditorEditsALapsTimeAndTrustThroughTheRangeDialog)
 {
     CDataLayer* layer = OpenLapLog({10.0, 280.0}, {100.0, 190.0});
@@ -499,6 +527,57 @@ TEST_F(StageEditsTest, StageEditorRemovesAStagesMarksButNotTheLogsLimits)
     ASSERT_EQ(boxes->Shown().size(), 2u);
     EXPECT_EQ(boxes->Shown()[0].text, L"The 'Start/End Of Logging' Markers cannot be removed.");
     EXPECT_EQ(boxes->Shown()[0].caption, L"Stages");
+}
+
+namespace {
+
+// Stages from one beacon to the next, each beacon shared by two stages.
+const char* const kBeaconStageProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<Profile Name="Rally">
+  <Rules>
+    <Rule Name="Stages">
+      <Data><Markers Group="Beacons"/></Data>
+      <Match Start="BCN" End="BCN">ns = ns + 1; result = CreateOffsetRange("Stage $(ns)", "S$(ns)");</Match>
+    </Rule>
+  </Rules>
+  <RallyGroups Markers="Beacons" Ranges="Stages"/>
+</Profile>)xml";
+
+class BeaconStageEditsTest : public StageEditsTest {
+protected:
+    const char* ProfileText() const override { return kBeaconStageProfile; }
+};
+
+}  // namespace
+
+// Removing a stage whose marks its neighbours share joins them: the
+// question names the stages that become one.
+TEST_F(BeaconStageEditsTest, RemovingAStageSaysWhichStagesBecomeOne)
+{
+    CDataLayer* layer = OpenLapLog({}, {30, 60, 90, 120}, 1500);
+    ASSERT_NE(layer, nullptr);
+    Scripted<CStageEditorDialog> dialog(profile.get(), layer);
+    std::string before, after;
+    std::unique_ptr<MessageBoxAnswers> boxes;
+    dialog.script = [&](Scripted<CStageEditorDialog>& running) {
+        CStagesPage* stages = running.GetStagesPage();
+        before = Rows(stages->GetList());
+        boxes = std::make_unique<MessageBoxAnswers>(std::deque<int>{IDYES});
+        stages->GetList()->SelectItem(1);
+        Click(stages->GetButton("RemoveButton"));
+        after = Rows(stages->GetList());
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(before, "Stage 1/0:30.000/0:30.000/BCN[Manual.1]/BCN[Manual.2] | "
+                      "Stage 2/0:30.000/0:30.000/BCN[Manual.2]/BCN[Manual.3] | "
+                      "Stage 3/0:30.000/0:30.000/BCN[Manual.3]/BCN[Manual.4]");
+    EXPECT_EQ(after, "Stage 1/1:30.000/1:30.000/BCN[Manual.1]/BCN[Manual.4]");
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->Shown().size(), 1u);
+    EXPECT_EQ(boxes->Shown()[0].text,
+              L"Removing this Stage removes its start and end marks, which the Stages beside it share: Stage 1, Stage 2 "
+              L"and Stage 3 become one Stage, and Stage times are recalculated. Do you want to remove this Stage ?");
 }
 
 TEST_F(StageEditsTest, StageInsertDialogRefusesALengthThatIsNotATime)

@@ -328,7 +328,7 @@ TEST_F(LdxFileTest, ASideFileThatIsNotReadIsSaidWithTheFileAndWhatWasWrong)
         ASSERT_NE(source, nullptr) << "the log itself opens";
         ASSERT_EQ(m_log->messages.size(), 1u) << ToUtf8(name);
         const std::wstring said = m_log->messages[0].text;
-        EXPECT_EQ(m_log->messages[0].level, 1) << "a warning";
+        EXPECT_EQ(m_log->messages[0].level, LogLevel::Warning) << "a warning";
         EXPECT_EQ(said.rfind(m_folder.File(name + L".ld") + L": The file \"" + m_folder.File(name + L".ldx") + L"\" ", 0), 0u)
             << ToUtf8(said);
         EXPECT_NE(said.find(c.reason), std::wstring::npos) << ToUtf8(said);

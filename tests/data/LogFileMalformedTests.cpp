@@ -34,7 +34,7 @@ TEST_F(LogFileTest, CheckedInMalformedFiles)
         EXPECT_EQ(LoadEveryChannel(source), c.loaded) << c.file;
         for (const std::wstring& warning : c.warnings) EXPECT_EQ(m_log->Count(warning), 1) << c.file << " " << warning;
         EXPECT_EQ(m_log->messages.size(), c.warnings.size()) << c.file;
-        for (const LoggedMessage& m : m_log->messages) EXPECT_EQ(m.level, 1) << m.text;
+        for (const LoggedMessage& m : m_log->messages) EXPECT_EQ(m.level, LogLevel::Warning) << m.text;
     }
 }
 

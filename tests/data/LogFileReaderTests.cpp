@@ -182,6 +182,31 @@ TEST_F(LogFileTest, MeasuredChannelsLoadTheirSamplesOnDemand)
     EXPECT_EQ(m_log->messages.size(), 0u) << (m_log->messages.empty() ? L"" : m_log->messages[0].text);
 }
 
+// An exported lap's samples begin a little after its own start: there the
+// distance is its first sample's (not its last), and past the data its last.
+TEST_F(LogFileTest, DistancesOutsideTheSamplesAreTheNearestSamples)
+{
+    LdTestLog log;
+    log.channels = {Numeric(1, "Speed", "km/h", std::vector<int16_t>(10, 100)),
+                    Numeric(2, "Corr Dist", "m", {0, 10, 20, 30, 40, 50, 60, 70, 80, 90})};
+    log.channels[1].timeOffset = 50000;
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+    CRange* all = source->GetLayer(tstring())->GetAllRange();
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->GetEndTime(), 1e6);
+    const struct {
+        double time;
+        float distance;
+    } cases[] = {{0.0, 0.0f}, {25000.0, 0.0f}, {50000.0, 0.0f}, {150000.0, 10.0f}, {950000.0, 90.0f}, {2e6, 90.0f}};
+    for (const auto& c : cases) {
+        float distance = -1.0f;
+        EXPECT_TRUE(all->TimeToDistance(c.time, distance)) << c.time;
+        EXPECT_FLOAT_EQ(distance, c.distance) << c.time;
+    }
+    EXPECT_FLOAT_EQ(all->GetStartDistance(), 0.0f);
+}
+
 TEST_F(LogFileTest, LapInformationOnlyReadsTheBeacon)
 {
     CDataSource* source = Open(LdTestFile(FullLog()).Bytes(), 0x10);

@@ -28,7 +28,7 @@
 #include "platform/com/ComObject.h"
 
 struct LoggedMessage {
-    int level;
+    LogLevel level;
     std::wstring text;
     DWORD thread;   // that logged it
 };
@@ -37,7 +37,7 @@ class TestLogMgr : public platform::ComObject<ILogMgr> {
 public:
     void STDMETHODCALLTYPE AddLogger(ILogger*) override {}
     void STDMETHODCALLTYPE RemoveLogger(ILogger*) override {}
-    void Log(int level, const wchar_t* format, ...) override
+    void Log(LogLevel level, const wchar_t* format, ...) override
     {
         va_list args;
         va_start(args, format);

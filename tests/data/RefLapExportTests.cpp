@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "FileBytes.h"
 #include "LdTestFile.h"
 #include "LogFileTestSupport.h"
+#include "ReadInPlace.h"
 #include "core/TextConversion.h"
 #include "data/DataLayer.h"
 #include "data/ldfile/RefLapExporter.h"
@@ -240,6 +242,9 @@ TEST_F(RefLapExportTest, TheTablesOfFourAndTwelveKilometreLapsMatchTheReckoning)
         }
         EXPECT_EQ(file.At<int32_t>(18), expected.points.back().time);
         EXPECT_EQ(file.At<int32_t>(30), expected.points.back().distance);
+        // The distances were read where they lie, none decoded whole.
+        for (const wchar_t* name : {L"Corr Dist", L"Lap Distance"})
+            EXPECT_TRUE(StillReadInPlace(lap->FindChannel(name))) << std::string(name, name + wcslen(name));
     }
 }
 

@@ -445,7 +445,7 @@ inline std::vector<Step> ReloadColumns(double mainSeconds, std::wstring* otherPr
         {"File > New Project of another kind, then File > Open Project",
          [otherProject](Table& t) {
              const size_t headings = Headings(t.Program());
-             t.Program().Command(kNewProject);
+             t.Program().Command(ID_FILE_NEW_PROJECT);
              const Road& other = TextOf(t.Program().Main()).find(L"Drag") == std::wstring::npos ? kRoads[1] : kRoads[0];
              *otherProject = MakeProject(t.Program(), other);
              return !otherProject->empty() && OpenProjectThroughDialog(t.Program(), t.project, headings);

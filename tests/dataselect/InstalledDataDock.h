@@ -136,6 +136,15 @@ inline bool ClickRowThenPress(const InstalledProgram& program, HWND list, int ro
     return true;
 }
 
+// The row clicked and the key pressed, as a user chooses a lap in the Data
+// dock; true once the row shows the choice.
+inline bool ChooseRow(const InstalledProgram& program, HWND list, int row, WORD key)
+{
+    const std::vector<std::wstring> before = RowTexts(program, list, row);
+    return ClickRowThenPress(program, list, row, key) &&
+           WaitFor([&] { return RowTexts(program, list, row) != before; });
+}
+
 // The program has handled everything it had been sent and posted before: a
 // message sent to it comes back once its thread looks for messages again.
 inline void Settle(const InstalledProgram& program)
@@ -199,7 +208,7 @@ inline std::string SaveAndRead(const InstalledProgram& program, const std::wstri
     const std::wstring file = AnalysisFile(project);
     Settle(program);
     const ULONGLONG before = WrittenAt(file);
-    program.Command(kSaveProject);
+    program.Command(ID_FILE_SAVE_PROJECT);
     if (!WaitFor([&] { return WrittenAt(file) != before; })) return {};
     Settle(program);
     return ReadFileBytes(file);

@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "InstalledProgram.h"
+#include "ModalDialogs.h"
 
 using namespace installed_program;
 
 namespace {
-
-constexpr UINT kTrackEditor = 13567;
 
 // The lap of the sample circuit as devtools/samplelogs lays it out: the sum
 // of its straights and corners.
@@ -48,7 +47,7 @@ HWND NextOf(HWND window)
 TEST(InstalledProgramDialogs, GenerateTrackShowsTheLapsLengthAndOffersTheTrackSettings)
 {
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        program.Command(kTrackEditor);
+        program.Command(profile_cmd::kTrackEditor);
         HWND editor = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; }));
         for (int opening = 1; opening <= 2; ++opening) {
@@ -89,12 +88,10 @@ TEST(InstalledProgramDialogs, GenerateTrackShowsTheLapsLengthAndOffersTheTrackSe
 // empty channel list, whose Edit button is off: Enter presses OK.
 TEST(InstalledProgramDialogs, EnterInTheOutingGraphsPropertiesPressesOk)
 {
-    constexpr UINT kAddOutingGraph = 13678;
-    constexpr UINT kComponentProperties = 6951;
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        ASSERT_TRUE(AddComponent(program, kAddOutingGraph)) << "no outing graph";
+        ASSERT_TRUE(AddComponent(program, profile_cmd::kAddOuting)) << "no outing graph";
         ASSERT_TRUE(WaitFor([&] { return NoDialogShown(program); }));
-        program.Command(kComponentProperties);
+        program.Command(kCmdProperties);
         HWND properties = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (properties = TopWindow(program.Id(), L"Outing Graph Properties")) != nullptr; }));
         HWND list = nullptr;
@@ -109,24 +106,6 @@ TEST(InstalledProgramDialogs, EnterInTheOutingGraphsPropertiesPressesOk)
             << "Enter did not press OK";
     });
 }
-
-namespace {
-
-// The process's menus on screen (a menu bar's drop-down and any submenu
-// opened from it), in no particular order.
-std::vector<RECT> ShownMenus(DWORD process)
-{
-    std::vector<RECT> shown;
-    for (HWND window : TopWindows(process))
-        if (ClassOf(window) == L"#32768") {
-            RECT place{};
-            GetWindowRect(window, &place);
-            shown.push_back(place);
-        }
-    return shown;
-}
-
-} // namespace
 
 // On the start page (the wizard of the first start cancelled) "Save
 // Project" is disabled: Alt+F opens File on its first item that can run,
@@ -164,9 +143,8 @@ TEST(InstalledProgramDialogs, OnTheStartPageAltFThenRightOpensFilesProjectSubmen
 // track sections of the laps from the start, as the time report's rows do.
 TEST(InstalledProgramDialogs, ANewTrackReportReportsOnTheLapsTrackSections)
 {
-    constexpr UINT kAddTrackReport = 13682;
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        EXPECT_EQ(ReportGroupOfAddedReport(program, kAddTrackReport, L"Track Report Properties"),
+        EXPECT_EQ(ReportGroupOfAddedReport(program, profile_cmd::kAddTrackReport, L"Track Report Properties"),
                   L"Outings:Laps:Track Sections:Default");
     });
 }
@@ -176,9 +154,8 @@ TEST(InstalledProgramDialogs, ANewTrackReportReportsOnTheLapsTrackSections)
 // shown with their unit, not marked unavailable.
 TEST(InstalledProgramDialogs, CorrectedSpeedFindsTheSampleLogsWheelSpeeds)
 {
-    constexpr UINT kCorrectedSpeed = 13568;
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        program.Command(kCorrectedSpeed);
+        program.Command(profile_cmd::kKindMaths);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Corrected Speed and Distance")) != nullptr; }));
         for (const wchar_t* shown : {L"Wheel Speed FL [km/h]", L"Wheel Speed FR [km/h]"})
@@ -188,6 +165,150 @@ TEST(InstalledProgramDialogs, CorrectedSpeedFindsTheSampleLogsWheelSpeeds)
             const std::wstring text = TextOf(edit);
             EXPECT_EQ(text.find(L"(Unavailable)"), std::wstring::npos) << std::string(text.begin(), text.end());
         }
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    });
+}
+
+namespace {
+
+// A control of another process read without waiting on a thread that does
+// not answer: its check state, or -1.
+LRESULT CheckOf(HWND box)
+{
+    DWORD_PTR state = 0;
+    return SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state) ? static_cast<LRESULT>(state) : -1;
+}
+
+bool ReadOnly(HWND edit)
+{
+    return (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+} // namespace
+
+// Add > FFT over the sample log's engine speed, its spectrum drawn, then its
+// properties: each of the X and Y scales' "Log Scale" and "Auto Scale"
+// boxes clicked once. Each box toggles at once and the dialog keeps
+// answering (the automatic limits the page writes into the scale's edits
+// do not set it filling them again); a linear automatic scale starts at 0,
+// the X scale ending at half the log's 20.48 samples a second; a manual
+// scale's edits take typing. Cancel leaves the FFT's scales as they were.
+TEST(InstalledProgramDialogs, TheFFTsScaleBoxesToggleAtOneClickAndCancelKeepsTheScales)
+{
+    constexpr UINT kAddFft = 13685;
+    constexpr UINT kComponentProperties = 6951;
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+        ASSERT_TRUE(AddComponent(program, kAddFft)) << "no FFT";
+        ASSERT_TRUE(WaitFor([&] { return NoDialogShown(program); }));
+        ASSERT_TRUE(AddChannel(program, L"Engine RPM"));
+        ASSERT_TRUE(DrawsTrace(program)) << "the FFT shows no spectrum";
+        auto openProperties = [&] {
+            program.Command(kComponentProperties);
+            HWND properties = nullptr;
+            WaitFor([&] { return (properties = TopWindow(program.Id(), L"FFT Properties")) != nullptr; });
+            return properties;
+        };
+        HWND properties = openProperties();
+        ASSERT_TRUE(properties);
+        const struct Box {
+            const wchar_t* label;
+            const wchar_t* minLabel;
+            const wchar_t* maxLabel;
+            bool automatic;
+        } boxes[] = {{L"&Log Scale", L"Mi&n :", L"&Max :", false},
+                     {L"Auto &Scale", L"Mi&n :", L"&Max :", true},
+                     {L"Lo&g Scale", L"M&in :", L"Ma&x :", false},
+                     {L"A&uto Scale", L"M&in :", L"Ma&x :", true}};
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(std::string(b.label, b.label + wcslen(b.label)));
+            HWND box = VisibleDescendant(properties, L"VxlCheckableButton", b.label);
+            HWND minimum = NextOf(VisibleDescendant(properties, L"VxlStatic", b.minLabel));
+            HWND maximum = NextOf(VisibleDescendant(properties, L"VxlStatic", b.maxLabel));
+            ASSERT_TRUE(box && minimum && maximum);
+            ASSERT_EQ(BST_CHECKED, CheckOf(box)) << "an FFT starts with log and automatic scales";
+            modal::Click(box);
+            EXPECT_TRUE(WaitFor([&] { return CheckOf(box) == BST_UNCHECKED; }, 20000)) << "the box did not toggle";
+            DWORD_PTR answer = 0;
+            ASSERT_TRUE(SendMessageTimeoutW(properties, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+                << "the dialog stopped answering";
+            if (b.automatic) {
+                EXPECT_FALSE(ReadOnly(minimum) || ReadOnly(maximum)) << "a manual scale's edits take typing";
+            } else {
+                EXPECT_TRUE(ReadOnly(minimum) && ReadOnly(maximum));
+                EXPECT_EQ(0.0, std::wcstod(TextOf(minimum).c_str(), nullptr)) << "a linear automatic scale starts at 0";
+            }
+        }
+        HWND xMaximum = NextOf(VisibleDescendant(properties, L"VxlStatic", L"&Max :"));
+        EXPECT_NEAR(10.24, std::wcstod(TextOf(xMaximum).c_str(), nullptr), 1e-4);
+
+        HWND cancel = VisibleDescendant(properties, L"VxlButton", L"Cancel");
+        ASSERT_TRUE(cancel);
+        modal::Click(cancel);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+        properties = openProperties();
+        ASSERT_TRUE(properties);
+        for (const Box& b : boxes) {
+            HWND box = VisibleDescendant(properties, L"VxlCheckableButton", b.label);
+            EXPECT_EQ(BST_CHECKED, CheckOf(box)) << std::string(b.label, b.label + wcslen(b.label));
+        }
+        PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+    });
+}
+
+// Data > Create Run Automatically... on the sample drag run: "Create run
+// within visible data only" is offered while "Auto Detect (RPM) Channel" is
+// the method and not for "Edge Detect Channel"; checked, it is the choice
+// the dialog opens with next time.
+TEST(InstalledProgramDialogs, CreateRunAutomaticallyOffersVisibleDataOnlyToAutoDetection)
+{
+    constexpr UINT kCreateRunAuto = 13642;
+    constexpr wchar_t kCaption[] = L"Create Run Automatically";
+    InProjectWithASampleLog(kRoads[1], [&](InstalledProgram& program, const std::wstring&) {
+        auto open = [&] {
+            program.Command(kCreateRunAuto);
+            HWND dialog = nullptr;
+            WaitFor([&] { return (dialog = TopWindow(program.Id(), kCaption)) != nullptr; });
+            return dialog;
+        };
+        HWND dialog = open();
+        ASSERT_TRUE(dialog);
+        HWND method = VisibleDescendant(dialog, L"VxlComboBox");
+        HWND visibleOnly = VisibleDescendant(dialog, L"VxlCheckableButton", L"Create run within &visible data only");
+        ASSERT_TRUE(method && visibleOnly);
+        ASSERT_EQ(SendMessageW(method, CB_GETCURSEL, 0, 0), 0) << "not Auto Detect (RPM) Channel";
+        EXPECT_TRUE(IsWindowEnabled(visibleOnly)) << "not offered to Auto Detect (RPM) Channel";
+        // The keys move the method on and back, as a user's do.
+        const struct {
+            UINT key;
+            LRESULT index;
+            bool offered;
+        } moves[] = {{VK_DOWN, 1, false}, {VK_UP, 0, true}};
+        for (const auto& move : moves) {
+            PostKey(method, move.key);
+            ASSERT_TRUE(WaitFor([&] { return SendMessageW(method, CB_GETCURSEL, 0, 0) == move.index; }));
+            EXPECT_TRUE(WaitFor([&] { return (IsWindowEnabled(visibleOnly) != FALSE) == move.offered; }, 10000))
+                << move.index;
+        }
+        SendMessageW(visibleOnly, BM_CLICK, 0, 0);
+        ASSERT_EQ(SendMessageW(visibleOnly, BM_GETCHECK, 0, 0), BST_CHECKED);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        // Whether or not a run is found, the dialog closes; a box over it
+        // says when none was.
+        ASSERT_TRUE(WaitFor([&] {
+            for (HWND window : TopWindows(program.Id()))
+                if (window != dialog && ClassOf(window) == L"#32770" && TextOf(window) == kCaption)
+                    PostMessageW(window, WM_COMMAND, IDOK, 0);
+            return !IsWindow(dialog) || !IsWindowVisible(dialog);
+        }));
+
+        dialog = open();
+        ASSERT_TRUE(dialog);
+        visibleOnly = VisibleDescendant(dialog, L"VxlCheckableButton", L"Create run within &visible data only");
+        ASSERT_TRUE(visibleOnly);
+        EXPECT_EQ(SendMessageW(visibleOnly, BM_GETCHECK, 0, 0), BST_CHECKED) << "the choice was not kept";
+        EXPECT_TRUE(IsWindowEnabled(visibleOnly));
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
     });

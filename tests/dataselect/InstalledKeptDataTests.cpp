@@ -3,12 +3,14 @@
 // Project" off, as it starts) and closed again still lists them, with the
 // laps chosen in them, and brings them back once the option is on; a
 // worksheet the program cannot load is named in the Messages window and
-// stays in the workbook's file.
+// stays in the workbook's file, as does a component whose name its
+// worksheet already holds.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,15 +64,6 @@ int RowCount(HWND list)
     return list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
-std::vector<std::wstring> RowTexts(const InstalledProgram& program, HWND list, int row)
-{
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
-    std::vector<std::wstring> texts;
-    for (int column = 0; column < columns; ++column) texts.push_back(CellText(program.Id(), list, row, column));
-    return texts;
-}
-
 // The rows of laps ("Lap n"), top to bottom.
 std::vector<int> LapRows(const InstalledProgram& program, HWND list)
 {
@@ -78,15 +71,6 @@ std::vector<int> LapRows(const InstalledProgram& program, HWND list)
     for (int row = 0; row < RowCount(list); ++row)
         if (CellText(program.Id(), list, row, 0).rfind(L"Lap ", 0) == 0) rows.push_back(row);
     return rows;
-}
-
-// The row clicked and the key pressed, as a user chooses a lap in the Data
-// dock; true once the row shows the choice.
-bool ChooseRow(const InstalledProgram& program, HWND list, int row, WORD key)
-{
-    const std::vector<std::wstring> before = RowTexts(program, list, row);
-    return ClickRowThenPress(program, list, row, key) &&
-           WaitFor([&] { return RowTexts(program, list, row) != before; });
 }
 
 // The text of the program's Messages window (a read-only multi-line edit
@@ -139,7 +123,7 @@ TEST(InstalledProgram, AProjectOpenedWithoutItsLogsKeepsThemAndTheirLapsForALate
         ASSERT_GE(laps.size(), 2u);
         ASSERT_TRUE(ChooseRow(program, list, laps[0], 'R')) << "no Reference chosen";
         ASSERT_TRUE(ChooseRow(program, list, laps[1], 'O')) << "no overlay chosen";
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
         ASSERT_TRUE(program.Close());
 
         const std::wstring analysis = SessionFile(project, L"Analysis.vxlanl");
@@ -157,7 +141,7 @@ TEST(InstalledProgram, AProjectOpenedWithoutItsLogsKeepsThemAndTheirLapsForALate
         }
         EXPECT_EQ(Element(ReadBytes(analysis), "DataSelect"), saved) << "the logs and laps were not kept";
 
-        StoreLoadPreviousData(1);
+        StorePreference(L"LoadPrevData", 1);
         InstalledProgram loading(projectFile);
         ASSERT_TRUE(loading.Main());
         EXPECT_TRUE(WaitFor([&] { return RowCount(DataList(loading)) == rows; })) << "the logs did not come back";
@@ -166,15 +150,28 @@ TEST(InstalledProgram, AProjectOpenedWithoutItsLogsKeepsThemAndTheirLapsForALate
 }
 
 // A worksheet named as no worksheet may be put into the project's workbook
-// file: the program says which and why, and its save on closing keeps it.
-TEST(InstalledProgram, AWorksheetItCannotLoadIsNamedAndStaysInTheWorkbookFile)
+// file, and a second graph of the name of a graph beside it (as a merged
+// workbook holds them): the program says which and why, and its save on
+// closing keeps both.
+TEST(InstalledProgram, AWorksheetOrComponentItCannotLoadIsNamedAndStaysInTheWorkbookFile)
 {
     InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring& project) {
-        program.Command(kSaveProject);
+        ASSERT_TRUE(AddGraph(program)) << "no graph";
+        program.Command(ID_FILE_SAVE_PROJECT);
         ASSERT_TRUE(program.Close());
         const std::wstring workbook = SessionFile(project, L"Workbooks\\*.vxlwkb");
         ASSERT_FALSE(workbook.empty());
         std::string bytes = ReadBytes(workbook);
+        const size_t graph = bytes.find("<Control Id=\"Vexlo.TimeDistance\"");
+        const size_t graphEnd = bytes.find("</Control>", graph);
+        ASSERT_TRUE(graph != std::string::npos && graphEnd != std::string::npos) << bytes;
+        const std::string twin = bytes.substr(graph, graphEnd + std::strlen("</Control>") - graph);
+        // A twin told apart by its trace style.
+        std::string marked = twin;
+        const size_t style = marked.find("TraceStyle=\"0\"");
+        ASSERT_NE(style, std::string::npos) << twin;
+        marked.replace(style, std::strlen("TraceStyle=\"0\""), "TraceStyle=\"2\"");
+        bytes.insert(graphEnd + std::strlen("</Control>"), marked);
         const std::string damaged = "<Worksheet Name=\"Pit:Lane\" GridSize=\"4\"/>";
         const size_t end = bytes.find("</Worksheets>");
         ASSERT_NE(end, std::string::npos) << bytes;
@@ -184,12 +181,18 @@ TEST(InstalledProgram, AWorksheetItCannotLoadIsNamedAndStaysInTheWorkbookFile)
         InstalledProgram reopened(ProjectsFolder() + L"\\" + project + L"\\Project.vxlprj");
         ASSERT_TRUE(reopened.Main());
         std::wstring messages;
-        EXPECT_TRUE(WaitFor([&] {
-            messages = MessagesText(reopened);
-            return messages.find(L"'Pit:Lane' (a worksheet name cannot hold ':')") != std::wstring::npos;
-        })) << "the Messages window does not name the worksheet:\n"
-            << ToUtf8(messages);
+        for (const wchar_t* said : {L"'Pit:Lane' (a worksheet name cannot hold ':')",
+                                    L"did not show these components, whose worksheet already held one of their name; "
+                                    L"they stay in its file as they are: 'Time/Distance [1]' on "})
+            EXPECT_TRUE(WaitFor([&] {
+                messages = MessagesText(reopened);
+                return messages.find(said) != std::wstring::npos;
+            })) << "the Messages window does not say:\n"
+                << ToUtf8(said) << "\nbut:\n"
+                << ToUtf8(messages);
         ASSERT_TRUE(reopened.Close());
-        EXPECT_NE(ReadBytes(workbook).find(damaged), std::string::npos) << "the save dropped the worksheet";
+        const std::string saved = ReadBytes(workbook);
+        EXPECT_NE(saved.find(damaged), std::string::npos) << "the save dropped the worksheet";
+        EXPECT_NE(saved.find(marked), std::string::npos) << "the save dropped the component:\n" << saved;
     });
 }

@@ -22,17 +22,12 @@
 #include "InstalledTools.h"
 #include "ModalDialogs.h"
 #include "WindowOrder.h"
+#include "reports/ReportControl.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kLapEditor = 13575;
-constexpr UINT kStageEditor = 13578;
-constexpr UINT kInsertBeacon = 13640;
-constexpr UINT kCursorRightFast = 13665;
-constexpr UINT kAddTimeReport = 13692;
-constexpr UINT kExportToClipboard = 13992;
 constexpr int kNameColumn = 0;
 constexpr int kTimeColumn = 1;
 // A lap inserted into another by its time.
@@ -336,8 +331,8 @@ const Command kInsertBeaconAtCursor = {
     "Insert Beacon",
     [](Editor& editor, InstalledProgram& program, const std::vector<long long>&) {
         EXPECT_TRUE(editor.Close()) << "the editor does not close";
-        for (int step = 0; step < 5; ++step) program.Command(kCursorRightFast);
-        program.Command(kInsertBeacon);
+        for (int step = 0; step < 5; ++step) program.Command(profile_cmd::kCursorRightFast);
+        program.Command(profile_cmd::kInsertBeacon);
         Settle(program);
         const bool opened = editor.Open();
         EXPECT_TRUE(opened) << "the editor does not open again";
@@ -459,7 +454,7 @@ Report ExportedReport(InstalledProgram& program)
 {
     Settle(program);
     const DWORD before = GetClipboardSequenceNumber();
-    program.Command(kExportToClipboard);
+    program.Command(reports::kCmdExportToClipboard);
     Report report;
     if (!WaitFor([&] { return GetClipboardSequenceNumber() != before; })) return report;
     std::vector<std::wstring> lines = Split(ClipboardText(), L'\n');
@@ -537,12 +532,12 @@ TEST(InstalledLapEditor, EachCommandAfterEachKeepsTheProgramTheLapsTheBeaconsAnd
         ASSERT_TRUE(AddGraph(program));
         ASSERT_TRUE(AddChannel(program, kRoads[0].channel));
         ASSERT_TRUE(DrawsTrace(program));
-        ASSERT_TRUE(AddComponent(program, kAddTimeReport, {Graph(program)}));
+        ASSERT_TRUE(AddComponent(program, profile_cmd::kAddTimeReport, {Graph(program)}));
         const int loggedBeacons = SideFileBeacons(ReadFileBytes(kSideFile));
         ASSERT_GT(loggedBeacons, 0);
 
         Settle(program);
-        Editor editor(program, kLapEditor, L"Lap Editor", L"Laps");
+        Editor editor(program, profile_cmd::kLapEditor, L"Lap Editor", L"Laps");
         ASSERT_TRUE(editor.Open());
         const std::vector<Row> firstRows = editor.Rows();
         const std::vector<long long> logged = editor.Durations();
@@ -580,10 +575,8 @@ TEST(InstalledLapEditor, EachCommandAfterEachKeepsTheProgramTheLapsTheBeaconsAnd
         }
         // Saved, the side file holds the beacons the editor shows.
         ASSERT_TRUE(editor.Close());
-        const ULONGLONG before = WrittenAt(kSideFile);
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
         Settle(program);
-        WaitFor([&] { return WrittenAt(kSideFile) != before; }, 10000);
         EXPECT_TRUE(SideFileHoldsBeacons(static_cast<int>(laps.size()) - 1)) << ReadFileBytes(kSideFile);
     });
 }
@@ -599,7 +592,7 @@ TEST(InstalledLapEditor, EachStageCommandAfterEachKeepsTheProgramTheStagesAndThe
         ASSERT_TRUE(AddChannel(program, rally.channel));
         ASSERT_TRUE(DrawsTrace(program));
         Settle(program);
-        Editor editor(program, kStageEditor, L"Stage Editor", L"Stages");
+        Editor editor(program, profile_cmd::kStageEditor, L"Stage Editor", L"Stages");
         ASSERT_TRUE(editor.Open());
         std::vector<long long> stages = editor.Durations();
         const std::vector<long long> logged = stages;
@@ -623,10 +616,8 @@ TEST(InstalledLapEditor, EachStageCommandAfterEachKeepsTheProgramTheStagesAndThe
             EXPECT_TRUE(SideFileHoldsBeacons()) << "the side file lost its beacons";
         }
         ASSERT_TRUE(editor.Close());
-        const ULONGLONG before = WrittenAt(kSideFile);
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
         Settle(program);
-        WaitFor([&] { return WrittenAt(kSideFile) != before; }, 10000);
         EXPECT_TRUE(SideFileHoldsBeacons(static_cast<int>(stages.size()) + 1)) << ReadFileBytes(kSideFile);
     });
 }

@@ -20,9 +20,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kLapEditor = 13575;
-constexpr UINT kStageEditor = 13578;
-constexpr UINT kCreateStage = 13652;
 // The editors' list columns: the name, the beacon to beacon time, the time
 // with the offset, the start and the end mark.
 constexpr int kEditorNameColumn = 0;
@@ -159,7 +156,7 @@ TEST(InstalledProgram, ALapMarkedUntrustedStaysSoThroughTheTrackEditorAndReopeni
         project = MakeProject(program, circuit);
         ASSERT_FALSE(project.empty());
         ASSERT_TRUE(OpenSampleLog(program, circuit));
-        const RangeEditor editor = OpenEditor(program, kLapEditor, L"Lap Editor");
+        const RangeEditor editor = OpenEditor(program, profile_cmd::kLapEditor, L"Lap Editor");
         ASSERT_TRUE(editor.list) << "no lap editor";
         ASSERT_GT(RowCount(editor.list), 3);
         Untrust(program, editor, 3, L"Edit Lap");
@@ -169,7 +166,7 @@ TEST(InstalledProgram, ALapMarkedUntrustedStaysSoThroughTheTrackEditorAndReopeni
         CloseEditor(editor);
 
         ASSERT_TRUE(TrackEditorOK(program));
-        const RangeEditor again = OpenEditor(program, kLapEditor, L"Lap Editor");
+        const RangeEditor again = OpenEditor(program, profile_cmd::kLapEditor, L"Lap Editor");
         ASSERT_TRUE(again.list);
         EXPECT_EQ(Untrusted(program.Id(), again.list, kEditorNameColumn), untrusted) << "after the Track Editor's OK";
         CloseEditor(again);
@@ -180,7 +177,7 @@ TEST(InstalledProgram, ALapMarkedUntrustedStaysSoThroughTheTrackEditorAndReopeni
         ASSERT_TRUE(program.Main());
         ASSERT_TRUE(WaitFor([&] { return TextOf(program.Main()).find(project) != std::wstring::npos; }));
         ASSERT_TRUE(OpenSampleLog(program, circuit));
-        const RangeEditor editor = OpenEditor(program, kLapEditor, L"Lap Editor");
+        const RangeEditor editor = OpenEditor(program, profile_cmd::kLapEditor, L"Lap Editor");
         ASSERT_TRUE(editor.list);
         EXPECT_EQ(Untrusted(program.Id(), editor.list, kEditorNameColumn), untrusted) << "reopened";
         CloseEditor(editor);
@@ -194,7 +191,7 @@ TEST(InstalledProgram, RallyStagesKeepTheirTrustGainAStageAtTheCursorAndLeaveThe
 {
     const SampleLogsPlacedAnew placed;
     InProjectWithASampleLog(kRoads[3], [&](InstalledProgram& program, const std::wstring&) {
-        const RangeEditor editor = OpenEditor(program, kStageEditor, L"Stage Editor");
+        const RangeEditor editor = OpenEditor(program, profile_cmd::kStageEditor, L"Stage Editor");
         ASSERT_TRUE(editor.list) << "no stage editor";
         const int stages = RowCount(editor.list);
         ASSERT_GT(stages, 5);
@@ -215,7 +212,7 @@ TEST(InstalledProgram, RallyStagesKeepTheirTrustGainAStageAtTheCursorAndLeaveThe
         HWND rows = data ? VisibleDescendant(data, WC_LISTVIEWW) : nullptr;
         ASSERT_TRUE(rows) << "no Data dock";
         const int rowsBefore = RowCount(rows);
-        program.Command(kCreateStage);
+        program.Command(profile_cmd::kCreateStage);
         HWND insert = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (insert = TopWindow(program.Id(), L"Insert Stage(s)")) != nullptr; }));
         // The length box: the edit that is not read-only (the reference marker's is).
@@ -229,7 +226,7 @@ TEST(InstalledProgram, RallyStagesKeepTheirTrustGainAStageAtTheCursorAndLeaveThe
         PostMessageW(insert, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitGone(insert));
         EXPECT_TRUE(WaitFor([&] { return RowCount(rows) == rowsBefore + 1; })) << "the Data dock lists no new stage";
-        const RangeEditor again = OpenEditor(program, kStageEditor, L"Stage Editor");
+        const RangeEditor again = OpenEditor(program, profile_cmd::kStageEditor, L"Stage Editor");
         ASSERT_TRUE(again.list);
         EXPECT_EQ(MarkedStageTimes(program.Id(), again.list), std::vector<std::wstring>{L"0:20.000"})
             << "no stage from the new marks";

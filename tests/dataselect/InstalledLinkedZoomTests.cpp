@@ -25,9 +25,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kNextLap = 13644;
-constexpr UINT kTimeDistance = 13647;
-constexpr UINT kComponentProperties = 6951;
 constexpr const wchar_t* kChannel = L"Engine RPM";
 // The Main lap of the sample log when it opens (its fastest, Lap 7) and
 // the next one are both 64.78 s long.
@@ -62,13 +59,13 @@ bool Draws(HWND graph)
 void AddTwoGraphs(InstalledProgram& program, Graphs& graphs)
 {
     // View > Values Window again: the road closed it.
-    program.Command(kValuesWindow);
+    program.Command(profile_cmd::kValuesWindow);
     ASSERT_TRUE(WaitFor([&] { return (graphs.values = ValuesList(program)) != nullptr; })) << "no Values window";
     graphs.back = AddGraph(program);
     ASSERT_TRUE(graphs.back) << "no graph";
     ASSERT_TRUE(AddChannel(program, kChannel));
     ASSERT_TRUE(Draws(graphs.back)) << "the first graph draws no trace";
-    graphs.front = AddComponent(program, kAddTimeDistanceGraph, {graphs.back});
+    graphs.front = AddComponent(program, profile_cmd::kAddTimeDistance, {graphs.back});
     ASSERT_TRUE(graphs.front) << "no second graph";
     ASSERT_TRUE(AddChannel(program, kChannel));
     ASSERT_TRUE(Draws(graphs.front)) << "the second graph draws no trace";
@@ -91,13 +88,18 @@ void AddTwoGraphs(InstalledProgram& program, Graphs& graphs)
 }
 
 // The graph given the keyboard as a user gives it: a click on it where it
-// shows, else Tab from the graph that has it.
-void Focus(const InstalledProgram& program, HWND graph, POINT point)
+// shows, else Tab from the graph that has it. The click moves the cursor
+// too (from the start of a view, where the keys leave it, to the middle of
+// a graph): the keys that read the graph wait until the Values window has
+// shown that move.
+void Focus(const InstalledProgram& program, HWND graph, POINT point, HWND values)
 {
     if (FocusOf(program.Main()) == graph) return;
     if (WindowFromPoint(point) == graph) {
+        const std::wstring before = CursorTime(program, values);
         ScreenToClient(graph, &point);
         modal::ClickAt(graph, point);
+        EXPECT_TRUE(WaitFor([&] { return CursorTime(program, values) != before; })) << "the click moved no cursor";
     } else {
         PostKey(FocusOf(program.Main()), VK_TAB);
     }
@@ -108,10 +110,12 @@ void Focus(const InstalledProgram& program, HWND graph, POINT point)
 // end of the next one's.
 Shown ShownBy(const InstalledProgram& program, const Graphs& graphs, HWND graph)
 {
-    Focus(program, graph, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint());
+    Focus(program, graph, graph == graphs.back ? graphs.BackPoint() : graphs.FrontPoint(), graphs.values);
     Shown shown;
-    shown.end = PlaceAfterKey(program, graph, graphs.values, VK_END);
-    shown.start = PlaceAfterKey(program, graph, graphs.values, VK_HOME);
+    EXPECT_TRUE(KeyMovesCursor(program, graph, graphs.values, VK_END)) << "End moved no cursor";
+    shown.end = CursorPlace(program, graphs.values);
+    EXPECT_TRUE(KeyMovesCursor(program, graph, graphs.values, VK_HOME)) << "Home moved no cursor";
+    shown.start = CursorPlace(program, graphs.values);
     return shown;
 }
 
@@ -155,7 +159,7 @@ TEST(InstalledProgramLinkedZoom, GraphsFollowEachOthersZoomThroughANewLapAndATur
         ExpectSameStretch(ShownBy(program, graphs, graphs.back), zoomed, "the graph behind after the wheel");
 
         // Data > Next: the next lap, the same stretch from its start.
-        CommandShown(program, graphs, kNextLap);
+        CommandShown(program, graphs, profile_cmd::kNext);
         const Shown next = ShownBy(program, graphs, graphs.back);
         EXPECT_NEAR(next.start.time, zoomed.start.time, kTimeSlack) << "the new lap's stretch moved";
         EXPECT_NEAR(next.end.time, zoomed.end.time, kTimeSlack) << "the new lap's stretch moved";
@@ -170,7 +174,7 @@ TEST(InstalledProgramLinkedZoom, GraphsFollowEachOthersZoomThroughANewLapAndATur
 
         // Data > Time/Distance: the stretch's distances, its ends on the
         // same samples.
-        CommandShown(program, graphs, kTimeDistance);
+        CommandShown(program, graphs, profile_cmd::kTimeDistance);
         ExpectSameStretch(ShownBy(program, graphs, graphs.back), again, "the graph behind in distance");
         ExpectSameStretch(ShownBy(program, graphs, graphs.front), again, "the front graph in distance");
     });
@@ -183,7 +187,7 @@ TEST(InstalledProgramLinkedZoom, AGraphWhoseZoomIsNotLinkedKeepsItsOwnThroughANe
         ASSERT_NO_FATAL_FAILURE(AddTwoGraphs(program, graphs));
         // F5 on the front graph: on its Display page (Ctrl+Tab from the
         // Channels page) "Zoom linked globally" cleared, then OK.
-        program.Command(kComponentProperties);
+        program.Command(kCmdProperties);
         HWND properties = nullptr;
         ASSERT_TRUE(WaitFor([&] {
             return (properties = TopWindow(program.Id(), L"Time/Distance Graph Properties")) != nullptr;
@@ -205,13 +209,13 @@ TEST(InstalledProgramLinkedZoom, AGraphWhoseZoomIsNotLinkedKeepsItsOwnThroughANe
         EXPECT_LT(zoomed.Width(), 0.8 * kLapSeconds) << "the wheel did not zoom in";
         ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind after the wheel");
 
-        CommandShown(program, graphs, kNextLap);
+        CommandShown(program, graphs, profile_cmd::kNext);
         ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind on the new lap");
         const Shown next = ShownBy(program, graphs, graphs.front);
         EXPECT_NEAR(next.start.time, zoomed.start.time, kTimeSlack) << "the new lap's stretch moved";
         EXPECT_NEAR(next.end.time, zoomed.end.time, kTimeSlack) << "the new lap's stretch moved";
 
-        CommandShown(program, graphs, kTimeDistance);
+        CommandShown(program, graphs, profile_cmd::kTimeDistance);
         ExpectWholeLap(ShownBy(program, graphs, graphs.back), "the graph behind in distance");
         ExpectSameStretch(ShownBy(program, graphs, graphs.front), next, "the front graph in distance");
     });

@@ -20,20 +20,18 @@
 #include <vector>
 
 #include "Installation.h"
+#include "ModalDialogs.h"
 #include "ProgramWindows.h"
 #include "ScreenPicture.h"
+// The program's own command ids.
+#include "analysis/profile/ProfileCommands.h"
+#include "dataselect/DataSelectCommands.h"
+#include "display/window/CustomControl.h"
+#include "host/mainframe/MainFrameResources.h"
 
 namespace installed_program {
 
 using namespace program_windows;
-
-// Commands of the program's menus.
-inline constexpr UINT kNewProject = 4501;
-inline constexpr UINT kSaveProject = 4503;
-// View > Values Window: the graph is measured over the canvas's whole width.
-inline constexpr UINT kValuesWindow = 13582;
-inline constexpr UINT kOpenLogFile = 13881;
-inline constexpr UINT kAddTimeDistanceGraph = 13672;
 
 // The descendants of the window whose class is that (and, when given,
 // whose text is that).
@@ -139,7 +137,7 @@ inline const Road kRoads[] = {
 // answered.
 template <class Data>
 bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& data,
-              const std::function<void(Data&, char* lent)>& prepare = {})
+              const std::function<void(Data&, char* lent)>& prepare = {}, LRESULT* answer = nullptr)
 {
     HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
     if (!target) return false;
@@ -148,7 +146,7 @@ bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& dat
         if (prepare) prepare(data, static_cast<char*>(lent));
         answered = WriteProcessMemory(target, lent, &data, sizeof(data), nullptr) &&
                    SendMessageTimeoutW(window, message, wParam, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
-                                       nullptr) &&
+                                       reinterpret_cast<PDWORD_PTR>(answer)) &&
                    ReadProcessMemory(target, lent, &data, sizeof(data), nullptr);
         VirtualFreeEx(target, lent, 0, MEM_RELEASE);
     }
@@ -156,21 +154,42 @@ bool SendLent(DWORD process, HWND window, UINT message, WPARAM wParam, Data& dat
     return answered;
 }
 
+// The text a control of the program answers into the record of a text
+// query (a list view's, tree view's or header's item, all of which point at
+// their text with pszText), lent with its buffer in the program's memory.
+template <class Record>
+std::wstring LentText(DWORD process, HWND control, UINT message, WPARAM wParam, const Record& record)
+{
+    constexpr int kChars = 260;
+    struct Query {
+        Record record;
+        wchar_t text[kChars];
+    } query{record, {}};
+    query.record.cchTextMax = kChars;
+    const bool answered = SendLent<Query>(process, control, message, wParam, query, [](Query& q, char* lent) {
+        q.record.pszText = reinterpret_cast<wchar_t*>(lent + offsetof(Query, text));
+    });
+    if (!answered) return {};
+    query.text[kChars - 1] = 0;
+    return query.text;
+}
+
 // A cell of the program's list view.
 inline std::wstring CellText(DWORD process, HWND list, int item, int column)
 {
-    struct Query {
-        LVITEMW item;
-        wchar_t text[260];
-    } query{};
-    query.item.iSubItem = column;
-    query.item.cchTextMax = 260;
-    const bool answered = SendLent<Query>(process, list, LVM_GETITEMTEXTW, item, query, [](Query& q, char* lent) {
-        q.item.pszText = reinterpret_cast<wchar_t*>(lent + offsetof(Query, text));
-    });
-    if (!answered) return {};
-    query.text[259] = 0;
-    return query.text;
+    LVITEMW cell{};
+    cell.iSubItem = column;
+    return LentText(process, list, LVM_GETITEMTEXTW, item, cell);
+}
+
+// Every cell of the row of the program's list, column by column.
+inline std::vector<std::wstring> RowTexts(const InstalledProgram& program, HWND list, int row)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    std::vector<std::wstring> texts;
+    for (int column = 0; column < columns; ++column) texts.push_back(CellText(program.Id(), list, row, column));
+    return texts;
 }
 
 // The row of the program's list that shows that file name in any column,
@@ -188,10 +207,9 @@ inline int RowOfFile(DWORD process, HWND list, const std::wstring& fileName)
 
 // The wizard, answered as a user answers it: Next to the profiles, the
 // profile typed, Next to the name (the proposal kept), Next, Finish. The
-// project's name, or empty. With a time given, it receives how long the
-// program took from Finish to the new project's title (the old project, if
-// any, closed on the way).
-inline std::wstring MakeProject(const InstalledProgram& program, const Road& road, ULONGLONG* finishToTitleMs = nullptr)
+// name proposed, once the wizard is gone, or empty; when given, finished
+// receives the moment Finish was pressed.
+inline std::wstring FinishNewProjectWizard(const InstalledProgram& program, const Road& road, ULONGLONG* finished = nullptr)
 {
     HWND wizard = nullptr;
     if (!WaitFor([&] { return (wizard = TopWindow(program.Id(), L"New Project")) != nullptr; })) return {};
@@ -217,9 +235,21 @@ inline std::wstring MakeProject(const InstalledProgram& program, const Road& roa
         }))
         return {};
     if (!next([](HWND) { return true; })) return {};
-    const ULONGLONG finished = GetTickCount64();
+    if (finished) *finished = GetTickCount64();
     PostMessageW(wizard, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
     if (!WaitFor([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); })) return {};
+    return proposed;
+}
+
+// The wizard answered as above, and the new project current. The project's
+// name, or empty. With a time given, it receives how long the program took
+// from Finish to the new project's title (the old project, if any, closed
+// on the way).
+inline std::wstring MakeProject(const InstalledProgram& program, const Road& road, ULONGLONG* finishToTitleMs = nullptr)
+{
+    ULONGLONG finished = 0;
+    const std::wstring proposed = FinishNewProjectWizard(program, road, &finished);
+    if (proposed.empty()) return {};
     if (!WaitFor([&] { return TextOf(program.Main()).find(proposed) != std::wstring::npos; })) return {};
     if (finishToTitleMs) *finishToTitleMs = GetTickCount64() - finished;
     return proposed;
@@ -232,7 +262,7 @@ inline std::wstring MakeProject(const InstalledProgram& program, const Road& roa
 inline bool OpenLog(const InstalledProgram& program, const std::wstring& log,
                     const std::function<void(HWND list)>& checkFirstShown = {})
 {
-    program.Command(kOpenLogFile);
+    program.Command(dataselect_cmd::kOpenLogFile);
     HWND dialog = nullptr;
     if (!WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Open Log File - ")) != nullptr; })) return false;
     HWND list = nullptr;
@@ -266,15 +296,26 @@ inline bool OpenLog(const InstalledProgram& program, const std::wstring& log,
     });
 }
 
+// The sample log the Open Log File dialog starts with in a project of the
+// road's kind: the newest of the logs of that kind. devtools/samplelogs
+// writes the practice sessions on 14/05/2023 (the second at 14:32:40, after
+// the first at 10:05:12) and the drag run, which keeps a run, on
+// 21/05/2023. A drag project takes the drag run, a circuit or rally project
+// the newest session without a run, an engine project the newest log.
+inline const wchar_t* PreselectedSampleLog(const Road& road)
+{
+    const std::wstring kind = road.profile;
+    return kind == L"Circuit" || kind == L"Rally" ? L"Brandmoor Practice 2.ld" : L"Dragway Run 1.ld";
+}
+
 // The road's sample log, opened as above.
 inline bool OpenSampleLog(const InstalledProgram& program, const Road& road)
 {
     return OpenLog(program, road.log, [&](HWND list) {
-        // The newest log alone starts selected: the drag run of 21/05/2023 (the
-        // practice sessions are of 14/05/2023, as devtools/samplelogs writes them).
+        // The newest log of the project's kind alone starts selected.
         EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
         EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
-                  RowOfFile(program.Id(), list, L"Dragway Run 1.ld"));
+                  RowOfFile(program.Id(), list, PreselectedSampleLog(road)));
     });
 }
 
@@ -344,7 +385,7 @@ inline HWND AddComponent(const InstalledProgram& program, UINT command, const st
 // Add > Time/Distance Graph.
 inline HWND AddGraph(const InstalledProgram& program)
 {
-    return AddComponent(program, kAddTimeDistanceGraph);
+    return AddComponent(program, profile_cmd::kAddTimeDistance);
 }
 
 // The channel's name typed in the Channels dock's search box and Enter
@@ -361,8 +402,13 @@ inline bool AddChannel(const InstalledProgram& program, const wchar_t* channel)
     HWND list = nullptr;
     for (const wchar_t* kind : {L"VxlListView", L"SysListView32"})
         for (HWND candidate : Descendants(GetParent(search), kind)) list = candidate;
-    // The list narrowed to the name before Enter.
-    if (!list || !WaitFor([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0; })) return false;
+    // The list narrowed to the name before Enter: after another channel was
+    // added, the list still shows that one's row for a moment.
+    if (!list || !WaitFor([&] {
+            return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 &&
+                   CellText(program.Id(), list, 0, 0).find(channel) != std::wstring::npos;
+        }))
+        return false;
     PostMessageW(search, WM_CHAR, VK_RETURN, 1);
     return true;
 }
@@ -402,6 +448,14 @@ inline void PlaceSampleLogs(bool anew = false)
             const std::wstring to = folder + L"\\" + name + extension;
             if (anew || WrittenAt(from) > WrittenAt(to)) CopyFileW(from.c_str(), to.c_str(), FALSE);
         }
+}
+
+// A preference stored as the program's Options store it; the program reads
+// it when it starts.
+inline void StorePreference(const wchar_t* name, DWORD value)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences", name, REG_DWORD, &value,
+                    sizeof(value));
 }
 
 // The sample logs placed as the installation has them before and after a
@@ -456,7 +510,7 @@ inline void InProjectWithASampleLog(const Road& road,
 {
     InNewProject(road, [&](InstalledProgram& program, const std::wstring& project) {
         ASSERT_TRUE(OpenSampleLog(program, road));
-        program.Command(kValuesWindow);
+        program.Command(profile_cmd::kValuesWindow);
         steps(program, project);
     });
 }
@@ -483,6 +537,20 @@ inline std::wstring ReportGroupOfAddedReport(const InstalledProgram& program, UI
     const std::wstring shown = reportOn ? TextOf(reportOn) : L"";
     PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+    return shown;
+}
+
+// The process's menus on screen (a menu bar's drop-down and any submenu
+// opened from it), in no particular order.
+inline std::vector<RECT> ShownMenus(DWORD process)
+{
+    std::vector<RECT> shown;
+    for (HWND window : TopWindows(process))
+        if (ClassOf(window) == L"#32768") {
+            RECT place{};
+            GetWindowRect(window, &place);
+            shown.push_back(place);
+        }
     return shown;
 }
 

@@ -10,22 +10,29 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "FileBytes.h"
+#include "InstalledDataDock.h"
 #include "InstalledProgram.h"
+#include "RealInput.h"
 #include "ShownMoments.h"
+#include "dataselect/DataSelectCommands.h"
 #include "TempFolder.h"
+#include "core/TextConversion.h"
+#include "tdgraph/control/XYControl.h"
 
 using namespace installed_program;
 
 namespace {
 
-constexpr UINT kExportData = 13773;    // Component > Export Data...
-constexpr UINT kSetupSheets = 13564;   // Tools > Setup Sheets...
+// The Values window's columns of Main and of the Reference.
+constexpr int kMainValues = 1;
+constexpr int kReferenceValues = 2;
 // The Laps list's Main swatch column, which reads "M" on the Main row.
 constexpr int kMainColumn = 2;
 const std::wstring kLoggedData = L"C:\\Vexlo\\Logged Data\\";
@@ -63,14 +70,13 @@ std::string NoiseBytes(size_t count)
     return bytes;
 }
 
-// What the program's log manager was told: the text of its Messages window,
-// shown or not.
-std::wstring MessagesText(const InstalledProgram& program)
+// The text box of the program's Messages window, shown or not.
+HWND MessagesBox(const InstalledProgram& program)
 {
     struct Search {
         DWORD process;
-        std::wstring text;
-    } search{program.Id(), {}};
+        HWND box;
+    } search{program.Id(), nullptr};
     EnumWindows(
         [](HWND top, LPARAM context) -> BOOL {
             auto* s = reinterpret_cast<Search*>(context);
@@ -78,14 +84,21 @@ std::wstring MessagesText(const InstalledProgram& program)
             GetWindowThreadProcessId(top, &owner);
             if (owner != s->process) return TRUE;
             for (HWND edit : Descendants(top, L"VxlEdit")) {
-                const std::wstring text = TextOf(edit);
                 // The version lines come first.
-                if (text.rfind(L"[Info] : ", 0) == 0) s->text = text;
+                if (TextOf(edit).rfind(L"[Info] : ", 0) == 0) s->box = edit;
             }
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    return search.text;
+    return search.box;
+}
+
+// What the program's log manager was told: the text of its Messages window,
+// shown or not.
+std::wstring MessagesText(const InstalledProgram& program)
+{
+    HWND box = MessagesBox(program);
+    return box ? TextOf(box) : std::wstring();
 }
 
 bool Said(const InstalledProgram& program, const std::wstring& text)
@@ -111,9 +124,9 @@ std::vector<std::wstring> Rows(const InstalledProgram& program, HWND list)
 }
 
 // The row chosen from the keyboard: the list given the focus, Home and Down
-// to the row, and M to make it Main. True once the row's Main swatch shows
-// it in Main.
-bool ChooseAsMain(const InstalledProgram& program, HWND list, int row)
+// to the row, and the key pressed there (M for Main, R for the Reference).
+// False when the row could not be reached.
+bool PressOnRow(const InstalledProgram& program, HWND list, int row, WPARAM key)
 {
     // Another process's window takes the focus from the thread it belongs
     // to: this thread shares that thread's input state meanwhile.
@@ -127,8 +140,63 @@ bool ChooseAsMain(const InstalledProgram& program, HWND list, int row)
     if (!WaitFor([&] { return SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == row; },
                  10000))
         return false;
-    PostKey(list, 'M');
-    return WaitFor([&] { return CellText(program.Id(), list, row, kMainColumn) == L"M"; }, 10000);
+    PostKey(list, static_cast<UINT>(key));
+    return true;
+}
+
+// The row made Main from the keyboard; true once its Main swatch shows it.
+bool ChooseAsMain(const InstalledProgram& program, HWND list, int row)
+{
+    return PressOnRow(program, list, row, 'M') &&
+           WaitFor([&] { return CellText(program.Id(), list, row, kMainColumn) == L"M"; }, 10000);
+}
+
+// The first row of the list whose name is that, or -1.
+int RowOf(const InstalledProgram& program, HWND list, const std::wstring& name)
+{
+    const std::vector<std::wstring> rows = Rows(program, list);
+    const auto found = std::find(rows.begin(), rows.end(), name);
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+// The column of the list whose header reads that, or -1.
+int ColumnTitled(const InstalledProgram& program, HWND list, const std::wstring& title)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int column = 0; column < columns; ++column) {
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        if (LentText(program.Id(), header, HDM_GETITEMW, column, item).find(title) != std::wstring::npos) return column;
+    }
+    return -1;
+}
+
+// The Values window's list, shown.
+HWND ValuesList(const InstalledProgram& program)
+{
+    for (HWND list : Descendants(program.Main(), WC_LISTVIEWW))
+        if (IsWindowVisible(list) && InValuesWindow(list)) return list;
+    return nullptr;
+}
+
+// The Values window's cell of the column in the row of that label (a
+// channel's label carries its unit after it); empty without one.
+std::wstring ValueCell(const InstalledProgram& program, HWND values, const std::wstring& label, int column)
+{
+    const int rows = static_cast<int>(SendMessageW(values, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        const std::wstring shown = CellText(program.Id(), values, row, 0);
+        if (shown == label || shown.rfind(label + L" [", 0) == 0) return CellText(program.Id(), values, row, column);
+    }
+    return {};
+}
+
+bool IsPositive(const std::wstring& number)
+{
+    wchar_t* end = nullptr;
+    const double value = wcstod(number.c_str(), &end);
+    return !number.empty() && end && *end == 0 && value > 0.0;
 }
 
 // Which of the files the status bar names as Main's log; empty for none.
@@ -156,10 +224,9 @@ std::wstring AnswerMessageBox(const InstalledProgram& program, const std::wstrin
     std::wstring text;
     for (HWND label : Descendants(box, L"Static")) text += TextOf(label);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    WaitFor([&] { return !IsWindow(box); });
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "the message box stayed";
     return text;
 }
-
 } // namespace
 
 // Copies of the first practice log, each damaged as logs get damaged, with
@@ -225,22 +292,29 @@ TEST(InstalledProgramInput, DamagedLogsWithoutAReadableSideFileAreOutingsToChoos
 
 // Component > Export Data... of a graph over the sample log's Main lap,
 // Current Range as a Vexlo log file: the exported lap, opened again beside
-// its log, is an outing the user chooses as Main.
+// its log, is an outing the user chooses as Main. Its distance starts at 0
+// at its start, so a cursor placed in the lap has a distance and a
+// Reference time past their starts; Select Fastest marks no fastest on it,
+// as a log of one outing is no lap; and after a restart that brings the
+// logs back, its values are shown.
 TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
 {
     PlacedFiles placed;
     const std::wstring exported = placed.Place(L"Zz Exported Lap.ld");
-    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
+    InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring& project) {
         ASSERT_TRUE(AddGraph(program)) << "no graph";
-        ASSERT_TRUE(AddChannel(program, kRoads[0].channel));
+        // The speed goes too: the lap's distance is made from it.
+        for (const wchar_t* channel : {kRoads[0].channel, L"Ground Speed"}) ASSERT_TRUE(AddChannel(program, channel));
         ASSERT_TRUE(DrawsTrace(program));
-        program.Command(kExportData);
+        program.Command(tdgraph::kCmdExportData);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Time/Distance Data Export")) != nullptr; }));
         HWND currentRange = nullptr;
         for (HWND option : Descendants(dialog, L"VxlCheckableButton"))
             if (TextOf(option).rfind(L"&Current Range (Lap ", 0) == 0) currentRange = option;
         ASSERT_TRUE(currentRange) << "no Current Range naming the Main lap";
+        const std::wstring lap = TextOf(currentRange).substr(std::wstring(L"&Current Range (").size());
+        const std::wstring lapName = lap.substr(0, lap.size() - 1);
         SendMessageW(currentRange, BM_CLICK, 0, 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         HWND save = nullptr;
@@ -268,13 +342,78 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
             << "the exported lap shows nowhere to choose";
         ASSERT_TRUE(ChooseAsMain(program, list, outing)) << "the exported lap cannot be Main";
         EXPECT_EQ(MainLog(program, {L"Zz Exported Lap.ld"}), L"Zz Exported Lap.ld");
+        EXPECT_TRUE(DrawsTrace(program)) << "the exported lap is not drawn";
+
+        // The lap exported as Reference, the cursor placed in the lap by a
+        // click on the graph: Main's distance and the Reference's time there
+        // are both past their starts.
+        program.Command(kValuesWindow);
+        HWND values = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (values = ValuesList(program)) != nullptr; })) << "no Values window";
+        const int lapRow = RowOf(program, list, lapName);
+        ASSERT_GE(lapRow, 0);
+        ASSERT_TRUE(PressOnRow(program, list, lapRow, 'R'));
+        ASSERT_TRUE(WaitFor([&] {
+            return CellText(program.Id(), values, 0, kMainValues) == L"Outing 1" &&
+                   CellText(program.Id(), values, 0, kReferenceValues) == lapName;
+        })) << "not the exported lap as Main and its lap as Reference";
+        HWND graph = Graph(program);
+        ASSERT_TRUE(graph);
+        const std::wstring atStart = ValueCell(program, values, L"Time", kMainValues);
+        RECT area{};
+        GetClientRect(graph, &area);
+        modal::ClickAt(graph, POINT{area.right * 2 / 3, area.bottom / 2});
+        ASSERT_TRUE(WaitFor([&] { return ValueCell(program, values, L"Time", kMainValues) != atStart; }, 20000))
+            << "the cursor did not move";
+        std::wstring distance, referenceTime;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                distance = ValueCell(program, values, L"Distance", kMainValues);
+                referenceTime = ValueCell(program, values, L"Time", kReferenceValues);
+                return IsPositive(distance) && !referenceTime.empty() && referenceTime.find(L'-') == std::wstring::npos;
+            },
+            20000))
+            << "Main's distance at the cursor: " << ToUtf8(distance) << "; the Reference's cursor time: "
+            << ToUtf8(referenceTime);
+
+        // Select Fastest on the exported lap's row: a lap is the fastest, not
+        // the outing, which stays Main.
+        ASSERT_TRUE(ChooseAsMain(program, list, outing));
+        program.Command(dataselect_cmd::kSelectFastest);
+        const int delta = ColumnTitled(program, list, L"\x0394");
+        ASSERT_GE(delta, 0) << "no delta column";
+        EXPECT_TRUE(WaitFor([&] { return !CellText(program.Id(), list, lapRow, delta).empty(); }, 10000))
+            << "the fastest lap is not marked";
+        EXPECT_EQ(CellText(program.Id(), list, outing, delta), L"") << "the outing passes for the fastest lap";
+        EXPECT_EQ(MainLog(program, {L"Zz Exported Lap.ld"}), L"Zz Exported Lap.ld");
+        program.Command(kSaveProject);
+        ASSERT_TRUE(program.Close());
+
+        // Started again with its logs, the project shows the exported lap's
+        // values.
+        StorePreference(L"LoadPrevData", 1);
+        InstalledProgram again(ProjectsFolder() + L"\\" + project + L"\\Project.vxlprj");
+        ASSERT_TRUE(again.Main());
+        ASSERT_TRUE(WaitFor([&] { return MainLog(again, {L"Zz Exported Lap.ld"}) == L"Zz Exported Lap.ld"; }))
+            << "the exported lap is not Main again";
+        std::wstring rpm;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                HWND shown = ValuesList(again);
+                rpm = shown ? ValueCell(again, shown, kRoads[0].channel, kMainValues) : L"";
+                return !rpm.empty() && rpm != L"N/A";
+            },
+            30000))
+            << "Main's " << ToUtf8(kRoads[0].channel) << ": " << ToUtf8(rpm);
+        EXPECT_TRUE(again.Close());
     });
 }
 
 // A setup sheet for the sample log's car in the project, its first row dated
 // as the program shows the log's date, its second not a date at all: the
 // first row's value reaches the log (Tools > Setup Sheets... lists it), and
-// the second is said in the Messages window with its row and why.
+// the second is said in the Messages window and in the dialog with its row
+// and why.
 TEST(InstalledProgramInput, ASetupSheetRowDatedAsTheProgramShowsDatesIsTakenAndAnUnreadableOneIsSaid)
 {
     InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring& project) {
@@ -290,7 +429,7 @@ TEST(InstalledProgramInput, ASetupSheetRowDatedAsTheProgramShowsDatesIsTakenAndA
         EXPECT_TRUE(Said(program, sheet + L", row 3: the date \"tbd\" is not a date as " + ShownDate(2023, 5, 14) +
                                       L" or 2023-05-14; the row is left out."))
             << "the row that could not be read is not said";
-        program.Command(kSetupSheets);
+        program.Command(profile_cmd::kSetupSheets);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Setup Sheets")) != nullptr; }));
         EXPECT_TRUE(WaitFor(
@@ -304,7 +443,119 @@ TEST(InstalledProgramInput, ASetupSheetRowDatedAsTheProgramShowsDatesIsTakenAndA
             },
             30000))
             << "the row dated as the program shows dates was not taken";
+        // The dialog whose values the row would give says it was left out.
+        std::wstring leftOut;
+        EXPECT_TRUE(WaitFor([&] {
+            for (HWND box : Descendants(dialog, L"VxlEdit"))
+                if (IsWindowVisible(box) && TextOf(box).find(L"could not be read") != std::wstring::npos)
+                    leftOut = TextOf(box);
+            return !leftOut.empty();
+        })) << "the dialog does not say which rows of the sheet were left out";
+        EXPECT_NE(leftOut.find(L"row 3: the date \"tbd\" is not a date"), std::wstring::npos);
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    });
+}
+
+namespace {
+
+bool MessagesShown(const InstalledProgram& program)
+{
+    HWND box = MessagesBox(program);
+    return box && IsWindowVisible(box);
+}
+
+// The menu the program shows, once one shows.
+HWND ShownMenu(const InstalledProgram& program)
+{
+    HWND shown = nullptr;
+    WaitFor([&] {
+        for (HWND window : TopWindows(program.Id()))
+            if (ClassOf(window) == L"#32768" && IsWindowVisible(window)) shown = window;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+// The pixels of the menu's last row, its check box and the start of its
+// label, as the screen shows them once they keep still.
+std::vector<COLORREF> LastRowPixels(HWND menu)
+{
+    constexpr int kRowHeight = 16;
+    constexpr int kWidth = 48;
+    RECT client{};
+    GetClientRect(menu, &client);
+    const RECT row{client.left, client.bottom - kRowHeight, client.left + kWidth, client.bottom - 2};
+    std::vector<COLORREF> before, now;
+    WaitFor([&] {
+        before = now;
+        const ScreenPixels pixels(menu, row);
+        now.clear();
+        for (int y = 0; y < pixels.Height(); ++y)
+            for (int x = 0; x < pixels.Width(); ++x) now.push_back(pixels.At(x, y));
+        return !now.empty() && now == before;
+    });
+    return now;
+}
+
+// View opened from the keyboard with its last entry chosen (Up from the
+// first wraps to it): the pixels of that row, then the menu closed with
+// Escape, or the entry run with Enter.
+std::vector<COLORREF> LastViewEntry(const InstalledProgram& program, bool run)
+{
+    PostMessageW(program.Main(), WM_SYSCHAR, L'v', 0x20000001);
+    HWND menu = ShownMenu(program);
+    if (!menu) return {};
+    const std::vector<COLORREF> first = LastRowPixels(menu);
+    PostKey(program.Main(), VK_UP);
+    // The last row shows chosen.
+    std::vector<COLORREF> last;
+    WaitFor([&] { return (last = LastRowPixels(menu)) != first; }, 20000);
+    for (int i = 0; i < (run ? 1 : 2); ++i) PostKey(program.Main(), run ? VK_RETURN : VK_ESCAPE);
+    WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); });
+    return last;
+}
+
+} // namespace
+
+// A copy of the practice log with a side file of noise, opened through File
+// > Open Log File: the warning that the side file could not be read brings
+// the Messages window up, once and with no box; the sample log opened before
+// it, which logs nothing, leaves the window down. View ends with Messages,
+// checked while the window shows, which brings the window up again once it
+// was closed.
+TEST(InstalledProgramInput, AWarningOfTheUsersCommandBringsTheMessagesWindowUpAndViewEndsWithMessages)
+{
+    PlacedFiles placed;
+    const std::string log = ReadFileBytes(InstalledFile(L"Sample Logs\\Brandmoor Practice 1.ld"));
+    ASSERT_FALSE(log.empty());
+    const std::string noise = NoiseBytes(4096);
+    placed.Place(L"Zz Side File Of Noise.ld", &log);
+    placed.Place(L"Zz Side File Of Noise.ldx", &noise);
+    InNewProject(kRoads[0], [&](InstalledProgram& program, const std::wstring&) {
+        ASSERT_TRUE(MessagesBox(program)) << "no Messages window";
+        ASSERT_TRUE(OpenLog(program, kRoads[0].log));
+        Settle(program);
+        EXPECT_FALSE(MessagesShown(program)) << "a command that logged nothing brought the window up";
+        const std::vector<COLORREF> unchecked = LastViewEntry(program, false);
+        ASSERT_FALSE(unchecked.empty()) << "View did not open";
+
+        ASSERT_TRUE(OpenLog(program, L"Zz Side File Of Noise.ld"));
+        EXPECT_TRUE(Said(program, L"Zz Side File Of Noise.ldx"));
+        EXPECT_TRUE(WaitFor([&] { return MessagesShown(program); }, 20000))
+            << "the warning of the user's command stayed in a window nobody sees";
+        Settle(program);
+        EXPECT_TRUE(NoDialogShown(program)) << "a box came with the warning";
+        const std::vector<COLORREF> checked = LastViewEntry(program, false);
+        EXPECT_NE(checked, unchecked) << "View's last entry is not checked while the Messages window shows";
+
+        // Closed, the window comes back through View's last entry.
+        HWND dock = MessagesBox(program);
+        while (dock && ClassOf(dock) != L"VxlDockWindow") dock = GetParent(dock);
+        ASSERT_TRUE(dock);
+        PostMessageW(dock, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return !MessagesShown(program); }));
+        EXPECT_EQ(LastViewEntry(program, true), unchecked) << "View's last entry stays checked";
+        EXPECT_TRUE(WaitFor([&] { return MessagesShown(program); }, 20000)) << "View's last entry is not Messages";
     });
 }

@@ -45,19 +45,19 @@ TEST(InstalledProgram, MakesAProjectOfEachProfileOpensASampleLogDrawsAChannelAnd
         ASSERT_TRUE(program.Main()) << "the installed program showed no window";
         for (const Road& road : kRoads) {
             SCOPED_TRACE(road.profile);
-            if (!projects.empty()) program.Command(kNewProject);
+            if (!projects.empty()) program.Command(ID_FILE_NEW_PROJECT);
             const std::wstring project = MakeProject(program, road);
             ASSERT_FALSE(project.empty()) << "no project made";
             projects.push_back(project);
             ASSERT_TRUE(OpenSampleLog(program, road)) << "the sample log did not open";
-            program.Command(kValuesWindow);
+            program.Command(profile_cmd::kValuesWindow);
             HWND graph = AddGraph(program);
             ASSERT_TRUE(graph) << "no graph";
             RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             EXPECT_LT(ColouredColumnShare(Grab(graph)), 0.1) << "an empty graph drew a trace";
             ASSERT_TRUE(AddChannel(program, road.channel));
             EXPECT_TRUE(DrawsTrace(program)) << "no trace drawn";
-            program.Command(kSaveProject);
+            program.Command(ID_FILE_SAVE_PROJECT);
         }
         ASSERT_TRUE(program.Close());
     }
@@ -107,12 +107,9 @@ TEST(InstalledProgram, MakesAProjectOfEachProfileOpensASampleLogDrawsAChannelAnd
 // takes a channel from the Channels dock and draws it.
 TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
 {
-    constexpr UINT kAddHistogram = 13683;
-    constexpr UINT kAddFft = 13685;
-    constexpr UINT kComponentProperties = 6951;
     const Road& road = kRoads[0];
     InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
-        HWND histogram = AddComponent(program, kAddHistogram);
+        HWND histogram = AddComponent(program, profile_cmd::kAddHistogram);
         ASSERT_TRUE(histogram) << "no histogram";
         ASSERT_TRUE(AddChannel(program, road.channel));
         EXPECT_TRUE(WaitFor([&] {
@@ -120,7 +117,7 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
             return ColouredColumnShare(Grab(histogram)) > 0.05;
         })) << "the histogram drew no bars";
         // F5: its properties, the channels page listing the bin axis and the channel.
-        program.Command(kComponentProperties);
+        program.Command(kCmdProperties);
         HWND properties = nullptr;
         ASSERT_TRUE(WaitFor([&] {
             for (HWND window : TopWindows(program.Id()))
@@ -137,7 +134,7 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
         EXPECT_TRUE(SavePng(properties, InstallationFolder() + L"\\..\\tests\\dataselect\\histogram-properties.png"));
         PostMessageW(properties, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
-        HWND fft = AddComponent(program, kAddFft, {histogram});
+        HWND fft = AddComponent(program, profile_cmd::kAddFft, {histogram});
         ASSERT_TRUE(fft) << "no FFT";
         ASSERT_TRUE(AddChannel(program, road.channel));
         EXPECT_TRUE(WaitFor([&] {
@@ -146,7 +143,7 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
         })) << "the FFT drew no spectrum";
         RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(SavePng(program.Main(), InstallationFolder() + L"\\..\\tests\\dataselect\\installed-plots.png"));
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
     });
 }
 
@@ -205,8 +202,8 @@ TEST(InstalledProgram, MixtureMapAndSuspensionHistogramDrawTheSampleLogsValues)
         UINT command;
     };
     const Component kComponents[] = {
-        {L"mixture-map", 13671},
-        {L"suspension-histogram", 13684},
+        {L"mixture-map", profile_cmd::kAddMixtureMap},
+        {L"suspension-histogram", profile_cmd::kAddSuspensionHistogram},
     };
     InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
         std::vector<HWND> added;
@@ -235,9 +232,8 @@ TEST(InstalledProgram, MixtureMapAndSuspensionHistogramDrawTheSampleLogsValues)
 // across the map. The capture is written beside the main road's.
 TEST(InstalledProgram, TheTrackReportDrawsTheTrackMadeForAFreshSampleLog)
 {
-    constexpr UINT kAddTrackReport = 13682;
     InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
-        HWND report = AddComponent(program, kAddTrackReport);
+        HWND report = AddComponent(program, profile_cmd::kAddTrackReport);
         ASSERT_TRUE(report) << "no track report";
         // Its properties, cancelled as they opened, are gone from the screen.
         EXPECT_TRUE(WaitFor([&] {
@@ -261,8 +257,7 @@ TEST(InstalledProgram, TheTrackReportDrawsTheTrackMadeForAFreshSampleLog)
 // keeps the report, whose capture is written beside the main road's.
 void AddTimeReportOn(InstalledProgram& program, const std::wstring& group, const wchar_t* capture)
 {
-    constexpr UINT kAddTimeReport = 13692;
-    EXPECT_EQ(ReportGroupOfAddedReport(program, kAddTimeReport, L"Time Report Properties"), group);
+    EXPECT_EQ(ReportGroupOfAddedReport(program, profile_cmd::kAddTimeReport, L"Time Report Properties"), group);
     RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(SavePng(program.Main(), InstallationFolder() + L"\\..\\tests\\dataselect\\" + capture));
 }
@@ -273,9 +268,8 @@ void AddTimeReportOn(InstalledProgram& program, const std::wstring& group, const
 // on the track sections of the laps, which the session now holds.
 TEST(InstalledProgram, TheTrackEditorDividesTheSampleCircuitForTheTimeReport)
 {
-    constexpr UINT kTrackEditor = 13567;
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
-        program.Command(kTrackEditor);
+        program.Command(profile_cmd::kTrackEditor);
         HWND editor = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; }))
             << "no track editor";
@@ -319,7 +313,7 @@ TEST(InstalledProgram, TheTrackEditorDividesTheSampleCircuitForTheTimeReport)
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor); }));
 
         AddTimeReportOn(program, L"Outings:Laps:Track Sections:Default", L"installed-time-report.png");
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
     });
 }
 
@@ -329,7 +323,7 @@ TEST(InstalledProgram, TheTimeReportTimesTheSampleDragRunsSplits)
 {
     InProjectWithASampleLog(kRoads[1], [&](InstalledProgram& program, const std::wstring&) {
         AddTimeReportOn(program, L"Splits", L"installed-drag-time-report.png");
-        program.Command(kSaveProject);
+        program.Command(ID_FILE_SAVE_PROJECT);
     });
 }
 
@@ -344,25 +338,25 @@ const struct AddEntry {
     unsigned kinds;
     bool takesChannel;   // shows the channel the Channels dock hands it
 } kAddMenu[] = {
-    {L"time-distance", 13672, kEveryKind, true},
-    {L"outing", 13678, kEveryKind, false},
-    {L"histogram", 13683, kEveryKind, true},
-    {L"suspension-histogram", 13684, kCircuit | kRally, false},
-    {L"scatter", 13670, kEveryKind, true},
-    {L"mixture-map", 13671, kEveryKind, false},
-    {L"fft", 13685, kCircuit | kRally | kDrag, true},
-    {L"video", 13677, kEveryKind, false},
-    {L"track-report", 13682, kCircuit | kRally, false},
-    {L"track-position", 13675, kCircuit | kRally, false},
-    {L"rainbow-track", 13681, kCircuit | kRally, false},
-    {L"time-report", 13692, kCircuit | kDrag, false},
-    {L"channel-report", 13691, kEveryKind, false},
-    {L"list", 13673, kEveryKind, true},
-    {L"numeric-gauge", 13676, kEveryKind, true},
-    {L"bar", 13686, kEveryKind, true},
-    {L"dial", 13687, kEveryKind, true},
-    {L"wheel", 13688, kEveryKind, true},
-    {L"light", 13689, kEveryKind, true},
+    {L"time-distance", profile_cmd::kAddTimeDistance, kEveryKind, true},
+    {L"outing", profile_cmd::kAddOuting, kEveryKind, false},
+    {L"histogram", profile_cmd::kAddHistogram, kEveryKind, true},
+    {L"suspension-histogram", profile_cmd::kAddSuspensionHistogram, kCircuit | kRally, false},
+    {L"scatter", profile_cmd::kAddScatter, kEveryKind, true},
+    {L"mixture-map", profile_cmd::kAddMixtureMap, kEveryKind, false},
+    {L"fft", profile_cmd::kAddFft, kCircuit | kRally | kDrag, true},
+    {L"video", profile_cmd::kAddVideo, kEveryKind, false},
+    {L"track-report", profile_cmd::kAddTrackReport, kCircuit | kRally, false},
+    {L"track-position", profile_cmd::kAddTrackPosition, kCircuit | kRally, false},
+    {L"rainbow-track", profile_cmd::kAddRainbowTrack, kCircuit | kRally, false},
+    {L"time-report", profile_cmd::kAddTimeReport, kCircuit | kDrag, false},
+    {L"channel-report", profile_cmd::kAddChannelReport, kEveryKind, false},
+    {L"list", profile_cmd::kAddList, kEveryKind, true},
+    {L"numeric-gauge", profile_cmd::kAddNumericGauge, kEveryKind, true},
+    {L"bar", profile_cmd::kAddBar, kEveryKind, true},
+    {L"dial", profile_cmd::kAddDial, kEveryKind, true},
+    {L"wheel", profile_cmd::kAddWheel, kEveryKind, true},
+    {L"light", profile_cmd::kAddLight, kEveryKind, true},
 };
 
 // Where a component lies on its worksheet, as shares of the worksheet's
@@ -485,7 +479,7 @@ TEST(InstalledProgram, EveryComponentOfTheAddMenuComesBackInItsStackingOrder)
         SCOPED_TRACE(road.profile);
         InProjectWithASampleLog(road, [&](InstalledProgram& program, const std::wstring& project) {
             // Shown again: the captures show the Values window beside the sheet.
-            program.Command(kValuesWindow);
+            program.Command(profile_cmd::kValuesWindow);
             EXPECT_TRUE(WaitFor([&] { return VisibleDescendant(program.Main(), L"VxlHSplitterPanel") != nullptr; }));
             ExpectValuesWindowFitsItsColumns(program);
             RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -513,7 +507,7 @@ TEST(InstalledProgram, EveryComponentOfTheAddMenuComesBackInItsStackingOrder)
             }
             const std::vector<Placed> stacked = Stacking(program);
             EXPECT_EQ(stacked.size(), added.size()) << Listed(stacked);
-            program.Command(kSaveProject);
+            program.Command(ID_FILE_SAVE_PROJECT);
             ASSERT_TRUE(program.Close());
 
             InstalledProgram reopened(ProjectsFolder() + L"\\" + project + L"\\Project.vxlprj");
@@ -582,9 +576,8 @@ int InkWidth(const wchar_t* text)
 // the label takes drawn alone in the same font.
 TEST(InstalledProgram, TheRainbowTrackMapsChannelPageShowsItsDisabledLabelsWhole)
 {
-    constexpr UINT kAddRainbowTrack = 13681;
     InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
-        program.Command(kAddRainbowTrack);
+        program.Command(profile_cmd::kAddRainbowTrack);
         HWND properties = nullptr;
         ASSERT_TRUE(WaitFor([&] {
             return (properties = TopWindow(program.Id(), L"Rainbow Track Map Properties")) != nullptr;
@@ -673,7 +666,7 @@ TEST(InstalledProgram, SwitchingProjectsShowsNoHalfClosedFrameNorTheOldLogsName)
         ASSERT_TRUE(bar) << "no status bar";
         const std::wstring log = kRoads[0].log;
         ASSERT_TRUE(WaitFor([&] { return StatusNames(program.Id(), bar, log); })) << "the log is not named at all";
-        program.Command(kNewProject);
+        program.Command(ID_FILE_NEW_PROJECT);
         ULONGLONG switchMs = 0;
         BlackWatch watch(program.Main());
         next = MakeProject(program, kRoads[1], &switchMs);

@@ -23,9 +23,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kAddChannelReport = 13691;
-constexpr UINT kAddHistogram = 13683;
-constexpr UINT kAddTrackReport = 13682;
 constexpr const wchar_t* kChannel = L"Engine RPM";
 // A press this far inside a component's edges is no grip of its border.
 constexpr int kAwayFromBorder = 6;
@@ -125,17 +122,18 @@ TEST(InstalledProgramRaisePaint, AComponentBroughtForwardLeavesEveryComponentPai
     InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
         // View > Values Window again (the road closed it), the frame
         // maximised.
-        program.Command(kValuesWindow);
+        program.Command(profile_cmd::kValuesWindow);
         PostMessageW(program.Main(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         ASSERT_TRUE(WaitFor([&] { return IsZoomed(program.Main()) != FALSE; }));
         // The report fills the sheet; each one after lies over the one before,
         // a little further in.
         std::vector<HWND> components;
-        for (UINT command : {kAddChannelReport, kAddHistogram, kAddTimeDistanceGraph, kAddTrackReport}) {
+        for (UINT command : {profile_cmd::kAddChannelReport, profile_cmd::kAddHistogram, profile_cmd::kAddTimeDistance,
+                             profile_cmd::kAddTrackReport}) {
             HWND added = AddComponent(program, command, components);
             ASSERT_TRUE(added) << "component " << command << " not added";
             components.push_back(added);
-            if (command != kAddTrackReport) {
+            if (command != profile_cmd::kAddTrackReport) {
                 ASSERT_TRUE(AddChannel(program, kChannel));
             }
             ASSERT_TRUE(WaitFor([&] { return TopWindows(program.Id()).size() == 1; })) << "its properties stayed";

@@ -28,7 +28,6 @@ using namespace installed_program;
 
 namespace {
 
-constexpr UINT kCloseLogFiles = 13880;
 
 const Road kPractice1 = {L"Circuit", L"Brandmoor Practice 1.ld", L""};
 const Road kPractice2 = {L"Circuit", L"Brandmoor Practice 2.ld", L""};
@@ -204,7 +203,8 @@ TEST(InstalledProgram, ChoicesKeepTheirOrderWhenAnotherLogClosesAndWhenTheProjec
         const int dragOuting = dragRow() - 1;
         ASSERT_GE(dragOuting, 0);
         ASSERT_TRUE(ClickCell(program.Id(), list, dragOuting, kNameColumn));
-        PostMessageW(VisibleDescendant(program.Main(), L"VexloDataSelectControl"), WM_COMMAND, kCloseLogFiles, 0);
+        PostMessageW(VisibleDescendant(program.Main(), L"VexloDataSelectControl"), WM_COMMAND,
+                     dataselect_cmd::kCloseLogFiles, 0);
         ASSERT_TRUE(WaitFor([&] { return Outings(Rows(program.Id(), list)).size() == 2; })) << "the drag run is open";
         EXPECT_EQ(SavedChoices(SaveAndRead(program, project)), chosen) << "after closing the drag run";
         EXPECT_EQ(SwatchesOf(program, list), swatches) << "after closing the drag run";

@@ -93,14 +93,16 @@ inline bool SetText(HWND edit, const std::wstring& text)
 }
 
 // A message box of the program's answered with the button (IDYES, IDOK...);
-// true once it has gone. Its text when asked for.
+// true once it has gone. Its text when asked for; the dialog it stands over
+// when that has the same caption.
 inline bool AnswerBox(const InstalledProgram& program, const std::wstring& caption, int button,
-                      std::wstring* text = nullptr)
+                      std::wstring* text = nullptr, HWND over = nullptr)
 {
     HWND box = nullptr;
     if (!WaitFor([&] {
             for (HWND window : TopWindows(program.Id()))
-                if (ClassOf(window) == L"#32770" && TextOf(window) == caption && GetDlgItem(window, button))
+                if (window != over && ClassOf(window) == L"#32770" && TextOf(window) == caption &&
+                    GetDlgItem(window, button))
                     box = window;
             return box != nullptr;
         }))

@@ -71,13 +71,28 @@ inline Place CursorPlace(const InstalledProgram& program, HWND list)
             std::wcstod(CellText(program.Id(), list, distance, 1).c_str(), nullptr)};
 }
 
-// Where the key sends the cursor, once the Values window shows it moved.
-inline Place PlaceAfterKey(const InstalledProgram& program, HWND graph, HWND list, UINT key)
+// The time of the cursor as the Values window shows it, as text.
+inline std::wstring CursorTime(const InstalledProgram& program, HWND list)
 {
     const int time = ValuesRow(program, list, L"Time");
-    const std::wstring before = time >= 0 ? CellText(program.Id(), list, time, 1) : L"";
+    return time >= 0 ? CellText(program.Id(), list, time, 1) : L"";
+}
+
+// The key given to the graph; true once the Values window shows the cursor
+// moved.
+inline bool KeyMovesCursor(const InstalledProgram& program, HWND graph, HWND list, UINT key,
+                           DWORD milliseconds = kPatienceMs)
+{
+    const std::wstring before = CursorTime(program, list);
     PostKey(graph, key);
-    WaitFor([&] { return CellText(program.Id(), list, time, 1) != before; }, 5000);
+    return WaitFor([&] { return CursorTime(program, list) != before; }, milliseconds);
+}
+
+// Where the key sends the cursor, once the Values window shows it moved (or
+// a while later, when the cursor was there already).
+inline Place PlaceAfterKey(const InstalledProgram& program, HWND graph, HWND list, UINT key)
+{
+    KeyMovesCursor(program, graph, list, key, 5000);
     return CursorPlace(program, list);
 }
 

@@ -88,8 +88,9 @@ TEST_F(LayoutRoad, CtrlF7OpensTheLayoutEditorAndF7ActivatesTheChosenWorksheet)
                 modal::Click(modal::Button(name, L"&OK"));
                 if (!modal::WaitGone(name)) PostMessageW(name, WM_COMMAND, IDOK, 0);
             }
-            modal::WaitUntil([&] { return tree && TreeView_GetCount(tree) >= 4; }, 5000);
-            Sleep(200);
+            modal::WaitUntil([&] { return tree && TreeView_GetCount(tree) >= 4; });
+            // Taken once the editor shows what it drew.
+            modal::WaitUntil([&] { return WindowPicture(editor).CountColours() > 8; });
             const WindowPicture picture(editor);
             colours = picture.CountColours();
             wchar_t temp[MAX_PATH]{};

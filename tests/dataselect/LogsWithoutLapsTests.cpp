@@ -91,3 +91,51 @@ TEST_F(LogsWithoutLaps, TheOutingNeverPassesForTheFastestLap)
     EXPECT_NE(main->GetName(), L"Outing 1");
     EXPECT_TRUE(main->IsTrusted());
 }
+
+namespace {
+
+class LogsOpenedOneByOne : public DataSelectControlTest {
+protected:
+    // The rows the list marks fastest: those whose range is the fastest of
+    // their group, with their log.
+    std::vector<std::pair<std::wstring, std::wstring>> MarkedFastest() const
+    {
+        std::vector<std::pair<std::wstring, std::wstring>> marked;
+        const int count = static_cast<int>(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            CDSCtrlRow* row = laps->GetListRow(i);
+            CRange* range = row ? row->GetRowRange() : nullptr;
+            if (range && row->GetParentRow() && row->GetParentRow()->GetFastestRange() == range)
+                marked.emplace_back(range->GetName(), row->GetSelectionRow()->GetPath());
+        }
+        return marked;
+    }
+};
+
+} // namespace
+
+// A log of one outing opened before or after a log with laps, the fastest
+// chosen at each opening: only the fastest lap is marked, and the outing
+// alone is still Main when it is all there is.
+TEST_F(LogsOpenedOneByOne, OnlyALapIsMarkedFastestWhicheverLogOpensFirst)
+{
+    const std::wstring plainPath = logs.WriteFile(L"plain.ld", LogWithoutBeacons());
+    control->SetSelectFastestOnLoad(true);
+    for (const bool plainFirst : {true, false}) {
+        SCOPED_TRACE(plainFirst ? "the outing first" : "the laps first");
+        control->CloseAllDataSources();
+        PumpMessages();
+        Open({plainFirst ? plainPath : spaPath});
+        if (plainFirst) {
+            CRange* main = control->GetMainRange();
+            ASSERT_NE(main, nullptr) << "the outing alone is not Main";
+            EXPECT_EQ(main->GetDataSource()->GetPath(), plainPath);
+            EXPECT_TRUE(MarkedFastest().empty());
+        }
+        Open({plainFirst ? spaPath : plainPath});
+        const auto marked = MarkedFastest();
+        ASSERT_EQ(marked.size(), 1u);
+        EXPECT_EQ(marked.front().second, spaPath);
+        EXPECT_NE(marked.front().first, L"Outing 1");
+    }
+}

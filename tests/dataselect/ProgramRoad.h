@@ -258,13 +258,19 @@ protected:
         return parts;
     }
 
-    // The channel of that name in the log of the Main selection, or null.
-    CChannel* MainChannel(const char* name) const
+    // The data layer of the log of the Main selection, or null.
+    CDataLayer* MainLayer() const
     {
         ISession* active = frame && frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
         auto* session = dynamic_cast<CDelvarSession*>(active);
         CRange* main = session ? session->GetProfile()->GetFirstRange() : nullptr;
-        CDataLayer* layer = main && main->GetDataSource() ? main->GetDataSource()->GetLayer(tstring()) : nullptr;
+        return main && main->GetDataSource() ? main->GetDataSource()->GetLayer(tstring()) : nullptr;
+    }
+
+    // The channel of that name in the log of the Main selection, or null.
+    CChannel* MainChannel(const char* name) const
+    {
+        CDataLayer* layer = MainLayer();
         return layer ? layer->FindChannel(CQualifiedName(name)) : nullptr;
     }
 

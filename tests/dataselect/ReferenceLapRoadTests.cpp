@@ -73,12 +73,16 @@ protected:
         const auto filled = [](HWND view, UINT countMessage) {
             return view && IsWindowVisible(view) && SendMessageW(view, countMessage, 0, 0) > 0;
         };
+        // Filled as far as the channel.
         modal::WaitUntil([&] {
             tree = select ? modal::FindWindowOf(select, L"VxlTree") : nullptr;
             list = select ? modal::FindWindowOf(select, L"VxlListView") : nullptr;
-            return filled(tree, TVM_GETCOUNT) || filled(list, LVM_GETITEMCOUNT);
+            if (filled(tree, TVM_GETCOUNT)) {
+                const auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+                return modal::NodeStartingWith(tree, root, channel) != nullptr;
+            }
+            return filled(list, LVM_GETITEMCOUNT) && modal::RowStartingWith(list, channel) >= 0;
         });
-        Sleep(100);
         bool picked = false;
         if (filled(tree, TVM_GETCOUNT)) {
             picked = modal::ClickNode(tree, channel);

@@ -3,7 +3,8 @@
 // (the track report's "Brake Status", "G Force Long" and "Throttle Pos", the
 // mixture map's "Lambda", the suspension maths' "Susp Pos" corners, whose
 // damper velocities the suspension histogram shows, the corrected speed's
-// "Wheel Speed FL" and "FR"), and every sample of
+// "Wheel Speed FL" and "FR", the drag tools' "Drive Shaft Speed"), with
+// beacons named one by one, and every sample of
 // them is one a car could log: within the range a GT car reaches and
 // changing no faster than a car can.
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 #include "platform/com/ComPtr.h"
 #include "ValuesCells.h"
 #include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
 #include "dataselect/values/CursorValuesControl.h"
 #include "dataselect/values/CursorValuesView.h"
 #include "dataselect/values/ValuesTool.h"
@@ -56,19 +59,25 @@ const Plausible kPlausible[] = {
     {"Susp Pos FR", 0.0f, 75.0f, 1000.0f},
     {"Susp Pos RL", 0.0f, 75.0f, 1000.0f},
     {"Susp Pos RR", 0.0f, 75.0f, 1000.0f},
+    // rpm: the rear wheels at 72 m/s (0.33 m tyres) through a 3.9 final
+    // drive turn it at 8,125; 11 m/s² of braking slows it by 1,241 a second.
+    {"Drive Shaft Speed", 0.0f, 9000.0f, 3000.0f},
 };
 
 // Each log in a project of the kind it is for; the circuit and rally
 // sessions' suspension maths make damper velocities of the corners.
+// The sessions cross the line at the start of each of their eight timed
+// laps and of the in lap.
 struct SampleLog {
     const wchar_t* name;
     const wchar_t* profile;
     bool dampers;
+    size_t beacons;
 };
 const SampleLog kSampleLogs[] = {
-    {L"Brandmoor Practice 1", L"Circuit", true},
-    {L"Brandmoor Practice 2", L"Rally", true},
-    {L"Dragway Run 1", L"Drag", false},
+    {L"Brandmoor Practice 1", L"Circuit", true, 9},
+    {L"Brandmoor Practice 2", L"Rally", true, 9},
+    {L"Dragway Run 1", L"Drag", false, 0},
 };
 
 class SampleLogs : public ProgramRoad {
@@ -135,6 +144,14 @@ TEST_F(SampleLogs, CarryTheChannelsTheDefaultsNameWithValuesACarCouldLog)
             }
             EXPECT_LE(fastest, expected.fastestChange) << "at sample " << at << ": " << values[at - 1] << " to " << values[at];
         }
+        // The side file's beacons, each named as a beacon inserted by hand.
+        CDataLayer* layer = MainLayer();
+        ASSERT_NE(layer, nullptr);
+        std::vector<std::wstring> names;
+        if (CMarkerGroup* beacons = layer->GetMarkerBlock()->FindGroup(L"Beacons"))
+            for (CMarker* beacon : beacons->GetMarkers()) names.push_back(beacon->GetName());
+        ASSERT_EQ(names.size(), log.beacons);
+        for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], L"Manual." + std::to_wstring(i + 1));
         // The suspension maths turn the corners' positions into the damper
         // velocities the suspension histogram shows.
         if (!log.dampers) continue;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ProgramRoad.h"
+#include "ReadInPlace.h"
 #include "TrackReportRoad.h"
 #include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/NoteChannels.h"
@@ -98,6 +99,8 @@ TEST_F(TrackReport, ValueChangeNotesStandWhereTheSpeedChangesAndLoadingTwiceKeep
         ASSERT_FALSE(notes[i]->GetLines().empty());
         EXPECT_EQ(std::stod(notes[i]->GetLines()[0]->text), expected[i].value) << i;
     }
+    ASSERT_EQ(1u, report->GetNoteChannels().size());
+    EXPECT_TRUE(StillReadInPlace(report->GetNoteChannels()[0]->GetChannel())) << "the notes decoded the logged speed";
     CTMIDNode* key = map->FindKey("CTrackReportCtrl.notekey");
     ASSERT_NE(key, nullptr);
     ASSERT_EQ(key->GetChildCount(), 1);

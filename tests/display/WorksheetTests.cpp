@@ -263,11 +263,38 @@ TEST_F(WorksheetTest, NewComponentsFillCascadeAndStayInside)
         return GridOf(dial);
     };
     EXPECT_TRUE(SameRect(RECT{0, 0, 100, 100}, add(CCustomControl::kDefaultGridRect)));
-    // Two components: moved right and down by 2 * 2, as room allows.
+    // Every place covers the first alike: cascaded right and down by 2 * 1.
     EXPECT_TRUE(SameRect(RECT{2, 2, 22, 22}, add(RECT{0, 0, 20, 20})));
-    EXPECT_TRUE(SameRect(RECT{4, 4, 84, 84}, add(RECT{0, 0, 80, 80})));
+    // Of the second, (20, 20) covers least: 2 by 2 units.
+    EXPECT_TRUE(SameRect(RECT{20, 20, 100, 100}, add(RECT{0, 0, 80, 80})));
     EXPECT_TRUE(SameRect(RECT{0, 20, 100, 70}, sheet->CascadeRect(RECT{10, 20, 110, 70})));
     EXPECT_TRUE(SameRect(RECT{-10, 0, 90, 100}, sheet->CascadeRect(RECT{-10, 0, 90, 130})));
+}
+
+// A new component goes where it covers least of the others: into the free
+// part of the sheet while there is one, its size kept.
+TEST_F(WorksheetTest, NewComponentsGoWhereTheyCoverLeast)
+{
+    Make<CTestGraph>(sheet, L"Graph", RECT{0, 0, 50, 100});
+    const struct {
+        RECT size;
+        RECT placed;
+    } cases[] = {
+        {{0, 0, 50, 50}, {50, 0, 100, 50}},     // the free upper right quarter
+        {{0, 0, 50, 50}, {50, 50, 100, 100}},   // then the lower right one
+        {{0, 0, 10, 60}, {6, 6, 16, 66}},       // all covered alike: cascaded by 2 * 3
+    };
+    for (const auto& c : cases) {
+        CTestDial* dial = NewComponent<CTestDial>();
+        dial->Initialise();
+        tstring name;
+        sheet->MakeUniqueNameFor(name, dial);
+        dial->SetName(name);
+        dial->SetGridRect(c.size);
+        EXPECT_TRUE(sheet->AddNewControl(dial, nullptr));
+        dial->Release();
+        EXPECT_TRUE(SameRect(c.placed, GridOf(dial))) << GridOf(dial).left << "," << GridOf(dial).top;
+    }
 }
 
 TEST_F(WorksheetTest, PastingTwiceNumbersTheCopiesAndUndoDeleteRestoresOnce)

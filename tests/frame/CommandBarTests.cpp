@@ -483,6 +483,13 @@ TEST(VxlCommandBar, ActionBitmapsBecomeOneImagePerCommandWithCyanTransparent)
     ImageList_Draw(control->GetImages(), 0, dc, 0, 0, ILD_TRANSPARENT);
     EXPECT_EQ(::GetPixel(dc, 1, 1), RGB(0, 128, 0));
     EXPECT_EQ(::GetPixel(dc, 8, 8), kInk);
+    // For a disabled item the same image greyed, its transparent part kept.
+    ::FillRect(dc, &all, green);
+    ImageList_Draw(control->GetDisabledImages(), 0, dc, 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(::GetPixel(dc, 1, 1), RGB(0, 128, 0));
+    const COLORREF grey = ::GetPixel(dc, 8, 8);
+    EXPECT_TRUE(GetRValue(grey) == GetGValue(grey) && GetGValue(grey) == GetBValue(grey));
+    EXPECT_NE(grey, RGB(0, 128, 0));
     ::SelectObject(dc, old);
     ::DeleteObject(green);
     ::DeleteObject(target);
@@ -561,6 +568,19 @@ TEST(VxlCommandBar, PopupItemsAreDrawnWithTheBarsGeometry)
     const int titleWidth = inkWidth();
     draw(L"@Speed", MFT_STRING, 0);
     EXPECT_EQ(inkWidth(), titleWidth);
+
+    // The mnemonic's underline spans at least an average letter, also under
+    // a narrow letter with a tail: "Pro&ject" underlines its "j".
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    SIZE before{};
+    ::GetTextExtentPoint32W(dc, L"Pro", 3, &before);
+    draw(L"Pro&ject", MFT_STRING, 0);
+    const int underlineY = 12 - metrics.tmHeight / 2 + metrics.tmAscent + 1;
+    int underline = 0;
+    for (int x = 30 + before.cx - metrics.tmAveCharWidth; x < 30 + before.cx + 2 * metrics.tmAveCharWidth; ++x)
+        if (::GetPixel(dc, x, underlineY) != menu && ::GetPixel(dc, x, underlineY + 3) == menu) ++underline;
+    EXPECT_GE(underline, metrics.tmAveCharWidth);
 
     // Checked without an icon: a frame in the highlight colour from (1, 1)
     // to the button width less two, with the check mark inside.

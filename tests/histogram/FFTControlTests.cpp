@@ -225,6 +225,7 @@ TEST_F(FFTPlot, SpectrumIsComputedOnceAndReusedByRepaintsAndRescales)
     plot->DropChannel(speed);
     { CGraphPicture picture(plot); }
     ASSERT_EQ(1, plot->GetComputeCount());
+    EXPECT_GE(GetKeptFFTWorkspaceBytes(), 2048 / 2 * sizeof(aflibFFT::Complex)) << "a plot keeps its spectra's memory";
     CFFTTrace* trace = plot->GetActiveTraceObject();
     ASSERT_NE(nullptr, trace);
     const std::vector<FFTPoint>& spectrum = trace->GetSpectrum();
@@ -270,6 +271,25 @@ TEST_F(FFTPlot, SpectrumIsComputedOnceAndReusedByRepaintsAndRescales)
     EXPECT_EQ(0.0f, smoothed[1024 - 4].power);
     EXPECT_EQ(L"Zoom Linked, Single, Hamming, 2000 Points, Resolution 0.0488 Hz",
               plot->FormatInfoLine(plot->GetActiveTraceObject()));
+}
+
+// Two plots' spectra: the memory stays while either is on the sheet and is
+// given back when the last one is removed.
+TEST_F(FFTPlot, TheLastPlotRemovedGivesTheSpectraMemoryBack)
+{
+    auto* other = AddPlot<CFFTControl>(kFFTTypeName, L"FFT 2");
+    ASSERT_NE(nullptr, other);
+    for (CFFTControl* fft : {plot, other}) {
+        fft->DropChannel(speed);
+        CGraphPicture picture(fft);
+        ASSERT_EQ(1, fft->GetComputeCount());
+    }
+    const size_t workspace = 2048 / 2 * sizeof(aflibFFT::Complex);
+    EXPECT_GE(GetKeptFFTWorkspaceBytes(), workspace);
+    ASSERT_TRUE(sheet->RemoveControl(plot));
+    EXPECT_GE(GetKeptFFTWorkspaceBytes(), workspace) << "a plot is left";
+    ASSERT_TRUE(sheet->RemoveControl(other));
+    EXPECT_EQ(0u, GetKeptFFTWorkspaceBytes()) << "no plot is left";
 }
 
 TEST_F(FFTPlot, ThePeakIsDrawnWhereTheLogAxesPutIt)

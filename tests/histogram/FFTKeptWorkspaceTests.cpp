@@ -1,6 +1,7 @@
-// Spectra of one size share their transform's table and storage: the
-// second spectrum of a size allocates little more than its result, the
-// kept memory has a bound, and spectra computed side by side agree.
+// While an FFT plot exists, spectra keep their work memory for the next
+// ones: the second spectrum of a size allocates little more than its result,
+// the kept memory has a bound and goes when the last plot goes, and spectra
+// computed side by side agree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,21 +46,45 @@ TEST(FFTKeptWorkspace, SecondSpectrumOfASizeAllocatesLittleMoreThanItsResult)
     constexpr unsigned kPoints = 65536;
     const std::vector<float> values = Wave(kSamples);
     const FFTSamples samples = SamplesOf(values);
-    // The table alone is 16 bytes a point; the result is 8 bytes a bin.
+    // The work memory is 8 bytes a point; the result is 8 bytes a bin.
     const size_t result = (kPoints / 2 + 1) * sizeof(FFTPoint);
+    const CFFTKeptMemoryUse plot;
     for (int window : {kFFTNoWindow, kFFTHanning, kFFTHamming}) {
         const size_t first = PeakBytesOfSpectrum(samples, window);
         const size_t again = PeakBytesOfSpectrum(samples, window);
         EXPECT_GE(first, result) << window;
         EXPECT_LE(again, result + 4096) << "window " << window << ": the first spectrum held " << first << " bytes";
     }
-    EXPECT_GE(GetKeptFFTWorkspaceBytes(), kPoints * 16u);
+    EXPECT_GE(GetKeptFFTWorkspaceBytes(), kPoints * 8u);
+}
+
+// Kept for the next spectrum only while a plot holds the memory: a smaller
+// spectrum takes a larger one's, and the last plot gone gives all back.
+TEST(FFTKeptWorkspace, TheMemoryIsKeptWhileAPlotExists)
+{
+    const std::vector<float> large = Wave(40000), small = Wave(3000);
+    ComputePowerSpectrum(SamplesOf(large), 1024, kFFTHanning, nullptr);
+    EXPECT_EQ(0u, GetKeptFFTWorkspaceBytes()) << "kept with no plot";
+    {
+        const CFFTKeptMemoryUse first;
+        {
+            const CFFTKeptMemoryUse second;
+            ComputePowerSpectrum(SamplesOf(large), 1024, kFFTHanning, nullptr);
+        }
+        const size_t kept = GetKeptFFTWorkspaceBytes();
+        EXPECT_EQ(65536u / 2 * sizeof(aflibFFT::Complex), kept) << "one plot is left";
+        const size_t peak = PeakBytesOfSpectrum(SamplesOf(small), kFFTHanning);
+        EXPECT_LE(peak, (4096 / 2 + 1) * sizeof(FFTPoint) + 4096) << "the larger workspace serves a smaller spectrum";
+        EXPECT_EQ(kept, GetKeptFFTWorkspaceBytes());
+    }
+    EXPECT_EQ(0u, GetKeptFFTWorkspaceBytes()) << "the last plot gone";
 }
 
 TEST(FFTKeptWorkspace, KeptSpectraGiveTheSameAnswerAndTheKeptMemoryHasABound)
 {
     const std::vector<float> values = Wave(3000);
     const FFTSamples samples = SamplesOf(values);
+    const CFFTKeptMemoryUse plot;
     ReleaseKeptFFTWorkspaces();
     const std::vector<FFTPoint> fresh = ComputePowerSpectrum(samples, 1024, kFFTHanning, nullptr);
     // Other sizes in between, more of them than the bound keeps.

@@ -2,6 +2,7 @@
 // its step count and progress hook, and the power spectrum built on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -302,4 +303,42 @@ TEST(FftPowerSpectrum, InvalidSamplesCountAsZeroAndShortSpansGiveNothing)
     EXPECT_TRUE(ComputePowerSpectrum(zeroed, 1024, kFFTHanning, nullptr).empty());
     zeroed.count = 5;
     EXPECT_EQ(513u, ComputePowerSpectrum(zeroed, 1024, kFFTHanning, nullptr).size());
+}
+
+// Powers of two larger than the cache blocks, whose twiddles are made as
+// they are needed, against the powers of the complex transform of the same
+// windowed points; the hook hears N − 1 steps, as for any transform of N.
+TEST(FftPowerSpectrum, LargeSpectraMatchTheComplexTransformsPowers)
+{
+    for (unsigned points : {8u, 4096u, 32768u, 262144u}) {
+        const size_t count = points - points / 3;
+        std::vector<float> values(count);
+        for (size_t j = 0; j < count; ++j)
+            values[j] = static_cast<float>(std::sin(0.37 * j) + 0.5 * std::cos(1.91 * j) + 0.001 * (j % 97));
+        FFTSamples samples;
+        samples.values = values.data();
+        samples.count = count;
+        samples.rate = 200;
+        CountingProgress progress;
+        const std::vector<FFTPoint> spectrum = ComputePowerSpectrum(samples, 8, kFFTHamming, &progress);
+        EXPECT_EQ(points - 1, progress.steps) << points;
+
+        std::vector<double> window(count), re(points, 0.0), im(points);
+        MakeFFTWindow(kFFTHamming, window.data(), count);
+        for (size_t j = 0; j < count; ++j) re[j] = static_cast<float>(values[j] * window[j]);
+        aflibFFT fft;
+        ASSERT_EQ(0, fft.Transform(points, 0, re.data(), nullptr, re.data(), im.data()));
+        ASSERT_EQ(points / 2 + 1, spectrum.size()) << points;
+        const double gain = 1.85 * 1.85 * points * points / (static_cast<double>(count) * count);
+        double largest = 0;
+        std::vector<double> expected(points / 2 + 1);
+        for (unsigned k = 0; k <= points / 2; ++k) {
+            expected[k] = (k > 0 && k < points / 2 ? 2 : 1) * (re[k] * re[k] + im[k] * im[k]) * gain;
+            largest = std::max(largest, expected[k]);
+        }
+        for (unsigned k = 0; k <= points / 2; ++k) {
+            ASSERT_NEAR(expected[k], spectrum[k].power, 1e-6 * expected[k] + 1e-9 * largest) << points << " bin " << k;
+            ASSERT_FLOAT_EQ(static_cast<float>(k * 200.0 / points), spectrum[k].frequency);
+        }
+    }
 }

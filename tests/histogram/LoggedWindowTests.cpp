@@ -1,4 +1,5 @@
-// The histogram and the FFT over one lap of logged channels: their samples
+// The histogram, the FFT and the suspension histogram over one lap of
+// logged channels: their samples
 // are read where they lie, nothing decoded into the channels' arrays, and
 // the plots come out as they do over the same values held in memory.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "../tdgraph/GraphFixture.h"
 #include "histogram/fft/FFTControl.h"
 #include "histogram/histo/HistoControl.h"
+#include "histogram/suspension/SuspensionHistoControl.h"
 
 namespace {
 
@@ -124,4 +126,30 @@ TEST_F(LoggedWindow, TheFFTTransformsALapOfALoggedChannelWhereItLies)
         if (held[k].power > held[peak].power) peak = k;
     }
     EXPECT_NEAR(12.5, held[peak].frequency, 1000.0 / 8192);
+}
+
+// The damper's five velocities -30, -10, 0, 10 and 30 mm/s over and over:
+// the lap's 4750 samples hold each 950 times, so against the 25 mm/s
+// boundary a fifth of them moves fast each way, two fifths slowly outwards
+// and one fifth slowly inwards; the averages are -20 and 40 / 3.
+TEST_F(LoggedWindow, TheSuspensionStatisticsOfALapOfALoggedDamperAreReadWhereItLies)
+{
+    CTestChannel* damper = log.AddWords("Damper Vel FL", kRate, Words([](size_t i) {
+        const int velocities[] = {-30, -10, 0, 10, 30};
+        return velocities[i % 5];
+    }));
+    auto* plot = AddPlot<CSuspensionHistoControl>(kSuspensionHistoTypeName, L"Suspension");
+    ASSERT_NE(nullptr, plot);
+    ShowLap();
+    { CGraphPicture picture(plot); }
+    ASSERT_EQ(1, plot->GetTraceCount());
+    ASSERT_EQ(1u, plot->GetStatistics().size());
+    const SuspensionStats& stats = plot->GetStatistics()[0];
+    EXPECT_NEAR(-20.0f, stats.negativeAverage, 1e-4);
+    EXPECT_NEAR(20.0f, stats.negativeHigh, 1e-4);
+    EXPECT_NEAR(20.0f, stats.negativeLow, 1e-4);
+    EXPECT_NEAR(40.0f / 3, stats.positiveAverage, 1e-4);
+    EXPECT_NEAR(20.0f, stats.positiveHigh, 1e-4);
+    EXPECT_NEAR(40.0f, stats.positiveLow, 1e-4);
+    EXPECT_TRUE(StillReadInPlace(damper));
 }

@@ -50,7 +50,7 @@ public:
     const wchar_t* STDMETHODCALLTYPE GetName() override { return m_name.c_str(); }
     int STDMETHODCALLTYPE GetLevel() override { return m_level; }
     void STDMETHODCALLTYPE SetLevel(int level) override { m_level = level; }
-    void STDMETHODCALLTYPE Write(int level, const wchar_t* text) override
+    void STDMETHODCALLTYPE Write(LogLevel level, const wchar_t* text) override
     {
         lines.emplace_back(level, text);
         if (m_order) m_order->push_back(m_name);
@@ -61,7 +61,7 @@ public:
         return Release();
     }
 
-    std::vector<std::pair<int, std::wstring>> lines;
+    std::vector<std::pair<LogLevel, std::wstring>> lines;
 
 private:
     std::wstring m_name;

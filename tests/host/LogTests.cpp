@@ -28,15 +28,15 @@ TEST(LogMgr, FormatsInsertsOnceAndReachesEnabledSinksInNameOrder)
     log->AddLogger(off.Get());
     off->SetLevel(0);
 
-    log->Log(0, L"%1!s!: Ignoring log entry id=%2!d!.", L"run 7.ld", 7);
+    log->Log(LogLevel::Error, L"%1!s!: Ignoring log entry id=%2!d!.", L"run 7.ld", 7);
     EXPECT_EQ((std::vector<std::wstring>{L"alpha", L"zulu"}), order);
     ASSERT_EQ(1u, alpha->lines.size());
-    EXPECT_EQ(0, alpha->lines[0].first);
+    EXPECT_EQ(LogLevel::Error, alpha->lines[0].first);
     EXPECT_EQ(L"run 7.ld: Ignoring log entry id=7.", alpha->lines[0].second);
     EXPECT_TRUE(off->lines.empty());
 
     off->SetLevel(3);
-    log->Log(2, L"100%% of %1", L"it");
+    log->Log(LogLevel::Information, L"100%% of %1", L"it");
     ASSERT_EQ(1u, off->lines.size());
     EXPECT_EQ(L"100% of it", off->lines[0].second);
 }
@@ -47,7 +47,7 @@ TEST(LogMgr, InsertedTextsAreNeverFormats)
     auto sink = platform::MakeComObject<RecordingLogger>(L"sink");
     auto log = NewLogMgr();
     log->AddLogger(sink.Get());
-    log->Log(1, L"Could not open %1!s!", L"C:\\logs\\%1 %2!s! %s.ld");
+    log->Log(LogLevel::Warning, L"Could not open %1!s!", L"C:\\logs\\%1 %2!s! %s.ld");
     ASSERT_EQ(1u, sink->lines.size());
     EXPECT_EQ(L"Could not open C:\\logs\\%1 %2!s! %s.ld", sink->lines[0].second);
 }
@@ -63,7 +63,7 @@ TEST(LogMgr, DuplicateNamesAndRemovalKeepReferencesRight)
     EXPECT_EQ(2u, first->Refs());
     EXPECT_EQ(1u, second->Refs());  // not registered, not kept
 
-    log->Log(3, L"one");
+    log->Log(LogLevel::Text, L"one");
     EXPECT_EQ(1u, first->lines.size());
     EXPECT_TRUE(second->lines.empty());
 
@@ -71,12 +71,12 @@ TEST(LogMgr, DuplicateNamesAndRemovalKeepReferencesRight)
     log->RemoveLogger(stranger.Get());
     EXPECT_EQ(1u, second->Refs());
     EXPECT_EQ(1u, stranger->Refs());
-    log->Log(3, L"two");
+    log->Log(LogLevel::Text, L"two");
     EXPECT_EQ(2u, first->lines.size());
 
     log->RemoveLogger(first.Get());
     EXPECT_EQ(1u, first->Refs());
-    log->Log(3, L"three");
+    log->Log(LogLevel::Text, L"three");
     EXPECT_EQ(2u, first->lines.size());
     log->AddLogger(nullptr);
     log->RemoveLogger(nullptr);
@@ -98,7 +98,7 @@ TEST(LogMgr, AFormatThatCannotBeFormattedIsDropped)
     auto sink = platform::MakeComObject<RecordingLogger>(L"sink");
     auto log = NewLogMgr();
     log->AddLogger(sink.Get());
-    log->Log(0, L"");
+    log->Log(LogLevel::Error, L"");
     EXPECT_TRUE(sink->lines.empty());
 }
 
@@ -109,12 +109,12 @@ TEST(FileLogger, AppendsWholeUtf8Lines)
     CFileLogger* sink = nullptr;
     ASSERT_TRUE(CreateFileLogger(&sink));
     EXPECT_STREQ(L"Vexlo.FileLogger", sink->GetName());
-    sink->Write(0, L"before opening");
+    sink->Write(LogLevel::Error, L"before opening");
     ASSERT_TRUE(sink->Open(path.c_str()));
     auto log = NewLogMgr();
     log->AddLogger(sink);
-    log->Log(0, L"Stra\u00dfe %1!d!", 1);
-    log->Log(3, L"plain");
+    log->Log(LogLevel::Error, L"Stra\u00dfe %1!d!", 1);
+    log->Log(LogLevel::Text, L"plain");
     log->RemoveLogger(sink);
     sink->Release();  // closes the file
     EXPECT_EQ("earlier line\r\nStra\xc3\x9f"
@@ -129,9 +129,9 @@ TEST(FileLogger, CreatesAMissingFile)
     CFileLogger* sink = nullptr;
     ASSERT_TRUE(CreateFileLogger(&sink));
     ASSERT_TRUE(sink->Open(path.c_str()));
-    sink->Write(1, L"first");
+    sink->Write(LogLevel::Warning, L"first");
     EXPECT_FALSE(sink->Open(folder.File(L"missing\\folder.log").c_str()));
-    sink->Write(1, L"not written");
+    sink->Write(LogLevel::Warning, L"not written");
     sink->Release();
     EXPECT_EQ("first\r\n", ReadFileBytes(path));
 }
@@ -142,7 +142,7 @@ TEST(ConsoleLogger, IsNamedAndWritesNothingWithoutAConsole)
     ASSERT_TRUE(CreateConsoleLogger(&sink));
     EXPECT_STREQ(L"Vexlo.ConsoleLogger", sink->GetName());
     EXPECT_EQ(1, sink->GetLevel());
-    sink->Write(2, L"no harm");
+    sink->Write(LogLevel::Information, L"no harm");
     EXPECT_TRUE(sink->Close());
     sink->Release();
 }
@@ -157,7 +157,7 @@ TEST(UILogger, AppendsPrefixedLinesToItsEdit)
     CUILogger* sink = nullptr;
     ASSERT_TRUE(CreateUILogger(&sink));
     EXPECT_STREQ(L"con_logger", sink->GetName());
-    sink->Write(0, L"lost: no window yet");
+    sink->Write(LogLevel::Error, L"lost: no window yet");
     sink->SetParentHwnd(parent);
     ASSERT_TRUE(sink->Create());
     HWND edit = sink->GetEdit().GetHwnd();
@@ -168,10 +168,10 @@ TEST(UILogger, AppendsPrefixedLinesToItsEdit)
 
     auto log = NewLogMgr();
     log->AddLogger(sink);
-    log->Log(0, L"%1!s!: Ignoring log entry id=%2!d!.", L"a.ld", 7);
-    log->Log(1, L"careful");
-    log->Log(2, L"Vexlo 1.0");
-    log->Log(3, L"-----");
+    log->Log(LogLevel::Error, L"%1!s!: Ignoring log entry id=%2!d!.", L"a.ld", 7);
+    log->Log(LogLevel::Warning, L"careful");
+    log->Log(LogLevel::Information, L"Vexlo 1.0");
+    log->Log(LogLevel::Text, L"-----");
     wchar_t text[512] = {};
     GetWindowTextW(edit, text, 512);
     EXPECT_STREQ(L"[Error] : a.ld: Ignoring log entry id=7.\r\n[Warning] : careful\r\n[Info] : Vexlo 1.0\r\n-----\r\n",

@@ -125,6 +125,45 @@ TEST_F(MainFrameBarsTest, EverySizeChangeShowsWhatAFullRepaintDrawsAndTheViewMee
     EXPECT_EQ(rows, (std::vector<int>{2, 3, 2, 3, 2}));
 }
 
+// Counts the paints of the windows it subclasses.
+LRESULT CALLBACK CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR paints)
+{
+    if (message == WM_PAINT) ++*reinterpret_cast<int*>(paints);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// A size change that moves no band (the frame only higher or lower) leaves
+// every band's window as it was painted; one that moves them repaints them.
+TEST_F(MainFrameBarsTest, OnlyASizeChangeThatMovesTheBandsRepaintsThem)
+{
+    Resize(SIZE{1024, 768});
+    std::vector<HWND> bandWindows;
+    HWND rebar = frame->GetReBar()->GetHwnd();
+    const int count = static_cast<int>(SendMessageW(rebar, RB_GETBANDCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        REBARBANDINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = RBBIM_CHILD | RBBIM_STYLE;
+        if (SendMessageW(rebar, RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&info)) && info.hwndChild &&
+            !(info.fStyle & RBBS_HIDDEN))
+            bandWindows.push_back(info.hwndChild);
+    }
+    ASSERT_EQ(bandWindows.size(), 4u) << "the menu bar, the two logos and the project tool bar";
+    // Paints still owed from the first size are done before counting.
+    RedrawWindow(frame->GetHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    int paints = 0;
+    for (HWND window : bandWindows)
+        ASSERT_TRUE(SetWindowSubclass(window, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
+
+    Resize(SIZE{1024, 700});
+    EXPECT_EQ(paints, 0) << "the bands were painted again where they were";
+    Resize(SIZE{900, 700});
+    EXPECT_GE(paints, 1) << "the bands moved without a repaint";
+    const auto [shown, repainted] = ShownAndRepainted();
+    EXPECT_EQ(0, DifferingPixels(shown, repainted));
+    for (HWND window : bandWindows) RemoveWindowSubclass(window, CountPaints, 1);
+}
+
 // Menus merged as the analysis plug-in merges its own: at 640 x 480 the menu
 // bar shows every button whole, inside the rebar.
 TEST_F(MainFrameBarsTest, EveryMergedMenuIsShownWholeAtTheSmallestSize)

@@ -624,7 +624,7 @@ TEST_F(MainFrameTest, TheSaveQuestionDecidesOnlyWhenSaveOnExitIsOff)
     const Case cases[] = {
         {"window, cancelled", true, kSaveQuestionCancel, true, false},
         {"close, discarded", false, kSaveQuestionDiscard, false, false},
-        {"close, escaped: saved, not discarded", false, kSaveQuestionCancel, false, true},
+        {"close, escaped: kept open, neither saved nor discarded", false, kSaveQuestionCancel, true, false},
         {"close, saved", false, kSaveQuestionSave, false, true},
     };
     for (const Case& c : cases) {
@@ -769,7 +769,7 @@ TEST_F(MainFrameTest, TheMessagesWindowShowsLogLinesAndFollowsItsState)
     EXPECT_NE(std::wstring::npos, lines[2].find(L"(Vexlo.StubB v"));
     EXPECT_EQ(std::wstring(65, L'-'), lines[3].substr(lines[3].size() - 65));
 
-    GetAppContext()->GetLogMgr()->Log(0, L"Channel %1!s! is missing", L"Speed");
+    GetAppContext()->GetLogMgr()->Log(LogLevel::Error, L"Channel %1!s! is missing", L"Speed");
     text = WindowText(edit);
     EXPECT_EQ(L"[Error] : Channel Speed is missing\r\n", text.substr(text.size() - 36));
 
@@ -936,7 +936,8 @@ TEST_F(MainFrameTest, ACaptureShowsMenusBarsAndStatusBar)
 }
 
 // The Project popup lists what the registry holds at start: entries whose
-// file is gone are left out, an entry without a name shows its number only;
+// file is gone are left out, an entry without a name shows its number only,
+// a name as typed;
 // with recent projects the start-up offers no new project.
 TEST_F(MainFrameTest, TheProjectMenuListsTheRecentProjectsFoundAtStart)
 {
@@ -947,14 +948,21 @@ TEST_F(MainFrameTest, TheProjectMenuListsTheRecentProjectsFoundAtStart)
     WriteRegBytes(HKEY_CURRENT_USER, (recentKey + L"\\0").c_str(), L"LastOpened", REG_BINARY, &when, 8);
     WriteRegString(HKEY_CURRENT_USER, (recentKey + L"\\1").c_str(), L"Path", kept);
     WriteRegBytes(HKEY_CURRENT_USER, (recentKey + L"\\1").c_str(), L"LastOpened", REG_BINARY, &when, 8);
+    // Opened later, so listed first; its "&" is shown as typed.
+    const long long later = when + 1;
+    WriteRegString(HKEY_CURRENT_USER, (recentKey + L"\\2").c_str(), L"Path",
+                   projects.WriteFile(L"Named.vxlprj", "<Project/>"));
+    WriteRegBytes(HKEY_CURRENT_USER, (recentKey + L"\\2").c_str(), L"LastOpened", REG_BINARY, &later, 8);
+    WriteRegString(HKEY_CURRENT_USER, (recentKey + L"\\2").c_str(), L"Name", L"R&D");
     GetAppContext()->GetPrefsMgr()->LoadAll();
     CConsoleMainFrame& f = Start();
     EXPECT_EQ(0, wizardRuns);
-    ASSERT_EQ(1u, f.GetRecentProjects().Entries().size());
+    ASSERT_EQ(2u, f.GetRecentProjects().Entries().size());
     f.OnProjectMenuPopup();
     CVxlPopupMenu* menu = f.GetProjectMenu();
-    ASSERT_EQ(4, menu->GetItemCount());
-    EXPECT_EQ(L"&1 ", std::wstring(menu->GetItem(3)->GetText()));
+    ASSERT_EQ(5, menu->GetItemCount());
+    EXPECT_EQ(L"&1 R&&D", std::wstring(menu->GetItem(3)->GetText()));
+    EXPECT_EQ(L"&2 ", std::wstring(menu->GetItem(4)->GetText()));
     // Built once per change: opening the popup again keeps the same items.
     CVxlMenu* item = menu->GetItem(3);
     f.OnProjectMenuPopup();

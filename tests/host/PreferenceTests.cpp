@@ -30,7 +30,7 @@ protected:
     bool Logged(const std::wstring& part) const
     {
         for (const auto& [level, text] : sink->lines) {
-            if (level == 1 && text.find(part) != std::wstring::npos) return true;
+            if (level == LogLevel::Warning && text.find(part) != std::wstring::npos) return true;
         }
         return false;
     }

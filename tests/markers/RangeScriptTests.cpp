@@ -173,7 +173,7 @@ TEST_F(RangeScriptBounds, NestingRunsUpToTheParsersStackAndIsReportedBeyond)
     EXPECT_EQ(RunRangeScript(&functions, &variables, deeper), 3);
     EXPECT_EQ(Variable(variables, L"ab"), L"<none>");
     ASSERT_EQ(m_log->messages.size(), 1u);
-    EXPECT_EQ(m_log->messages[0].level, 0);
+    EXPECT_EQ(m_log->messages[0].level, LogLevel::Error);
     EXPECT_NE(m_log->messages[0].text.find(L"parser stack overflow"), std::wstring::npos);
 }
 

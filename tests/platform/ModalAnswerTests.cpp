@@ -1,7 +1,8 @@
 // The answering thread of the tests' modal helpers: an answer that fails
-// ends within its time, and the menus, dialogs and message boxes it leaves
-// open are ended, innermost first, so that the test running them fails
-// instead of hanging.
+// ends within its time, one whose steps keep coming through runs on past
+// it, and the menus, dialogs and message boxes a failed answer leaves open
+// are ended, innermost first, so that the test running them fails instead
+// of hanging.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-// Short times, so that each case costs a second or two.
+// Short times, so that each case costs a few seconds at most.
 constexpr modal::AnswerTimes kShort{2000, 500};
 
 constexpr UINT kAskInner = WM_APP + 1;
@@ -123,4 +124,25 @@ TEST(ModalAnswer, AnAnswerWhoseStepsAllFailEndsWithinItsTime)
     }
     EXPECT_EQ(kSteps, steps);
     EXPECT_LT(::GetTickCount64() - start, 10000u);
+}
+
+TEST(ModalAnswer, AnAnswerWhoseStepsKeepComingThroughRunsPastItsTime)
+{
+    // Each step comes through after 700 ms: five of them outlast the
+    // answer's two seconds, though none waits that long.
+    constexpr int kSteps = 5;
+    constexpr ULONGLONG kStepMs = 700;
+    int through = 0;
+    {
+        modal::Answerer user(
+            [&] {
+                for (int step = 0; step < kSteps; ++step) {
+                    const ULONGLONG ready = ::GetTickCount64() + kStepMs;
+                    if (modal::WaitUntil([&] { return ::GetTickCount64() >= ready; })) ++through;
+                }
+            },
+            kShort);
+        EXPECT_TRUE(user.Finish());
+    }
+    EXPECT_EQ(kSteps, through);
 }

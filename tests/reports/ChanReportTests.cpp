@@ -82,9 +82,16 @@ TEST(ChanReportTest, Messages)
     TwoLaps f;
     auto gen = MakeGen();
     EXPECT_EQ(MessageOf(gen->Generate(f.laps, nullptr).get()), L"There are no Channels configured.");
+    // A channel found without a calculation: which cause holds, and where
+    // to tick one.
     gen->SetChannelEntries({{CQualifiedName("Speed"), {}}});
     EXPECT_EQ(MessageOf(gen->Generate(f.laps, nullptr).get()),
-              L"There are no Calculations configured, or could not find\nany of the selected Channels in 'Lap 1 Lap 2'.");
+              L"There are no Calculations configured.\nTick one beside a Channel in the Report page of the report's "
+              L"Properties.");
+    gen->SetChannelEntries({{CQualifiedName("Speed"), {}}, {CQualifiedName("Missing"), {"rngmaths.float.avg"}}});
+    EXPECT_EQ(MessageOf(gen->Generate(f.laps, nullptr).get()),
+              L"Could not find any of the Channels with a Calculation ticked in 'Lap 1 Lap 2'.\nTick one beside a "
+              L"Channel of the log in the Report page of the report's Properties.");
     gen->SetChannelEntries({{CQualifiedName("Missing"), {"rngmaths.float.avg"}}});
     EXPECT_EQ(MessageOf(gen->Generate(f.laps, nullptr).get()),
               L"Could not find any of the selected Channels in 'Lap 1 Lap 2'.");

@@ -69,9 +69,16 @@ inline bool AddThroughSelectDialog(HWND page, const wchar_t* channel)
                ::IsWindowVisible(tree) && ::SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0;
     });
     const bool picked = ClickNode(tree, channel);
-    if (picked) Click(Button(select, L"&OK"));
-    WaitGone(select);
-    if (select && ::IsWindow(select) && ::IsWindowVisible(select)) ::PostMessageW(select, WM_COMMAND, IDCANCEL, 0);
+    // Gone before the caller goes on: a next Add... would find this
+    // dialog still shown and pick in it.
+    if (picked)
+        Click(Button(select, L"&OK"));
+    else if (select)
+        ::PostMessageW(select, WM_COMMAND, IDCANCEL, 0);
+    if (select && !WaitGone(select)) {
+        ::PostMessageW(select, WM_COMMAND, IDCANCEL, 0);
+        WaitGone(select);
+    }
     return picked;
 }
 

@@ -24,7 +24,7 @@ class KeptLog : public platform::ComObject<ILogMgr> {
 public:
     void STDMETHODCALLTYPE AddLogger(ILogger*) override {}
     void STDMETHODCALLTYPE RemoveLogger(ILogger*) override {}
-    void Log(int, const wchar_t* format, ...) override
+    void Log(LogLevel, const wchar_t* format, ...) override
     {
         va_list args;
         va_start(args, format);

@@ -33,28 +33,38 @@ inline std::wstring ClassOf(HWND window)
     return name;
 }
 
-// The time (GetTickCount64) after which an answering thread waits no more,
-// zero for none: a failed answer then runs through its remaining steps at
-// once instead of waiting out each of them.
-inline ULONGLONG& AnswerDeadline()
+// The time of an answering thread: after its deadline (GetTickCount64; zero
+// for none) it waits no more, so that a failed answer runs through its
+// remaining steps at once instead of waiting out each of them. Each step
+// that comes through moves the deadline on by the patience: a long answer
+// on a loaded machine runs as long as its steps keep coming.
+struct AnswerClock {
+    ULONGLONG deadline = 0;
+    ULONGLONG patience = 0;
+};
+
+inline AnswerClock& ThisAnswer()
 {
-    thread_local ULONGLONG deadline = 0;
-    return deadline;
+    thread_local AnswerClock clock;
+    return clock;
 }
 
 inline bool OutOfAnswerTime()
 {
-    return AnswerDeadline() != 0 && ::GetTickCount64() >= AnswerDeadline();
+    return ThisAnswer().deadline != 0 && ::GetTickCount64() >= ThisAnswer().deadline;
 }
 
 // Polls (from the answering thread) until done, for up to ten seconds.
 inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
 {
-    for (int waited = 0; waited < milliseconds && !OutOfAnswerTime(); waited += 20) {
-        if (done()) return true;
-        ::Sleep(20);
+    bool met = false;
+    for (int waited = 0; waited < milliseconds && !OutOfAnswerTime() && !met; waited += 20) {
+        met = done();
+        if (!met) ::Sleep(20);
     }
-    return done();
+    if (!met) met = done();
+    if (met && ThisAnswer().deadline != 0) ThisAnswer().deadline = ::GetTickCount64() + ThisAnswer().patience;
+    return met;
 }
 
 // Delivers this thread's messages until done; for the thread that owns the
@@ -485,13 +495,12 @@ inline void ClickAndFinish(HWND dialog, const wchar_t* label)
     WaitGone(dialog);
 }
 
-// The times of an answer: how long it may take in all (after it the
-// answering thread waits no more, so that a failed answer ends), and how
-// long the thread under test may take to come back from the modal loops the
-// answer was for once it is done. A long answer on a loaded machine (a
-// dozen dialogs, each a few seconds) must still fit in the first.
+// The times of an answer: how long it may go without a step coming through
+// (after it the answering thread waits no more, so that a failed answer
+// ends), and how long the thread under test may take to come back from the
+// modal loops the answer was for once it is done.
 struct AnswerTimes {
-    int answerMs = 300000;
+    int answerMs = 30000;
     int returnMs = 15000;
 };
 
@@ -506,9 +515,9 @@ public:
     explicit Answerer(std::function<void()> answer, AnswerTimes times = {})
         : m_owner(::GetCurrentThreadId()), m_shownBefore(ShownWindowsOf(m_owner)), m_times(times),
           m_thread([this, answer] {
-              AnswerDeadline() = ::GetTickCount64() + m_times.answerMs;
+              ThisAnswer() = {::GetTickCount64() + m_times.answerMs, static_cast<ULONGLONG>(m_times.answerMs)};
               answer();
-              AnswerDeadline() = 0;
+              ThisAnswer() = {};
               m_done = true;
               const auto returned = [this] { return m_returned.load(); };
               WaitUntil(returned, m_times.returnMs);

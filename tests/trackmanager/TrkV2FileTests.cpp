@@ -140,6 +140,27 @@ TEST(TrkV2File, WritesTheGoldenFileAndReadsItBackWhole)
     EXPECT_EQ(golden, WriteV2(read));
 }
 
+// Sections changed by hand say so in the file, and come back so; a copy of
+// the category keeps it, and sections copied from ones as they were made
+// lose it.
+TEST(TrkV2File, SectionsChangedByHandAreReadBackSo)
+{
+    CTrack track(L"Spa", nullptr);
+    BuildSpa(track);
+    track.FindSectionCategory(L"Sectors")->SetEditedByHand(true);
+    CTrack read(L"spa", nullptr);
+    ASSERT_TRUE(ReadV2(read, WriteV2(track)));
+    CTrackSectionCat* sectors = read.FindSectionCategory(L"Sectors");
+    ASSERT_NE(sectors, nullptr);
+    EXPECT_TRUE(sectors->IsEditedByHand());
+    EXPECT_FALSE(read.GetDefaultSectionCategory()->IsEditedByHand());
+    CTrackSectionCat copy;
+    copy.CopyFrom(*sectors);
+    EXPECT_TRUE(copy.IsEditedByHand());
+    copy.CopyFrom(*read.GetDefaultSectionCategory());
+    EXPECT_FALSE(copy.IsEditedByHand());
+}
+
 TEST(TrkV2File, ATrackWithoutMapIsWrittenWithoutModelAndKeepsItsPointsOnReading)
 {
     CTrack empty(L"Empty", nullptr);

@@ -436,6 +436,19 @@ void CSessionChannelProfile::MergeAll()
     MergeAliases();
 }
 
+void CSessionChannelProfile::SetSetupSheetRowsLeftOut(const tstring& workbook, std::vector<tstring> rows)
+{
+    if (rows.empty()) m_setupSheetRowsLeftOut.erase(workbook);
+    else m_setupSheetRowsLeftOut[workbook] = std::move(rows);
+}
+
+const std::vector<tstring>& CSessionChannelProfile::GetSetupSheetRowsLeftOut(const tstring& workbook) const
+{
+    static const std::vector<tstring> kNone;
+    const auto found = m_setupSheetRowsLeftOut.find(workbook);
+    return found == m_setupSheetRowsLeftOut.end() ? kNone : found->second;
+}
+
 void CSessionChannelProfile::ReloadSetupSheets()
 {
     const std::vector<CLoggedItem*> logs = m_logs;

@@ -54,11 +54,15 @@ void CSetupSheetFileEvents::OnChange()
 void CSetupSheetFileEvents::OnReload(bool changed)
 {
     std::vector<CExcelScript::Message> messages;
+    std::vector<CExcelScript::SheetRead> sheetsRead;
     {
         platform::LockGuard guard(m_messagesLock);
         messages.swap(m_messages);
+        sheetsRead.swap(m_sheetsRead);
     }
     CExcelScript::LogMessages(messages);
+    for (CExcelScript::SheetRead& read : sheetsRead)
+        m_profile->SetSetupSheetRowsLeftOut(read.workbook, std::move(read.rowsLeftOut));
     if (changed) m_profile->ReloadSetupSheets();
 }
 
@@ -88,9 +92,11 @@ bool CSetupSheetFileEvents::UpdateCache()
         if (script->RunMerge(workbook.GetString())) changed = true;
     }
     std::vector<CExcelScript::Message> messages = script->TakeMessages();
-    if (!messages.empty()) {
+    std::vector<CExcelScript::SheetRead> sheetsRead = script->TakeSheetsRead();
+    if (!messages.empty() || !sheetsRead.empty()) {
         platform::LockGuard guard(m_messagesLock);
         m_messages.insert(m_messages.end(), messages.begin(), messages.end());
+        m_sheetsRead.insert(m_sheetsRead.end(), sheetsRead.begin(), sheetsRead.end());
     }
     return changed;
 }

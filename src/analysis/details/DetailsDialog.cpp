@@ -245,20 +245,41 @@ void CDetailsDialog::RebuildColumns()
         for (CDataSource* log : logs) addLog(log, log->GetName(), nullptr);
     }
     columns->EndUpdate();
-    // Every log's header item is drawn here, with its swatch.
-    if (HWND header = m_list->GetHwnd() ? ListView_GetHeader(m_list->GetHwnd()) : nullptr) {
-        for (int i = 1; i < columns->GetCount(); ++i) {
-            HDITEMW item{};
-            item.mask = HDI_FORMAT;
-            if (!Header_GetItem(header, i, &item)) continue;
-            item.fmt |= HDF_OWNERDRAW;
-            Header_SetItem(header, i, &item);
-        }
-    }
+    OwnerDrawLogHeaders();
     const int count = columns->GetCount();
     if (m_selectedColumn == -1 || m_selectedColumn >= count) m_selectedColumn = count < 2 ? -1 : 1;
     FillValues();
     RefreshList();
+}
+
+// Every log's header item is drawn here, with its swatch.
+void CDetailsDialog::OwnerDrawLogHeaders()
+{
+    HWND header = m_list->GetHwnd() ? ListView_GetHeader(m_list->GetHwnd()) : nullptr;
+    if (!header) return;
+    for (int i = 1; i < m_list->GetColumns()->GetCount(); ++i) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        if (!Header_GetItem(header, i, &item)) continue;
+        item.fmt |= HDF_OWNERDRAW;
+        Header_SetItem(header, i, &item);
+    }
+}
+
+// A log's name is made from its details, which the editor may have changed
+// (the venue, the driver).
+void CDetailsDialog::RetitleLogColumns()
+{
+    CVxlListViewColumns* columns = m_list->GetColumns();
+    bool retitled = false;
+    for (int i = 1; i < columns->GetCount(); ++i) {
+        CVxlListViewColumn* column = columns->GetColumn(static_cast<unsigned>(i));
+        auto* source = static_cast<CDataSource*>(column->GetUserData());
+        if (!source || column->GetTitle() == source->GetName()) continue;
+        column->SetTitle(source->GetName());
+        retitled = true;
+    }
+    if (retitled) OwnerDrawLogHeaders();
 }
 
 void CDetailsDialog::FillValues()
@@ -302,6 +323,7 @@ bool CDetailsDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
                                           DWORD mapId)
 {
     if (mapId == 0 && hwnd == m_hWnd && message == kMsgRefreshDetails) {
+        RetitleLogColumns();
         FillValues();
         RefreshList();
         result = 0;

@@ -32,6 +32,10 @@ namespace {
 constexpr int kDialogWidth = 400;
 constexpr int kDialogHeight = 300;
 constexpr int kRunHelpId = 20;
+constexpr int kAutoDetectMethod = 0;
+constexpr int kEdgeDetectMethod = 1;
+constexpr wchar_t kAutoDetectText[] = L"Auto Detect (RPM) Channel";
+constexpr wchar_t kEdgeDetectText[] = L"Edge Detect Channel";
 const wchar_t* const kRunDetails[] = {L"Run Name",    L"Reaction Time", L"Time 60 ft",  L"Time 330 ft",
                                       L"Time 660 ft", L"Time 1000 ft",  L"Time 1320 ft"};
 
@@ -206,11 +210,12 @@ bool CRunAutoInsertDialog::OnInitDialog()
 {
     CVxlLayoutDialog::OnInitDialog();
     if (m_method) {
-        m_method->AddItem(L"Auto Detect (RPM) Channel", nullptr);
-        m_method->AddItem(L"Edge Detect Channel", nullptr);
-        m_method->SetCurSel(m_settings->method == 1 ? 1 : 0);
+        m_method->AddItem(kAutoDetectText, nullptr);
+        m_method->AddItem(kEdgeDetectText, nullptr);
+        m_method->SetCurSel(m_settings->method == kEdgeDetectMethod ? kEdgeDetectMethod : kAutoDetectMethod);
     }
     OnMethodChanged(0, 0, 0);
+    if (m_visibleOnly) m_visibleOnly->SetCheck(m_settings->visibleOnly);
     if (m_channel) {
         m_channel->SetChannelProfile(m_layer ? m_layer->GetProfile() : nullptr);
         CQualifiedName name;
@@ -229,27 +234,32 @@ int CRunAutoInsertDialog::OnEditDetails(INT_PTR, INT_PTR, INT_PTR)
 
 int CRunAutoInsertDialog::OnMethodChanged(INT_PTR, INT_PTR, INT_PTR)
 {
-    // Only the automatic detector could search the visible span; neither
-    // does here.
-    if (m_visibleOnly) {
-        m_visibleOnly->SetCheck(false);
-        m_visibleOnly->SetEnabled(false);
-    }
+    // Only the automatic detector searches the visible span alone.
+    if (m_visibleOnly) m_visibleOnly->SetEnabled(SelectedMethod() == kAutoDetectMethod);
     return 0;
+}
+
+int CRunAutoInsertDialog::SelectedMethod() const
+{
+    tstring text;
+    return m_method && m_method->GetSelectedText(text) && text == kEdgeDetectText ? kEdgeDetectMethod : kAutoDetectMethod;
 }
 
 void CRunAutoInsertDialog::ApplyChanges()
 {
-    tstring methodText;
-    m_settings->method = m_method && m_method->GetSelectedText(methodText) && methodText == L"Edge Detect Channel" ? 1 : 0;
+    m_settings->method = SelectedMethod();
     if (m_channel) m_settings->channel = FromUtf8(m_channel->GetChannelName().GetNameA());
+    if (m_visibleOnly) m_settings->visibleOnly = m_visibleOnly->GetCheck();
     const tstring runGroup = m_profile ? m_profile->GetRunGroupName() : tstring();
     CMarkerBlock* markers = m_layer ? m_layer->GetMarkerBlock() : nullptr;
     double start = 0;
     int found = 0;
-    if (markers && m_settings->method == 0) {
+    double shownStart = 0, shownEnd = 0;
+    if (markers && m_settings->method == kAutoDetectMethod) {
         CAutoDetectSOR detector(runGroup);
         detector.SetChannelName(m_settings->channel);
+        if (m_settings->visibleOnly && m_profile && m_profile->GetVisibleWindow(shownStart, shownEnd))
+            detector.SetLimits(true, shownStart, shownEnd);
         found = detector.Apply(markers);
         start = detector.GetStartTime();
     } else if (markers) {

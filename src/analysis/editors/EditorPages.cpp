@@ -154,7 +154,12 @@ void CLapEditorPage::EndFill()
 
 int CLapEditorPage::Ask(int textId, UINT flags)
 {
-    return ::MessageBoxW(m_hWnd, LoadResourceString(textId).c_str(), GetLabel(), flags);
+    return AskText(LoadResourceString(textId), flags);
+}
+
+int CLapEditorPage::AskText(const tstring& text, UINT flags)
+{
+    return ::MessageBoxW(m_hWnd, text.c_str(), GetLabel(), flags);
 }
 
 int CLapEditorPage::OnInsertClicked(INT_PTR, INT_PTR, INT_PTR)

@@ -38,8 +38,9 @@ bool CLapInsertDialog::OnInitDialog()
 {
     CVxlLayoutDialog::OnInitDialog();
     if (m_relMarker && m_reference) m_relMarker->SetText(m_reference->GetQualifiedName());
-    if (m_lapTimes) FocusControl(m_lapTimes->GetHwnd());
-    return false;
+    if (!m_lapTimes) return false;
+    FocusControl(m_lapTimes->GetHwnd());
+    return true;
 }
 
 bool CLapInsertDialog::ValidateChanges()

@@ -48,17 +48,26 @@ CMarker* InsertManualBeacon(CDelvarTrackProfile* profile, CDataLayer* layer, dou
     return group->AddMarker(std::move(beacon), true);
 }
 
+bool StageInsideLog(CDataLayer* layer, double start, double length, double* from, double* to)
+{
+    CMarkerBlock* markers = layer ? layer->GetMarkerBlock() : nullptr;
+    CRange* all = markers ? markers->GetAllRange() : nullptr;
+    if (!all) return false;
+    const double lowest = all->GetStartTime();
+    const double highest = all->GetEndTime();
+    const double first = std::max(std::min(start, highest), lowest);
+    const double last = std::max(std::min(start + length, highest), lowest);
+    if (from) *from = first;
+    if (to) *to = last;
+    return first < last;
+}
+
 bool InsertStage(CDelvarTrackProfile* profile, CDataLayer* layer, double start, double length)
 {
     CMarkerBlock* markers = layer ? layer->GetMarkerBlock() : nullptr;
     CMarkerGroup* group = markers && profile ? markers->FindGroup(profile->GetMarkerGroupName()) : nullptr;
-    CRange* all = markers ? markers->GetAllRange() : nullptr;
-    if (!group || !all) return false;
-    const double lowest = all->GetStartTime();
-    const double highest = all->GetEndTime();
-    const double from = std::max(std::min(start, highest), lowest);
-    const double to = std::max(std::min(start + length, highest), lowest);
-    if (!(from < to)) return false;
+    double from = 0, to = 0;
+    if (!group || !StageInsideLog(layer, start, length, &from, &to)) return false;
     std::unique_ptr<CMarker> first = MakeManualBeacon(group, layer, from);
     std::unique_ptr<CMarker> last = MakeManualBeacon(group, layer, to);
     first->SetClassName(L"STGSTRT");
@@ -184,6 +193,24 @@ bool CLapEdits::RemoveStage(CRange* stage)
     // The stages that hang from the marks go before the marks do.
     RebuildLaps();
     return true;
+}
+
+std::vector<CRange*> CLapEdits::StagesJoinedByRemoving(CRange* stage) const
+{
+    CMarker* start = StartBeaconOf(stage);
+    CMarker* end = EndBeaconOf(stage);
+    if (!start || !end) return {};
+    CRange* before = nullptr;
+    CRange* after = nullptr;
+    for (CRange* other : GetLaps()) {
+        if (other == stage) continue;
+        if (start->GetClassName() != L"SOL" && EndBeaconOf(other) == start) before = other;
+        if (end->GetClassName() != L"EOL" && StartBeaconOf(other) == end) after = other;
+    }
+    std::vector<CRange*> joined;
+    for (CRange* range : {before, stage, after})
+        if (range) joined.push_back(range);
+    return joined;
 }
 
 void CLapEdits::Restore()

@@ -15,6 +15,17 @@ constexpr int kStageEditorHelpId = 24;
 constexpr int kStageColumns[5] = {IDS_STAGE_COLUMN, IDS_STAGE_TIME_COLUMN, IDS_STAGE_OFFSET_TIME_COLUMN,
                                   IDS_STAGE_START_COLUMN, IDS_STAGE_END_COLUMN};
 
+// "Stage 1, Stage 2 and Stage 3"
+tstring JoinedStageNames(const std::vector<CRange*>& stages)
+{
+    tstring text;
+    for (size_t i = 0; i < stages.size(); ++i) {
+        if (i > 0) text += i + 1 == stages.size() ? L" and " : L", ";
+        text += stages[i]->GetName();
+    }
+    return text;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- insert
@@ -31,16 +42,22 @@ bool CStageInsertDialog::OnInitDialog()
 {
     CVxlLayoutDialog::OnInitDialog();
     if (m_relMarker && m_reference) m_relMarker->SetText(m_reference->GetQualifiedName());
-    if (m_timeEdit) FocusControl(m_timeEdit->GetHwnd());
-    return false;
+    if (!m_timeEdit) return false;
+    FocusControl(m_timeEdit->GetHwnd());
+    return true;
 }
 
 bool CStageInsertDialog::ValidateChanges()
 {
     if (!CVxlLayoutDialog::ValidateChanges()) return false;
     const tstring text = m_timeEdit ? m_timeEdit->GetText() : tstring();
-    if (!text.empty() && ParseWholeTimeValue(text, TF_MMSSHH, m_length) && m_length > 0) return true;
-    ::MessageBoxW(m_hWnd, LoadResourceString(IDS_INVALID_STAGE_TIME).c_str(), GetLabel(), MB_OK | MB_ICONERROR);
+    tstring problem;
+    if (text.empty() || !ParseWholeTimeValue(text, TF_MMSSHH, m_length) || !(m_length > 0))
+        problem = LoadResourceString(IDS_INVALID_STAGE_TIME);
+    else if (!StageInsideLog(m_layer, m_start, m_length))
+        problem = LoadResourceString(IDS_STAGE_OUTSIDE_LOG);
+    if (problem.empty()) return true;
+    ::MessageBoxW(m_hWnd, problem.c_str(), GetLabel(), MB_OK | MB_ICONERROR);
     if (m_timeEdit) FocusControl(m_timeEdit->GetHwnd());
     return false;
 }
@@ -78,7 +95,14 @@ void CStagesPage::OnRemove()
         Ask(IDS_LOG_LIMITS_KEPT, MB_OK | MB_ICONERROR);
         return;
     }
-    if (Ask(IDS_REMOVE_STAGE_QUESTION, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    // Stages that share marks (one beacon to the next) join their
+    // neighbours when the marks go: the question names them.
+    const std::vector<CRange*> joined = m_edits->StagesJoinedByRemoving(stage);
+    const int answer = joined.size() < 2 ? Ask(IDS_REMOVE_STAGE_QUESTION, MB_YESNO | MB_ICONWARNING)
+                                         : AskText(FormatResourceString(IDS_REMOVE_STAGE_JOINS,
+                                                                        JoinedStageNames(joined).c_str()),
+                                                   MB_YESNO | MB_ICONWARNING);
+    if (answer != IDYES) return;
     ForgetRows();
     m_edits->RemoveStage(stage);
     RefreshAndNotify();

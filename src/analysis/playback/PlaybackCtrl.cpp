@@ -16,6 +16,7 @@
 #include "ui/menus/VxlPopupMenu.h"
 #include "ui/window/Callbacks.h"
 #include "platform/controls/ToolTipCtrl.h"
+#include "platform/docking/ChevronMenu.h"
 
 namespace {
 
@@ -75,6 +76,18 @@ LRESULT CPlaybackCtrl::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, boo
     if (m_toolTip) ::DestroyWindow(m_toolTip);
     m_toolTip = nullptr;
     return CVxlView::OnDestroy(message, wParam, lParam, handled);
+}
+
+bool CPlaybackCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                         DWORD mapId)
+{
+    // The band's chevron offers the buttons of the tool bar, not the rate
+    // list: its rates are in the Data menu too.
+    if (mapId == 0 && message == platform::docking::BarToolBarMessage()) {
+        result = reinterpret_cast<LRESULT>(m_toolBar->m_hWnd);
+        return true;
+    }
+    return CVxlView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 // The tool is taken off first: registering a window twice gives two tips.

@@ -98,6 +98,7 @@ bool CDelvarProfile::Initialise(CDelvarSession* session, const tstring& profileF
         m_loadMessage = warnings;
     }
     CreateActions();
+    ClaimBands();
     return read;
 }
 

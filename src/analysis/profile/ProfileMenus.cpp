@@ -11,6 +11,7 @@
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "core/AppContext.h"
 #include "display/controls/ControlContainer.h"
+#include "display/window/CustomControl.h"
 #include "display/session/SessionWindow.h"
 #include "display/worksheet/Worksheet.h"
 #include "interfaces/host/IVxlReBar.h"
@@ -18,6 +19,7 @@
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
 #include "interfaces/host/IVxlCommandBar.h"
+#include "interfaces/plugin/IProject.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 
@@ -70,6 +72,17 @@ void AddEntryItem(CVxlPopupMenu* menu, CVxlAction* action, const MenuEntry& entr
     item->SetSeparatorBefore(entry.separatorBefore);
     item->SetSeparatorAfter(entry.separatorAfter);
     menu->AddChild(std::move(item));
+}
+
+// An action of the host's, found through the project's handlers.
+IVxlAction* FindHostAction(IProject* project, int commandId)
+{
+    for (IActionHandler* handler = project ? project->GetActionHandler() : nullptr; handler;
+         handler = handler->GetParentHandler()) {
+        IVxlActionList* actions = handler->GetActions();
+        if (IVxlAction* action = actions ? actions->FindAction(commandId) : nullptr) return action;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -138,6 +151,12 @@ void CDelvarProfile::BuildMenuBar()
     // own entries.
     for (const MenuEntry& entry : AddGraphEntries()) addEntry(entry);
     for (const MenuEntry& entry : MenuEntries()) addEntry(entry);
+    // The View menu ends with the host's Messages window.
+    if (IVxlAction* messages = FindHostAction(m_session ? m_session->GetProject() : nullptr, kMessagesWindow)) {
+        auto item = std::make_unique<CVxlMenuItem>(messages);
+        item->SetSeparatorBefore(true);
+        if (CVxlPopupMenu* view = FindMenu(menus, kMenuView)) view->AddChild(std::move(item));
+    }
     for (const auto& [parent, labelId] : attach) parent->AddChild(std::move(menus[labelId]));
     // The playback bar's rate menu ends the Data menu; the bar keeps it and
     // takes it out of the menu when it goes.
@@ -156,6 +175,13 @@ void CDelvarProfile::BuildToolBar()
         added->SetPriority(button.priority);
         m_toolBar->AddButton(std::move(added));
     }
+}
+
+void CDelvarProfile::ClaimBands()
+{
+    IVxlReBar* rebar = HostReBar();
+    if (!rebar) return;
+    for (const char* band : {kToolsBand, kDataBand, kControlBarBand}) rebar->FindBand(band);
 }
 
 void CDelvarProfile::MergeMenus()

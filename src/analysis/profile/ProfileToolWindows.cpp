@@ -2,6 +2,7 @@
 #include "analysis/profile/DelvarProfile.h"
 
 #include "analysis/profile/DataSelectTool.h"
+#include "data/markers/Range.h"
 #include "interfaces/window/IVxlDockWindow.h"
 #include "markers/profile/ProfileDataView.h"
 
@@ -92,6 +93,12 @@ CRange* CDelvarProfile::GetFirstRange() const
 CRange* CDelvarProfile::GetFirstReferenceRange() const
 {
     return m_dataSelect ? m_dataSelect->GetReferenceRange() : nullptr;
+}
+
+bool CDelvarProfile::GetVisibleWindow(double& start, double& end) const
+{
+    CRange* shown = GetFirstRange();
+    return shown && shown->GetStartTimeChecked(start) && shown->GetEndTimeChecked(end);
 }
 
 void CDelvarProfile::UpdateCursorStatus(CMarker* cursor, CMarker* datum)

@@ -232,7 +232,7 @@ void CDelvarSession::SetSingleColorForMain(int single)
 void CDelvarSession::LogError(const tstring& message) const
 {
     IAppContext* context = GetAppContext();
-    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", message.c_str());
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(LogLevel::Error, L"%1!s!", message.c_str());
 }
 
 int CDelvarSession::IsActive()

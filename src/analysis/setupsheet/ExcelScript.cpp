@@ -20,8 +20,6 @@ constexpr wchar_t kSpreadsheetWindowClass[] = L"XLMAIN";
 constexpr UINT kSpreadsheetLaunchSignal = 0x412;
 // A hung spreadsheet program must not hang the UI.
 constexpr UINT kSignalTimeoutMs = 2000;
-constexpr int kLogError = 0;
-constexpr int kLogWarning = 1;
 // A setup-sheet script is a few pages; anything far larger is not one.
 constexpr uint64_t kMaxScriptSize = 4u * 1024 * 1024;
 
@@ -47,7 +45,15 @@ bool CExcelScript::RunMerge(const tstring& workbook)
     if (!CreateSetupSheetFile(workbook)) return false;
     CallScriptFunction(L"Merge");
     const bool written = m_file->IsWritten();
-    for (const tstring& skipped : m_file->GetSkipped()) m_messages.push_back({kLogWarning, skipped});
+    const tstring lead = workbook + L", ";
+    SheetRead read{workbook, {}};
+    for (const tstring& skipped : m_file->GetSkipped()) {
+        m_messages.push_back({LogLevel::Warning, skipped});
+        read.rowsLeftOut.push_back(skipped.compare(0, lead.size(), lead) == 0 ? tstring(skipped.substr(lead.size())) : skipped);
+    }
+    // An unchanged workbook is not read again: what was left out of it stays
+    // as it was said.
+    if (written) m_sheetsRead.push_back(std::move(read));
     m_file = nullptr;
     return written;
 }
@@ -111,7 +117,7 @@ bool CExcelScript::StepFailed(HRESULT result, const tstring& step)
     if (!m_scriptErrorReported) {
         wchar_t code[16] = {};
         swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(result));
-        m_messages.push_back({kLogError, m_scriptPath + L": " + step + L" failed (" + code + L")"});
+        m_messages.push_back({LogLevel::Error, m_scriptPath + L": " + step + L" failed (" + code + L")"});
     }
     return true;
 }
@@ -121,7 +127,8 @@ bool CExcelScript::CallScriptFunction(const wchar_t* name)
     m_scriptErrorReported = false;
     std::wstring text;
     if (!ReadScriptText(text)) {
-        m_messages.push_back({kLogError, m_scriptPath + L": the script is missing, cannot be read or is larger than 4 MB"});
+        m_messages.push_back(
+            {LogLevel::Error, m_scriptPath + L": the script is missing, cannot be read or is larger than 4 MB"});
         return false;
     }
     platform::ComPtr<IActiveScript> engine;
@@ -164,6 +171,11 @@ bool CExcelScript::CallScriptFunction(const wchar_t* name)
 std::vector<CExcelScript::Message> CExcelScript::TakeMessages()
 {
     return std::exchange(m_messages, {});
+}
+
+std::vector<CExcelScript::SheetRead> CExcelScript::TakeSheetsRead()
+{
+    return std::exchange(m_sheetsRead, {});
 }
 
 void CExcelScript::LogMessages(const std::vector<Message>& messages)
@@ -209,7 +221,7 @@ STDMETHODIMP CExcelScript::OnScriptError(IActiveScriptError* error)
     error->GetSourcePosition(&context, &line, &column);
     const tstring description = exception.bstrDescription ? exception.bstrDescription : L"";
     FreeExceptionTexts(exception);
-    m_messages.push_back({kLogError, m_scriptPath + L"(" + std::to_wstring(line + 1) + L"): " + description});
+    m_messages.push_back({LogLevel::Error, m_scriptPath + L"(" + std::to_wstring(line + 1) + L"): " + description});
     m_scriptErrorReported = true;
     return S_OK;
 }

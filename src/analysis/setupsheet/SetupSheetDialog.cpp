@@ -13,6 +13,7 @@
 #include "data/DetailChannel.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
+#include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlPathEdit.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlListViewColumn.h"
@@ -39,6 +40,7 @@ CSetupSheetDialog::CSetupSheetDialog() : CVxlLayoutDialog(L"setupsheet.ui", null
     m_edit = dynamic_cast<CVxlButton*>(FindControl("EditFileButton"));
     m_delete = dynamic_cast<CVxlButton*>(FindControl("DeleteFileButton"));
     m_list = dynamic_cast<CVxlListView*>(FindControl("ChannelsList"));
+    m_rowsLeftOut = dynamic_cast<CVxlEdit*>(FindControl("RowsLeftOutText"));
     m_properties = GetButtonPanel().AddButton(kPropertiesButtonId, IDS_SETUP_SHEET_PROPERTIES, kPropertiesColumn);
     if (m_path) {
         m_path->m_readOnly.Assign(true);
@@ -160,6 +162,24 @@ void CSetupSheetDialog::FillChannels()
     m_list->Invalidate();
     m_list->GetColumns()->FitColumns();
     UpdateFileButtons();
+    ShowRowsLeftOut();
+}
+
+// What the sheet holds that gives the log nothing is said here, where the
+// values are missed.
+void CSetupSheetDialog::ShowRowsLeftOut()
+{
+    if (!m_rowsLeftOut) return;
+    const tstring path = GetSheetPath();
+    const std::vector<tstring> none;
+    const std::vector<tstring>& rows = m_profile && !path.empty() ? m_profile->GetSetupSheetRowsLeftOut(path) : none;
+    tstring text = LoadResourceString(IDS_SETUP_SHEET_ROWS_LEFT_OUT);
+    for (const tstring& row : rows) text += L"\r\n" + row;
+    m_rowsLeftOut->SetText(rows.empty() ? tstring() : text);
+    if (m_rowsLeftOut->IsVisible() != !rows.empty()) {
+        m_rowsLeftOut->SetVisible(!rows.empty());
+        if (m_hWnd) Layout();
+    }
 }
 
 tstring CSetupSheetDialog::GetSheetPath()

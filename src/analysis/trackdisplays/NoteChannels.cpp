@@ -9,6 +9,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/IDataArray.h"
+#include "data/SampleBlockReader.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "display/colors/ChannelColor.h"
@@ -262,28 +263,33 @@ std::vector<CValueChangeNote> CTrackRptNoteChan::CollectValueChanges()
     const bool haveTimes = m_range->GetStartTimeChecked(startTime) && m_range->GetEndTimeChecked(endTime);
     const bool startKnown = !(profile && profile->HasFlag(kProfileLapDistances))
                             || (haveTimes && distances->GetValueAtTime(startTime, startDistance));
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    if (startKnown && haveTimes) data->GetBuffer(&values, &flags, &count);
-    if (values && count > 0) {
-        const int decimals = Decimals(channel);
-        const float length = track->GetLength();
-        const int first = std::max(0, data->GetSampleIndex(startTime));
-        const int last = std::min(static_cast<int>(count) - 1, data->GetSampleIndex(endTime));
-        float previous = first < static_cast<int>(count) ? values[first] : 0.0f;
-        for (int i = first + 1; i <= last && changes.size() < kMaxValueChanges; ++i) {
-            if (values[i] == previous) continue;
-            const double time = data->GetSampleTime(static_cast<uint32_t>(i));
-            float distance = 0.0f;
-            if (!distances->GetValueAtTime(time - offset, distance)) continue;
-            distance -= startDistance;
-            if (distance < 0.0f || distance > length) continue;
-            changes.push_back({time, distance, FormatValue(values[i], decimals)});
-            previous = values[i];
+    {
+        // Read a block at a time where the samples lie: a logged channel is
+        // never decoded whole for its notes.
+        CSampleBlockReader<float> reader(data);
+        const int count = static_cast<int>(reader.GetCount());
+        if (startKnown && haveTimes && count > 0) {
+            const int decimals = Decimals(channel);
+            const float length = track->GetLength();
+            const int first = std::max(0, data->GetSampleIndex(startTime));
+            const int end = std::max(first, std::min(count - 1, data->GetSampleIndex(endTime)) + 1);
+            float previous = reader.ValueAt(static_cast<uint32_t>(first));
+            ForEachSampleBlock(reader, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(end),
+                               [&](const CSampleBlockReader<float>::Block& block, uint32_t start) {
+                                   for (uint32_t j = 0; j < block.count && changes.size() < kMaxValueChanges; ++j) {
+                                       const float value = block.values[j];
+                                       if (value == previous) continue;
+                                       const double time = data->GetSampleTime(start + j);
+                                       float distance = 0.0f;
+                                       if (!distances->GetValueAtTime(time - offset, distance)) continue;
+                                       distance -= startDistance;
+                                       if (distance < 0.0f || distance > length) continue;
+                                       changes.push_back({time, distance, FormatValue(value, decimals)});
+                                       previous = value;
+                                   }
+                               });
         }
     }
-    if (values) data->SetModified(values, 0);
     distances->Release();
     data->Release();
     return changes;

@@ -73,7 +73,9 @@ std::vector<tstring> CWorkbookLoadReport::Lines(const tstring& workbook) const
                                             static_cast<int>(CWorksheet::kMaxLoadedNameLength),
                                             static_cast<int>(CWorksheet::kMaxLoadedNameLength), m_namesCut));
     if (m_componentsLeftOut.GetCount() > 0)
-        lines.push_back(lead + L"left out these components, whose worksheet already held one of their name: " +
+        lines.push_back(lead +
+                        L"did not show these components, whose worksheet already held one of their name; they stay in "
+                        L"its file as they are: " +
                         m_componentsLeftOut.Text() + L".");
     return lines;
 }

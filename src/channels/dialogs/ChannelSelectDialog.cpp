@@ -106,7 +106,10 @@ bool CChannelSelectDialog::OnInitDialog()
     CVxlOkCancelDialog::OnInitDialog();
     m_view->SetSearchText(g_lastSearchText.Get());
     if (!m_selection.empty()) m_view->SelectChannel(m_selection.front());
-    return false;
+    // The search box has the keyboard with the last search selected, so that
+    // what the user types replaces it.
+    m_view->SetFocus();
+    return true;
 }
 
 void CChannelSelectDialog::ApplyChanges()
@@ -117,6 +120,20 @@ void CChannelSelectDialog::ApplyChanges()
     if (m_selection.empty())
         if (CChannel* only = m_view->GetOnlyChannel()) m_selection.push_back(only);
     CVxlOkCancelDialog::ApplyChanges();
+}
+
+bool CChannelSelectDialog::ValidateChanges()
+{
+    if (!CVxlOkCancelDialog::ValidateChanges()) return false;
+    std::vector<CChannel*> chosen;
+    m_view->GetSelectedChannels(chosen);
+    if (!chosen.empty() || m_view->GetOnlyChannel()) return true;
+    const tstring search = m_view->GetSearchText();
+    const tstring text = search.empty() ? LoadResourceString(IDS_NO_CHANNEL_SELECTED)
+                                        : FormatResourceString(IDS_NO_CHANNEL_SELECTED_SEARCH, search.c_str());
+    ::MessageBoxW(m_hWnd, text.c_str(), GetLabel(), MB_OK | MB_ICONINFORMATION);
+    m_view->SetFocus();
+    return false;
 }
 
 bool CChannelSelectDialog::OnOK()

@@ -81,7 +81,7 @@ void CLdxFile::SayNotRead(const tstring& reason) const
     tstring sentence = reason.empty() ? FormatResourceString(IDS_SIDE_FILE_UNREADABLE, m_path.GetString().c_str()) : reason;
     if (sentence.back() != L'.') sentence += L'.';
     const tstring log = m_source ? m_source->GetPath() : m_path.GetString();
-    LogDataMessage(kLogWarning, IDS_SIDE_FILE_NOT_READ, log.c_str(), sentence.c_str());
+    LogDataMessage(LogLevel::Warning, IDS_SIDE_FILE_NOT_READ, log.c_str(), sentence.c_str());
 }
 
 bool CLdxFile::ReadDocument(xmlNodePtr root, int sectionMask)

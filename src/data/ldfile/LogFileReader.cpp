@@ -112,7 +112,7 @@ bool CLogFileReader::ReadSection(uint64_t offset, CLdSection& section, const wch
     const bool inside = m_haveFileSize && offset <= m_fileSize && section.GetSize() <= m_fileSize - offset;
     if (inside && m_file.ReadAt(offset, section.GetBytes(), section.GetSize())) return true;
     m_cutOff.parts = true;
-    LogDataMessage(kLogWarning, IDS_SECTION_OUTSIDE_FILE, m_path.c_str(), sectionName);
+    LogDataMessage(LogLevel::Warning, IDS_SECTION_OUTSIDE_FILE, m_path.c_str(), sectionName);
     return false;
 }
 
@@ -146,12 +146,12 @@ void CLogFileReader::ReadHeader(uint32_t offset, const tstring& layerName, uint3
             m_source->SetTimeScale(static_cast<float>(1000000.0 / clockRate));
         } else {
             // A clock rate of 0 would make every time infinite.
-            LogDataMessage(kLogWarning, IDS_INVALID_CLOCK_RATE, m_path.c_str(), static_cast<long>(clockRate),
+            LogDataMessage(LogLevel::Warning, IDS_INVALID_CLOCK_RATE, m_path.c_str(), static_cast<long>(clockRate),
                            static_cast<long>(kNominalClockRate));
         }
         m_source->SetBeaconNumber(m_header.GetU16(hd::kLapBeaconNumber));
         if (version < kOldKeshVersion && serial != 1 && BeginsWithNoCase(storedType, L"Kesh")) {
-            LogDataMessage(kLogWarning, IDS_RATE_CORRECTION_FIXUP, m_path.c_str(), static_cast<long>(clockRate),
+            LogDataMessage(LogLevel::Warning, IDS_RATE_CORRECTION_FIXUP, m_path.c_str(), static_cast<long>(clockRate),
                            static_cast<long>(kFixupClockRate));
             m_source->SetTimeScale(static_cast<float>(1000000.0 / kFixupClockRate));
         }

@@ -80,7 +80,7 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         const int id = record.GetChannelId();
         if (id == 0) continue;
         if (record.HasEmptyName()) {
-            LogDataMessage(kLogWarning, L"%1!s!: Ignoring log entry id=%2!d!.", m_source->GetPath().c_str(), id);
+            LogDataMessage(LogLevel::Warning, L"%1!s!: Ignoring log entry id=%2!d!.", m_source->GetPath().c_str(), id);
             continue;
         }
         const std::string nameField = record.GetNameField();
@@ -91,7 +91,7 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         const int64_t end = static_cast<int64_t>(record.GetDataOffset()) + std::max<int64_t>(record.GetSampleSize(), 2) * count;
         if (static_cast<uint64_t>(end) > m_fileSize) {
             ++m_cutOff.channels;
-            LogDataMessage(kLogWarning, L"%1!s!: Missing data (truncated file ?) for log entry id=%2!s!.",
+            LogDataMessage(LogLevel::Warning, L"%1!s!: Missing data (truncated file ?) for log entry id=%2!s!.",
                            m_source->GetPath().c_str(), messageName.c_str());
             continue;
         }
@@ -128,7 +128,8 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         std::string quantitySymbol;
         std::string unitSymbol;
         if (!LookupUnit(m_quantities, unitText, quantitySymbol, unitSymbol)) {
-            LogDataMessage(kLogWarning, IDS_UNKNOWN_UNIT, m_path.c_str(), FromUtf8(unitText).c_str(), messageName.c_str());
+            LogDataMessage(LogLevel::Warning, IDS_UNKNOWN_UNIT, m_path.c_str(), FromUtf8(unitText).c_str(),
+                           messageName.c_str());
         }
         int interpolation = -1;
         const CLogChannelMapItemList mapItems = GetLogChannelMap().FindById(id);
@@ -226,13 +227,13 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
     switch (chain.GetStop()) {
     case CLdRecordChain::Stop::OutsideFile:
         m_cutOff.parts = true;
-        LogDataMessage(kLogWarning, IDS_RECORD_OUTSIDE_FILE, m_path.c_str(), chain.GetStopOffset());
+        LogDataMessage(LogLevel::Warning, IDS_RECORD_OUTSIDE_FILE, m_path.c_str(), chain.GetStopOffset());
         break;
     case CLdRecordChain::Stop::Loop:
-        LogDataMessage(kLogWarning, IDS_RECORD_CHAIN_LOOPS, m_path.c_str(), chain.GetStopOffset());
+        LogDataMessage(LogLevel::Warning, IDS_RECORD_CHAIN_LOOPS, m_path.c_str(), chain.GetStopOffset());
         break;
     case CLdRecordChain::Stop::TooMany:
-        LogDataMessage(kLogWarning, IDS_TOO_MANY_RECORDS, m_path.c_str(), CLdRecordChain::kMaxRecords);
+        LogDataMessage(LogLevel::Warning, IDS_TOO_MANY_RECORDS, m_path.c_str(), CLdRecordChain::kMaxRecords);
         break;
     default:
         break;

@@ -59,8 +59,8 @@ bool DescribeArray(CChannel& channel, const CLdChannelRecord& record, DataArrayD
 {
     const double timeScale = TimeScaleOf(channel);
     if (record.GetRate() <= 0 || !(timeScale > 0)) {
-        LogDataMessage(kLogWarning, IDS_INVALID_SAMPLE_RATE, SourcePath(channel).c_str(), static_cast<int>(record.GetRate()),
-                       channel.GetTitle(false).c_str());
+        LogDataMessage(LogLevel::Warning, IDS_INVALID_SAMPLE_RATE, SourcePath(channel).c_str(),
+                       static_cast<int>(record.GetRate()), channel.GetTitle(false).c_str());
         return false;
     }
     description.rate = EffectiveRate(record, timeScale);
@@ -105,7 +105,7 @@ IDataArray* CreateViewingArray(CChannel& channel, DataArrayDesc description, con
 void ReportUnknownType(CChannel& channel, IDataArray* array)
 {
     IDataType* type = array ? array->GetDataType() : channel.GetDescriptor()->GetDataType();
-    LogDataMessage(kLogError, IDS_UNKNOWN_DATA_TYPE, SourcePath(channel).c_str(),
+    LogDataMessage(LogLevel::Error, IDS_UNKNOWN_DATA_TYPE, SourcePath(channel).c_str(),
                    type && type->GetDisplayName() ? type->GetDisplayName() : L"");
 }
 
@@ -197,13 +197,13 @@ int CLogFileReader::CMeasuredChannel::GetDataArray(CRange*, IDataArray** array)
         }
         if (IQuantity* quantity = m_descriptor->GetQuantity()) description.unit = quantity->FindUnit(m_unitText);
         if (m_record.GetDivisor() == 0) {
-            LogDataMessage(kLogWarning, IDS_INVALID_SCALING, SourcePath(*this).c_str(), GetTitle(false).c_str());
+            LogDataMessage(LogLevel::Warning, IDS_INVALID_SCALING, SourcePath(*this).c_str(), GetTitle(false).c_str());
             SetStatus(kChannelInvalid);
             return -1;
         }
         const CLdSampleView samples = GetSamples();
         if (samples.IsEmpty()) {
-            LogDataMessage(kLogWarning, L"%1!s!: Missing data (truncated file ?) for log entry id=%2!s!.",
+            LogDataMessage(LogLevel::Warning, L"%1!s!: Missing data (truncated file ?) for log entry id=%2!s!.",
                            SourcePath(*this).c_str(), GetTitle(false).c_str());
             SetStatus(kChannelInvalid);
             return -1;
@@ -363,7 +363,7 @@ void CLogFileReader::CMeasuredBeaconChannel::FixRate(double logDuration)
     if (std::fabs(own - logDuration) < 1e-6) return;
     const double rate = RoundToNearest((m_count + 1.0) * 1000000.0 / logDuration);
     m_rate = rate > 32767 ? 32767 : static_cast<int32_t>(rate);
-    LogDataMessage(kLogWarning, IDS_LOG_RATE_FIXUP, SourcePath(*this).c_str(), GetTitle(true).c_str());
+    LogDataMessage(LogLevel::Warning, IDS_LOG_RATE_FIXUP, SourcePath(*this).c_str(), GetTitle(true).c_str());
 }
 
 int CLogFileReader::CMeasuredBeaconChannel::GetDataArray(CRange*, IDataArray** array)
@@ -376,8 +376,8 @@ int CLogFileReader::CMeasuredBeaconChannel::GetDataArray(CRange*, IDataArray** a
     if (!m_array && GetStatus() == kChannelValid) {
         std::vector<LdBeacon> decoded;
         if (!DecodeBeaconStream(GetSamples(), m_rate, TimeScaleOf(*this), decoded)) {
-            LogDataMessage(kLogWarning, IDS_INVALID_SAMPLE_RATE, SourcePath(*this).c_str(), static_cast<int>(m_rate),
-                           GetTitle(false).c_str());
+            LogDataMessage(LogLevel::Warning, IDS_INVALID_SAMPLE_RATE, SourcePath(*this).c_str(),
+                           static_cast<int>(m_rate), GetTitle(false).c_str());
             SetStatus(kChannelInvalid);
             return -1;
         }

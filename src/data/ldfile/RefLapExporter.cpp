@@ -114,19 +114,14 @@ private:
 
 // ---------------------------------------------------------------- lookup
 
-CDistanceTimeLookup::CDistanceTimeLookup(IFloatDataArray* distances) : m_array(distances)
+CDistanceTimeLookup::CDistanceTimeLookup(IFloatDataArray* distances)
+    : m_array(distances), m_samples(distances), m_count(m_samples.GetCount())
 {
-    if (m_array) m_array->GetBuffer(&m_buffer, nullptr, &m_count);
-}
-
-CDistanceTimeLookup::~CDistanceTimeLookup()
-{
-    if (m_array) m_array->SetModified(m_buffer, 0);
 }
 
 void CDistanceTimeLookup::Stretch(float amount, double start, double end)
 {
-    if (!m_array || !m_buffer || end <= start) return;
+    if (!m_array || m_count == 0 || end <= start) return;
     int64_t first = m_array->GetSampleIndex(start);
     int64_t last = m_array->GetSampleIndex(end);
     if (first >= 0 && start > m_array->GetSampleTime(static_cast<uint32_t>(first))) ++first;
@@ -142,14 +137,14 @@ void CDistanceTimeLookup::Stretch(float amount, double start, double end)
 bool CDistanceTimeLookup::FindTime(float distance, uint32_t low, uint32_t high)
 {
     m_time = 0;
-    if (!m_buffer || low >= m_count) return false;
+    if (low >= m_count) return false;
     high = std::min(high, m_count - 1);
     if (high < low) return false;
     // The range's own distance-to-time search, over the span, with the
     // stretch worked out for the few samples the search reads.
     auto value = [this, low](int64_t i) {
         const int64_t k = i + low;
-        float v = m_buffer[k];
+        float v = m_samples.ValueAt(static_cast<uint32_t>(k));
         if (m_amount != 0 && k >= m_first && k < m_last)
             v += static_cast<float>(m_amount * (m_array->GetSampleTime(static_cast<uint32_t>(k)) - m_start) /
                                     (m_end - m_start));

@@ -137,8 +137,14 @@ bool CRange::TimeToDistance(double time, float& distance)
     IFloatDataArray* array = GetDistanceArray();
     if (!array) return false;
     bool found = array->GetValueAtTime(time, distance);
-    // Outside the data: the last valid sample.
-    for (uint32_t i = array->GetCount(); !found && i > 0; --i) found = array->GetValue(i - 1, distance);
+    // Outside the data: the nearest valid sample. A log's samples may begin
+    // after its start (an exported lap's do): that start is where the
+    // distance begins, not where it ends.
+    const uint32_t count = array->GetCount();
+    if (!found && count > 0 && time < array->GetSampleTime(0)) {
+        for (uint32_t i = 0; !found && i < count; ++i) found = array->GetValue(i, distance);
+    }
+    for (uint32_t i = count; !found && i > 0; --i) found = array->GetValue(i - 1, distance);
     array->Release();
     return found;
 }

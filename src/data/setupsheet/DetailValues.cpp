@@ -42,7 +42,8 @@ void AddNumericDetailValue(CChannelBlock* block, const std::string& name, double
     if (!found) {
         CDataSource* source = block->GetDataSource();
         const tstring path = source ? source->GetPath() : tstring();
-        LogDataMessage(kLogWarning, IDS_UNKNOWN_UNIT, path.c_str(), FromUtf8(unit).c_str(), FromUtf8(name).c_str());
+        LogDataMessage(LogLevel::Warning, IDS_UNKNOWN_UNIT, path.c_str(), FromUtf8(unit).c_str(),
+                       FromUtf8(name).c_str());
     }
     CChannelDescriptor* descriptor = FindOrAddDescriptor(block, name, true);
     if (!descriptor) return;

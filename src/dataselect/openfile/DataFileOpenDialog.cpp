@@ -5,6 +5,7 @@
 
 #include "../res/OpenFileStrings.h"
 #include "OpenFileText.h"
+#include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
 #include "core/watcher/VxlFileObserver.h"
@@ -305,11 +306,20 @@ void CDataFileOpenDialog::Refresh()
     ApplyFilters();
     if (!selected.empty() && m_logFiles->GetItemCount() > 0) {
         m_logFiles->SelectPaths(selected);
-        if (m_logFiles->GetSelectedCount() == 0) m_logFiles->SelectNewest();
+        if (m_logFiles->GetSelectedCount() == 0) SelectNewestOfProjectKind();
     }
     RefillSelection();
     UpdateDetails();
     UpdateButtons();
+}
+
+void CDataFileOpenDialog::SelectNewestOfProjectKind()
+{
+    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
+    const bool engine = !profile || _wcsicmp(profile->GetKindName().c_str(), L"Engine") == 0;
+    const bool drag = profile && _wcsicmp(profile->GetKindName().c_str(), L"Drag") == 0;
+    if (engine) m_logFiles->SelectNewest();
+    else m_logFiles->SelectNewest([drag](const CLogFileEntry& entry) { return entry.HoldsDragRun() == drag; });
 }
 
 void CDataFileOpenDialog::ScanFolder()

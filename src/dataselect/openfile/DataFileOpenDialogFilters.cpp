@@ -161,7 +161,7 @@ void CDataFileOpenDialog::ApplyFilters()
     m_logFiles->Sort(m_columns);
     if (!selected.empty()) m_logFiles->SelectPaths(selected);
     // Open takes what is selected: never every file of the folder unasked.
-    if (m_logFiles->GetSelectedCount() == 0) m_logFiles->SelectNewest();
+    if (m_logFiles->GetSelectedCount() == 0) SelectNewestOfProjectKind();
     UpdateDetails();
 }
 

@@ -49,7 +49,7 @@ bool CDataFileOpenDialog::LoadState()
                  L"The saved layout of the Open Log File dialog could not be read (%s); the default columns are used.")
                 .c_str(),
             error.c_str());
-        log->Log(0, L"%1!s!", text.c_str());
+        log->Log(LogLevel::Error, L"%1!s!", text.c_str());
     }
     return false;
 }

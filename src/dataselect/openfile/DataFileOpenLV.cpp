@@ -210,20 +210,26 @@ void CDataFileOpenLV::ClearSelection()
     m_updatingSelection = false;
 }
 
-void CDataFileOpenLV::SelectNewest()
+void CDataFileOpenLV::SelectNewest(const std::function<bool(const CLogFileEntry&)>& preferred)
 {
     if (!m_hWnd) return;
-    int newest = -1;
-    double newestTime = 0;
     const int count = GetItemCount();
-    for (int item = 0; item < count; ++item) {
-        CLogFileEntry* entry = GetEntry(item);
-        const double time = entry ? entry->GetDateTime() : 0;
-        if (time > newestTime) {
-            newest = item;
-            newestTime = time;
+    auto newestOf = [&](bool onlyPreferred) {
+        int newest = -1;
+        double newestTime = 0;
+        for (int item = 0; item < count; ++item) {
+            CLogFileEntry* entry = GetEntry(item);
+            if (!entry || (onlyPreferred && !preferred(*entry))) continue;
+            const double time = entry->GetDateTime();
+            if (time > newestTime) {
+                newest = item;
+                newestTime = time;
+            }
         }
-    }
+        return newest;
+    };
+    int newest = preferred ? newestOf(true) : -1;
+    if (newest < 0) newest = newestOf(false);
     m_updatingSelection = true;
     SetSelected(-1, false);
     if (newest >= 0) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/CachedTexts.h"
+#include "core/GlobalNames.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
 #include "data/ldfile/LdxFile.h"
@@ -42,6 +43,10 @@ bool CLogFileEntry::Load(unsigned openFlags, bool sideFileListed)
         detail->FormatValue(m_details[id]);
         if (id == CLogFileColumn::kDate || id == CLogFileColumn::kTime) m_stale = true;
     }
+    const CDetailNames& names = DetailNames();
+    m_dragRun = false;
+    for (const CQualifiedName* run : {&names.RunName, &names.ReactionTime, &names.Time60ft, &names.Time1320ft})
+        m_dragRun = m_dragRun || details->FindChannel(*run) != nullptr;
     return true;
 }
 

@@ -40,6 +40,18 @@ double InRowUnit(IDataArray* array, IUnit* rowUnit, double value)
     return converter.IsValid() ? converter.Convert(static_cast<float>(value)) : value;
 }
 
+// A range may begin a little before a channel's first sample: an exported
+// lap's samples begin up to a period after its start. There the cursor reads
+// the first sample, as past the last sample it reads the last.
+double TimeWithinSamples(IDataArray* array, const CRange* range, double time)
+{
+    if (!range || array->GetCount() == 0) return time;
+    const double first = array->GetSampleTime(0);
+    const double period = array->GetPeriod() * 1e6;
+    if (time < first && time >= range->GetStartTime() && std::isfinite(period) && first - time < period) return first;
+    return time;
+}
+
 } // namespace
 
 CChannel* CCursorValuesControl::GetRowChannel(int row) const
@@ -163,6 +175,7 @@ bool CCursorValuesControl::GetChannelAt(const CursorValuesRow& row, CursorValues
 {
     IDataArray* array = GetArray(row, column);
     if (!array) return false;
+    time = TimeWithinSamples(array, column.range, time);
     platform::ComPtr<IFloatDataArray> floats;
     if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats))) && floats) {
         float sample = 0;

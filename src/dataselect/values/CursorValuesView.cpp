@@ -20,6 +20,11 @@ constexpr int kListId = 101;
 constexpr DWORD kListMap = 1;
 constexpr int kLabelWidth = 128;
 constexpr int kDataWidth = 46;
+// A value's room beside its text: the cell's margin on the right, and as
+// much on the left.
+constexpr int kValueMargins = 6;
+// The label column gives the data columns its width down to this.
+constexpr int kNarrowestLabel = 64;
 // The delta box: the header item less 8 pixels each side and 2 above and
 // below, its rightmost 16 pixels.
 constexpr int kBoxInsetX = 8;
@@ -208,6 +213,43 @@ void CCursorValuesView::PaintNow()
     if (m_list) ::UpdateWindow(m_list);
 }
 
+// The widths only grow until the columns are made anew, so that they do not
+// move with the cursor; the label column gives up what the values take
+// beyond the list's width.
+void CCursorValuesView::FitDataColumns(HDC dc)
+{
+    if (!m_list || !dc || !m_owner->IsAutoFit()) return;
+    const auto& columns = m_owner->GetColumns();
+    const auto& rows = m_owner->GetRows();
+    const int first = std::max(0, m_list.GetTopIndex());
+    const int last = std::min(static_cast<int>(rows.size()), first + m_list.GetCountPerPage() + 1);
+    int grown = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].IsData()) continue;
+        const int column = static_cast<int>(i);
+        const int shown = m_list.GetColumnWidth(column);
+        int needed = shown;
+        for (int item = first; item < last; ++item) {
+            if (rows[static_cast<size_t>(item)].kind == CursorValuesRow::kRangeInfo) continue;
+            const tstring text = m_owner->GetCellText(item, column);
+            SIZE extent{};
+            if (!text.empty() && ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent))
+                needed = std::max<int>(needed, extent.cx + kValueMargins);
+        }
+        if (needed <= shown) continue;
+        m_list.SetColumnWidth(column, needed);
+        grown += needed - shown;
+    }
+    if (grown == 0 || columns.empty() || columns.front().IsData()) return;
+    RECT client{};
+    ::GetClientRect(m_list, &client);
+    int total = 0;
+    for (size_t i = 0; i < columns.size(); ++i) total += m_list.GetColumnWidth(static_cast<int>(i));
+    const int label = m_list.GetColumnWidth(0);
+    const int over = total - (client.right - client.left);
+    if (over > 0 && label > kNarrowestLabel) m_list.SetColumnWidth(0, std::max(kNarrowestLabel, label - over));
+}
+
 std::vector<int> CCursorValuesView::GetColumnWidths() const
 {
     std::vector<int> widths;
@@ -293,6 +335,7 @@ LRESULT CCursorValuesView::OnCustomDraw(NMLVCUSTOMDRAW* draw)
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         ++m_paints;
+        FitDataColumns(draw->nmcd.hdc);
         ReadPaintGeometry();
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {

@@ -285,8 +285,6 @@ void CCustomControl::PrintClipped(HDC dc)
 
 namespace {
 
-constexpr char kControlBarBand[] = "customcontrol.ctrl_bar";
-
 IVxlReBarBand* ControlBarBand()
 {
     IAppContext* context = GetAppContext();

@@ -8,6 +8,7 @@
 #include "display/window/ControlMessages.h"
 #include "display/window/CustomControl.h"
 #include "display/window/DragCursor.h"
+#include "display/window/MoveHint.h"
 #include "platform/controls/ToolTipCtrl.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/window/MessageMap.h"
@@ -188,11 +189,14 @@ struct CCustomControlMessages {
     }
 
     // While the layout is being edited every component shows the move
-    // pointer; otherwise the component chooses, or gets the arrow.
+    // pointer; otherwise the component chooses, or gets the arrow. The
+    // status bar says how a component that can be moved is moved.
     static bool SetCursor(CCustomControl& control, WPARAM, LPARAM lParam, LRESULT& result)
     {
         IControlContainer* container = control.GetContainer();
-        if (container && container->HasFocus()) {
+        const bool moveMode = container && container->HasFocus();
+        if (container && !control.IsLocked()) move_hint::Show(moveMode);
+        if (moveMode) {
             ::SetCursor(MoveCursor());
             result = TRUE;
             return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/controls/ControlContainer.h"
+#include "display/window/MoveHint.h"
 #include "ui/menus/VxlPopupMenu.h"
 #include "interfaces/window/WindowInterfaces.h"
 #include "platform/gdi/WindowDCs.h"
@@ -69,6 +70,7 @@ bool CControlWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         if (m_container) m_container->DestroyControlWindows();
         return false;
     case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == hwnd) move_hint::Clear();
         if (reinterpret_cast<HWND>(wParam) == hwnd || !m_container) return false;
         ::SetCursor(::LoadCursorW(nullptr, m_container->HasFocus() ? IDC_SIZEALL : IDC_ARROW));
         result = TRUE;

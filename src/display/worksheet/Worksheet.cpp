@@ -26,6 +26,9 @@
 
 namespace {
 
+// A worksheet is 100 grid units wide and high, whatever its size on screen.
+constexpr int kGridExtent = 100;
+
 constexpr int kIdsWorksheet = 11022;
 constexpr int kIdsCopyOf = 11032;
 constexpr int kIdsAddMenu = 11074;
@@ -263,7 +266,7 @@ void CWorksheet::LoadControls(IChunkReader* list, std::vector<tstring>& leftOut)
         // before it is made, which for a graph is the costly part.
         tstring name;
         if (item->ReadTString("Name", name, true) && GetControlMap().count(name)) {
-            leftOut.push_back(name);
+            if (KeepControlChunk(item)) leftOut.push_back(name);
             continue;
         }
         IControl* control = nullptr;
@@ -272,7 +275,7 @@ void CWorksheet::LoadControls(IChunkReader* list, std::vector<tstring>& leftOut)
             continue;
         }
         // A name the component chose itself may be taken too.
-        if (!AddControl(control)) leftOut.push_back(control->GetName());
+        if (!AddControl(control) && KeepControlChunk(item)) leftOut.push_back(control->GetName());
         control->Release();
     }
 }
@@ -291,11 +294,17 @@ std::string CWorksheet::TypeOfSavedControl(IChunkReader* reader)
 
 // A component that cannot be made stays in the file: the user may open the
 // workbook with a program that has it, and saving here must not lose it.
-void CWorksheet::KeepUnmadeControl(IChunkReader* reader)
+bool CWorksheet::KeepControlChunk(IChunkReader* reader)
 {
     auto kept = std::make_unique<CStoredChunk>();
-    if (!kept->Keep(reader)) return;
+    if (!kept->Keep(reader)) return false;
     m_keptControls.push_back(std::move(kept));
+    return true;
+}
+
+void CWorksheet::KeepUnmadeControl(IChunkReader* reader)
+{
+    if (!KeepControlChunk(reader)) return;
     std::string type;
     tstring name;
     reader->ReadString("Id", type, true);
@@ -303,7 +312,7 @@ void CWorksheet::KeepUnmadeControl(IChunkReader* reader)
     tstring text;
     text.FormatResource(kIdsUnmadeComponent, name.c_str(), GetName().c_str(), FromUtf8(type).c_str());
     IAppContext* context = GetAppContext();
-    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(1, L"%1!s!", text.c_str());
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(LogLevel::Warning, L"%1!s!", text.c_str());
 }
 
 bool CWorksheet::CreateControlFromChunk(IChunkReader* reader, IControl** control)
@@ -430,13 +439,45 @@ RECT CWorksheet::PlaceAtPoint(IControl* control, const RECT& r, POINT screenPosi
     return placed;
 }
 
-bool CWorksheet::AddPlaced(IControl* control, RECT r, bool wholeSheetCase, const POINT* screenPosition)
+RECT CWorksheet::LeastCoveringRect(const RECT& cascaded)
+{
+    std::vector<RECT> others;
+    for (auto& entry : GetControlMap()) {
+        RECT other{};
+        if (entry.second->GetGridRect(&other)) others.push_back(other);
+    }
+    auto covered = [&](const RECT& at) {
+        long area = 0;
+        for (const RECT& other : others) {
+            RECT common{};
+            if (::IntersectRect(&common, &at, &other)) area += (common.right - common.left) * (common.bottom - common.top);
+        }
+        return area;
+    };
+    RECT best = cascaded;
+    long least = covered(cascaded);
+    const int width = cascaded.right - cascaded.left, height = cascaded.bottom - cascaded.top;
+    for (int top = 0; least > 0 && top + height <= kGridExtent; ++top)
+        for (int left = 0; least > 0 && left + width <= kGridExtent; ++left) {
+            const RECT at{left, top, left + width, top + height};
+            if (const long area = covered(at); area < least) {
+                least = area;
+                best = at;
+            }
+        }
+    return best;
+}
+
+bool CWorksheet::AddPlaced(IControl* control, RECT r, bool wholeSheetCase, const POINT* screenPosition,
+                           bool leastCovering)
 {
     RECT p = CascadeRect(r);
     if (wholeSheetCase && GetControlMap().empty())
         p = RECT{0, 0, 100, 100};
     else if (screenPosition)
         p = CascadeRect(PlaceAtPoint(control, r, *screenPosition));
+    else if (leastCovering)
+        p = LeastCoveringRect(p);
     control->SetGridRect(p);
     if (!AddControl(control)) return false;
     if (HWND canvas = GetControlParent())
@@ -450,7 +491,7 @@ bool CWorksheet::AddNewControl(IControl* control, const POINT* screenPosition)
     control->GetGridRect(&r);
     ::OffsetRect(&r, -r.left, -r.top);
     const bool defaultSize = ::EqualRect(&r, &CCustomControl::kDefaultGridRect);
-    return AddPlaced(control, r, defaultSize, screenPosition);
+    return AddPlaced(control, r, defaultSize, screenPosition, true);
 }
 
 bool CWorksheet::AddPastedControl(IControl* control, const POINT* screenPosition)
@@ -458,7 +499,7 @@ bool CWorksheet::AddPastedControl(IControl* control, const POINT* screenPosition
     RECT r{};
     control->GetGridRect(&r);
     const bool wholeSheet = r.right - r.left == 100 && r.bottom - r.top == 100;
-    return AddPlaced(control, r, wholeSheet, screenPosition);
+    return AddPlaced(control, r, wholeSheet, screenPosition, false);
 }
 
 bool CWorksheet::CanPaste()

@@ -9,6 +9,7 @@
 #include "ui/gdi/PenSelector.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/MnemonicText.h"
 #include "platform/gdi/ScopedSelectObject.h"
 
 namespace {
@@ -62,8 +63,7 @@ LRESULT CVxlCommandBarImpl::OnMenuBarCustomDraw(NMCUSTOMDRAW* draw)
         ::SetTextColor(draw->hdc, textColor);
         ::SetBkMode(draw->hdc, TRANSPARENT);
         HGDIOBJ font = ::SelectObject(draw->hdc, ::GetStockObject(DEFAULT_GUI_FONT));
-        RECT rect = draw->rc;
-        ::DrawTextW(draw->hdc, text.c_str(), -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        platform::DrawMnemonicText(draw->hdc, text.c_str(), -1, draw->rc, DT_VCENTER | DT_CENTER);
         ::SelectObject(draw->hdc, font);
         return CDRF_SKIPDEFAULT;
     }
@@ -106,9 +106,9 @@ void CVxlCommandBarImpl::DrawItem(const DRAWITEMSTRUCT* draw, const platform::Co
         CBoldFontSelector weight(dc, isDefault || title);
         ::SetTextColor(dc, disabled ? Tint(COLOR_BTNFACE, -18) : ::GetSysColor(COLOR_MENUTEXT));
         ::SetBkMode(dc, TRANSPARENT);
-        RECT textRect{rect.left + bx + 14, rect.top, rect.right, rect.bottom};
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(tab == std::wstring::npos ? text.size() : tab), &textRect,
-                    DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        const RECT textRect{rect.left + bx + 14, rect.top, rect.right, rect.bottom};
+        platform::DrawMnemonicText(dc, text.c_str(), static_cast<int>(tab == std::wstring::npos ? text.size() : tab),
+                                   textRect, DT_VCENTER | DT_LEFT);
         if (tab != std::wstring::npos) {
             RECT keyRect{rect.left + bx + 14, rect.top, rect.right - 12, rect.bottom};
             ::DrawTextW(dc, text.c_str() + tab + 1, -1, &keyRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
@@ -125,20 +125,19 @@ void CVxlCommandBarImpl::DrawItem(const DRAWITEMSTRUCT* draw, const platform::Co
 
     HIMAGELIST images = GetImages();
     if (images && item.image >= 0) {
-        if (disabled || (selected && !checked)) {
+        // A disabled item's icon is its own, greyed, where it would stand.
+        if (disabled) {
+            ImageList_Draw(GetDisabledImages(), item.image, dc, rect.left + 3, rect.top + 4, ILD_TRANSPARENT);
+        } else if (selected && !checked) {
             HICON icon = ImageList_GetIcon(images, item.image, ILD_NORMAL);
-            const bool raised = selected && !disabled;
             platform::Brush shadow;
-            shadow.CreateSolidBrush(raised ? Tint(COLOR_HIGHLIGHT, 50, -66) : Tint(COLOR_BTNFACE, -27));
-            const int offset = raised ? 1 : 0;
-            ::DrawStateW(dc, shadow, nullptr, reinterpret_cast<LPARAM>(icon), 0, rect.left + 3 + offset,
-                         rect.top + 4 + offset, bx, bx, DST_ICON | DSS_MONO);
+            shadow.CreateSolidBrush(Tint(COLOR_HIGHLIGHT, 50, -66));
+            ::DrawStateW(dc, shadow, nullptr, reinterpret_cast<LPARAM>(icon), 0, rect.left + 4, rect.top + 5, bx, bx,
+                         DST_ICON | DSS_MONO);
             ::DestroyIcon(icon);
-        }
-        if (!disabled) {
-            const bool raised = selected && !checked;
-            ImageList_Draw(images, item.image, dc, rect.left + (raised ? 2 : 3), rect.top + (raised ? 3 : 4),
-                           ILD_TRANSPARENT);
+            ImageList_Draw(images, item.image, dc, rect.left + 2, rect.top + 3, ILD_TRANSPARENT);
+        } else {
+            ImageList_Draw(images, item.image, dc, rect.left + 3, rect.top + 4, ILD_TRANSPARENT);
         }
     } else if (checked) {
         platform::Bitmap mark;

@@ -91,6 +91,60 @@ void CVxlReBar::RepaintBands()
     if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+std::vector<RECT> CVxlReBar::Places() const
+{
+    std::vector<RECT> places;
+    if (!m_hWnd) return places;
+    const int count = platform::ReBarCtrlT<CVxlWindow>::GetBandCount();
+    for (int i = 0; i < count; ++i) {
+        RECT band{}, child{};
+        GetRect(i, &band);
+        REBARBANDINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = RBBIM_CHILD | RBBIM_STYLE;
+        if (GetBandInfo(i, &info) && info.hwndChild && !(info.fStyle & RBBS_HIDDEN)) {
+            ::GetWindowRect(info.hwndChild, &child);
+            ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&child), 2);
+        }
+        places.push_back(band);
+        places.push_back(child);
+    }
+    return places;
+}
+
+bool CVxlReBar::SamePlaces(const std::vector<RECT>& a, const std::vector<RECT>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const RECT& x, const RECT& y) { return ::EqualRect(&x, &y) != FALSE; });
+}
+
+LONG CVxlReBar::RoomForBand(int index) const
+{
+    RECT client{}, borders{};
+    if (!m_hWnd || !::GetClientRect(m_hWnd, &client)) return 0;
+    GetBandBorders(index, &borders);
+    return client.right - client.left - borders.left - borders.right;
+}
+
+LONG CVxlReBar::Overflow(int index) const
+{
+    RECT client{}, band{};
+    if (!m_hWnd || !::GetClientRect(m_hWnd, &client) || !GetRect(index, &band)) return 0;
+    return band.right - client.right;
+}
+
+LRESULT CVxlReBar::OnSize(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    Relayout([&] {
+        // A band wider than the rebar is narrowed to it and offers the rest
+        // behind its chevron; one that fits keeps its width and wraps.
+        for (const auto& band : m_bands) band->FitToRoom();
+        result = DefWindowProc(WM_SIZE, wParam, lParam);
+    });
+    return result;
+}
+
 bool CVxlReBar::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                      DWORD mapId)
 {
@@ -99,8 +153,7 @@ bool CVxlReBar::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
         return true;
     }
     if (mapId == 0 && message == WM_SIZE) {
-        result = DefWindowProc(message, wParam, lParam);
-        RepaintBands();
+        result = OnSize(wParam, lParam);
         return true;
     }
     return ImplBase::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);

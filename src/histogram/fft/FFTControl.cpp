@@ -29,6 +29,8 @@ namespace {
 constexpr int kIdsKeyUnit = 12952;
 constexpr int kIdsPointCountReplaced = 12958;
 constexpr int kDefaultPointCount = 1024;
+constexpr float kDefaultSmoothFactor = 0.01f;
+constexpr int kFFTVersion = 1;
 constexpr int kIdsPropertiesTitle = 6190;
 constexpr int kFFTHelpId = 37;
 
@@ -362,22 +364,31 @@ void CFFTControl::AddPropertyPages(CVxlPagedDialog* dialog)
     dialog->SetHelpId(kFFTHelpId);
 }
 
+// Read through the setters, so that each takes effect as a change does.
+const ChunkSetting<CFFTControl> CFFTControl::s_keys[] = {
+    // Written for other readers; this one reads every version alike.
+    {"Version", ChunkSettingAccess<CFFTControl, int>{[](const CFFTControl&) { return kFFTVersion; },
+                                                     [](CFFTControl&, int) {}}},
+    {"XLogScale", ChunkAccessor<&CFFTControl::GetXLogScale, &CFFTControl::SetXLogScale>()},
+    {"YLogScale", ChunkAccessor<&CFFTControl::GetYLogScale, &CFFTControl::SetYLogScale>()},
+    {"XAutoScale", ChunkAccessor<&CFFTControl::GetXAutoScale, &CFFTControl::SetXAutoScale>()},
+    {"YAutoScale", ChunkAccessor<&CFFTControl::GetYAutoScale, &CFFTControl::SetYAutoScale>()},
+    {"XScaleMin", ChunkAccessor<&CFFTControl::GetXScaleMin, &CFFTControl::SetXScaleMin>()},
+    {"XScaleMax", ChunkAccessor<&CFFTControl::GetXScaleMax, &CFFTControl::SetXScaleMax>()},
+    {"YScaleMin", ChunkAccessor<&CFFTControl::GetYScaleMin, &CFFTControl::SetYScaleMin>()},
+    {"YScaleMax", ChunkAccessor<&CFFTControl::GetYScaleMax, &CFFTControl::SetYScaleMax>()},
+    {"WindowMode", ChunkAccessor<&CFFTControl::GetWindowMode, &CFFTControl::SetWindowMode>()},
+    {"WindowType", ChunkAccessor<&CFFTControl::GetWindowType, &CFFTControl::SetWindowType>()},
+    {"MinSamplePts", ChunkSettingAccess<CFFTControl, int>{
+                         [](const CFFTControl& fft) { return fft.GetMinSamplePts(); },
+                         [](CFFTControl& fft, int stored) { fft.SetMinSamplePts(fft.OfferedPointCount(stored)); }}},
+    {"SmoothFactor", ChunkAccessor<&CFFTControl::GetSmoothFactor, &CFFTControl::SetSmoothFactor>()},
+};
+
 void CFFTControl::Save(IChunkWriter* writer)
 {
     CTiledGraphCtrl::Save(writer);
-    writer->WriteInt("Version", 1);
-    writer->WriteBool("XLogScale", m_xAxis.IsLog());
-    writer->WriteBool("YLogScale", m_yAxis.IsLog());
-    writer->WriteBool("XAutoScale", m_xAutoScale);
-    writer->WriteBool("YAutoScale", m_yAutoScale);
-    writer->WriteFloat("XScaleMin", m_xAxis.GetMin());
-    writer->WriteFloat("XScaleMax", m_xAxis.GetMax());
-    writer->WriteFloat("YScaleMin", m_yAxis.GetMin());
-    writer->WriteFloat("YScaleMax", m_yAxis.GetMax());
-    writer->WriteInt("WindowMode", m_windowMode);
-    writer->WriteInt("WindowType", m_windowType);
-    writer->WriteInt("MinSamplePts", m_minSamplePts);
-    writer->WriteFloat("SmoothFactor", m_smoothFactor);
+    SaveChunkSettings(writer, s_keys, *this);
     for (const auto& trace : m_traces) {
         // Child writers belong to their parent.
         IChunkWriter* child = writer->CreateChildById(kChunkFFTTrace);
@@ -392,21 +403,11 @@ void CFFTControl::Save(IChunkWriter* writer)
 bool CFFTControl::Load(IChunkReader* reader)
 {
     if (!CTiledGraphCtrl::Load(reader)) return false;
+    // The point count and smoothing a file leaves out take their defaults.
+    SetMinSamplePts(kDefaultPointCount);
+    SetSmoothFactor(kDefaultSmoothFactor);
+    LoadChunkSettings(reader, s_keys, *this);
     bool flag = false;
-    float value = 0;
-    int number = 0;
-    if (reader->ReadBool("XLogScale", flag)) SetXLogScale(flag);
-    if (reader->ReadBool("YLogScale", flag)) SetYLogScale(flag);
-    if (reader->ReadBool("XAutoScale", flag)) SetXAutoScale(flag);
-    if (reader->ReadBool("YAutoScale", flag)) SetYAutoScale(flag);
-    if (reader->ReadFloat("XScaleMin", value)) SetXScaleMin(value);
-    if (reader->ReadFloat("XScaleMax", value)) SetXScaleMax(value);
-    if (reader->ReadFloat("YScaleMin", value)) SetYScaleMin(value);
-    if (reader->ReadFloat("YScaleMax", value)) SetYScaleMax(value);
-    if (reader->ReadInt("WindowMode", number)) SetWindowMode(number);
-    if (reader->ReadInt("WindowType", number)) SetWindowType(number);
-    SetMinSamplePts(LoadPointCount(reader));
-    SetSmoothFactor(reader->ReadFloat("SmoothFactor", value) ? value : 0.01f);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkFFTTrace) continue;
         tstring name;
@@ -428,16 +429,15 @@ int CFFTControl::PointCountIndex(int points)
 // A size from an edited file is held to the sizes the page offers: any other
 // may make transforms of a prime length, whose direct sums cost N² (hours
 // for a million points). Said in the log, as the file does not change.
-int CFFTControl::LoadPointCount(IChunkReader* reader)
+int CFFTControl::OfferedPointCount(int stored)
 {
-    int stored = 0;
-    if (!reader->ReadInt("MinSamplePts", stored)) return kDefaultPointCount;
     const int points = stored > 0 ? kFFTPointCounts[PointCountIndex(stored)] : kDefaultPointCount;
     if (points != stored) {
         tstring text;
         text.FormatResource(kIdsPointCountReplaced, GetName().c_str(), stored, points);
         IAppContext* context = GetAppContext();
-        if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(1, L"%1!s!", text.c_str());
+        if (ILogMgr* log = context ? context->GetLogMgr() : nullptr)
+            log->Log(LogLevel::Warning, L"%1!s!", text.c_str());
     }
     return points;
 }

@@ -177,7 +177,7 @@ void CFFTTrace::ComputeSingleWindow(int minPoints, int windowType, FFTProgressSc
         samples.values = window.Values();
         samples.valid = window.Flags();
         samples.count = window.GetCount();
-        m_spectrum = ComputePowerSpectrum(samples, minPoints > 0 ? minPoints : 1, windowType, screen);
+        ComputePowerSpectrum(samples, minPoints > 0 ? minPoints : 1, windowType, screen, m_spectrum);
     }
     m_spectrumRate = samples.rate;
     SmoothSpectrum(m_spectrum, m_control->GetSmoothFactor());

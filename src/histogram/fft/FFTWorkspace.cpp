@@ -1,5 +1,6 @@
 #include "histogram/fft/FFTWorkspace.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@ using KeptList = std::vector<std::unique_ptr<CFFTWorkspace>>;
 // A lock without a destructor: the library frees the list at its end.
 constinit SRWLOCK g_keptLock = SRWLOCK_INIT;
 KeptList* g_kept = nullptr; // made on first use, freed by ReleaseKeptFFTWorkspaces
+// The plots that want finished spectra's workspaces kept.
+int g_users = 0;
 
 size_t KeptBytes(const KeptList& kept)
 {
@@ -24,44 +27,43 @@ size_t KeptBytes(const KeptList& kept)
 
 } // namespace
 
-CFFTWorkspace::CFFTWorkspace(unsigned points)
-    : m_points(points),
-      m_input(new (std::nothrow) aflibFFT::Complex[points]),
-      m_output(new (std::nothrow) aflibFFT::Complex[points]),
-      m_window(new (std::nothrow) double[points])
+CFFTWorkspace::CFFTWorkspace(unsigned capacity)
+    : m_capacity(capacity), m_points(new (std::nothrow) aflibFFT::Complex[capacity])
 {
 }
 
-size_t CFFTWorkspace::GetBytes() const
-{
-    // Table, input and output points, window values.
-    return static_cast<size_t>(m_points) * (3 * sizeof(aflibFFT::Complex) + sizeof(double));
-}
-
-CFFTWorkspaceLease::CFFTWorkspaceLease(unsigned points)
+CFFTWorkspaceLease::CFFTWorkspaceLease(unsigned capacity)
 {
     {
         platform::ExclusiveLock lock(g_keptLock);
         if (g_kept) {
-            for (auto it = g_kept->rbegin(); it != g_kept->rend(); ++it) {
-                if ((*it)->GetPoints() != points) continue;
-                m_workspace = std::move(*it);
-                g_kept->erase(std::next(it).base());
+            // The smallest that holds it leaves the larger ones for larger spectra.
+            auto best = g_kept->end();
+            for (auto it = g_kept->begin(); it != g_kept->end(); ++it) {
+                if ((*it)->GetCapacity() < capacity) continue;
+                if (best == g_kept->end() || (*it)->GetCapacity() < (*best)->GetCapacity()) best = it;
+            }
+            if (best != g_kept->end()) {
+                m_workspace = std::move(*best);
+                g_kept->erase(best);
                 return;
             }
         }
     }
-    m_workspace = std::make_unique<CFFTWorkspace>(points);
+    m_workspace = std::make_unique<CFFTWorkspace>(capacity);
     if (!m_workspace->IsReady()) m_workspace.reset();
 }
 
 CFFTWorkspaceLease::~CFFTWorkspaceLease()
 {
     if (!m_workspace || m_workspace->GetBytes() > kKeptWorkspaceBytes) return;
-    m_workspace->GetTransform().SetProgress(nullptr);
     std::unique_ptr<CFFTWorkspace> leaving = std::move(m_workspace);
     KeptList evicted; // freed outside the lock
     platform::ExclusiveLock lock(g_keptLock);
+    if (g_users == 0) {
+        evicted.push_back(std::move(leaving));
+        return;
+    }
     if (!g_kept) g_kept = new (std::nothrow) KeptList;
     if (!g_kept) return;
     size_t bytes = KeptBytes(*g_kept) + leaving->GetBytes();
@@ -71,6 +73,22 @@ CFFTWorkspaceLease::~CFFTWorkspaceLease()
         g_kept->erase(g_kept->begin());
     }
     g_kept->push_back(std::move(leaving));
+}
+
+CFFTKeptMemoryUse::CFFTKeptMemoryUse()
+{
+    platform::ExclusiveLock lock(g_keptLock);
+    ++g_users;
+}
+
+CFFTKeptMemoryUse::~CFFTKeptMemoryUse()
+{
+    bool last = false;
+    {
+        platform::ExclusiveLock lock(g_keptLock);
+        last = --g_users == 0;
+    }
+    if (last) ReleaseKeptFFTWorkspaces();
 }
 
 void ReleaseKeptFFTWorkspaces()

@@ -9,9 +9,6 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 // Up to this many points the work arrays live on the stack.
 constexpr unsigned kStackPoints = 1024;
-// Sub-transforms up to this many points are combined through all their
-// levels while they stay in the cache (64 KiB).
-constexpr unsigned kCachedPoints = 4096;
 
 void Conjugate(aflibFFT::Complex* points, unsigned n)
 {
@@ -126,51 +123,52 @@ void aflibFFT::TransformStep(Complex* in, unsigned n, Complex* out)
 
 // The same butterflies as the recursion makes for a power of two, in the
 // same arithmetic, so the results are the same to the bit; only their order
-// differs. The points go into bit-reversed order once; then each
-// sub-transform is combined in place, those that fit in the cache a block
-// at a time through all their levels, the larger ones a level at a time.
-// The hook hears one step per sub-transform of two points or more, as the
-// recursion counts them.
+// differs. The points go into bit-reversed order once; then they are
+// combined in place.
 void aflibFFT::TransformPowerOfTwo(const Complex* in, unsigned n, Complex* out)
 {
-    for (unsigned i = 0, reversed = 0; i < n; ++i) {
+    for (unsigned i = 0, reversed = 0; i < n; ++i, reversed = NextReversed(reversed, n))
         out[reversed] = in[i];
-        // The reversed index counted alongside: add one from the top bit down.
-        unsigned bit = n >> 1;
-        while (reversed & bit) {
-            reversed ^= bit;
-            bit >>= 1;
-        }
-        reversed |= bit;
-    }
-    const unsigned block = std::min(n, kCachedPoints);
-    for (unsigned first = 0; first < n; first += block) {
-        for (unsigned length = 2; length <= block; length <<= 1)
-            CombineLevel(out + first, block, length, n);
-    }
-    for (unsigned length = block << 1; length <= n; length <<= 1)
-        CombineLevel(out, n, length, n);
+    CombinePowerOfTwo(out, n);
 }
 
-// Every sub-transform of the given length in points [0, count): its two
-// halves are the transforms of its even and odd points.
-void aflibFFT::CombineLevel(Complex* points, unsigned count, unsigned length, unsigned n)
+void aflibFFT::Butterflies(Complex* points, unsigned count, unsigned length, unsigned first, unsigned n,
+                           const Complex* w, size_t stride)
 {
     const unsigned half = length / 2;
-    const size_t stride = m_tableSize / n * (n / length);
     for (unsigned start = 0; start < count; start += length) {
-        if (m_progress)
-            m_progress->Step();
-        Complex* a = points + start;
+        Complex* a = points + start + first;
         Complex* b = a + half;
-        for (unsigned j = 0; j < half; ++j) {
-            const Complex& w = m_table[j * stride];
-            const double tr = b[j].re * w.re - b[j].im * w.im;
-            const double ti = b[j].re * w.im + b[j].im * w.re;
+        for (unsigned j = 0; j < n; ++j) {
+            const Complex& t = w[j * stride];
+            const double tr = b[j].re * t.re - b[j].im * t.im;
+            const double ti = b[j].re * t.im + b[j].im * t.re;
             b[j] = {a[j].re - tr, a[j].im - ti};
             a[j] = {a[j].re + tr, a[j].im + ti};
         }
     }
+}
+
+// Sub-transforms that fit in the cache are combined a block at a time
+// through all their levels, the larger ones a level at a time. The hook
+// hears one step per sub-transform of two points or more, as the recursion
+// counts them.
+void aflibFFT::CombinePowerOfTwo(Complex* points, unsigned n)
+{
+    auto level = [&](Complex* from, unsigned count, unsigned length) {
+        for (unsigned start = 0; start < count; start += length) {
+            if (m_progress)
+                m_progress->Step();
+            Butterflies(from + start, length, length, 0, length / 2, m_table, m_tableSize / length);
+        }
+    };
+    const unsigned block = std::min(n, kCachedPoints);
+    for (unsigned first = 0; first < n; first += block) {
+        for (unsigned length = 2; length <= block; length <<= 1)
+            level(points + first, block, length);
+    }
+    for (unsigned length = block << 1; length <= n; length <<= 1)
+        level(points, n, length);
 }
 
 unsigned aflibFFT::SmallestFactor(unsigned n)

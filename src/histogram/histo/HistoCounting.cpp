@@ -21,16 +21,6 @@ bool CUnitConversion::IsSameUnit(const IUnitConversion* other) const
     return same && same->m_unit == m_unit;
 }
 
-BufferScope::BufferScope(IFloatDataArray* data) : m_data(data)
-{
-    data->GetBuffer(&values, &valid, &count);
-}
-
-BufferScope::~BufferScope()
-{
-    m_data->SetModified(values, 0);
-}
-
 namespace {
 
 // The common case, without a gate: the samples' bands found a block at a

@@ -89,7 +89,8 @@ void CFFTChannelsPP::OnInitPage()
     m_smoothing->SetDecimalPlaces(1);
     m_smoothing->SetValue(m_fft->GetSmoothFactor() * 100);
     UpdateEnables();
-    for (CVxlFloatEdit* edit : {m_xMin, m_xMax}) edit->ChangeEvent.AppendHandler(MakeAction(this, &CFFTChannelsPP::OnScaleChanged));
+    // The automatic limits written into the edits are not the user's.
+    for (CVxlFloatEdit* edit : {m_xMin, m_xMax}) WhenEdited(edit, this, &CFFTChannelsPP::OnScaleChanged);
     for (CVxlCheckBox* box : {m_xLog, m_yLog, m_xAuto, m_yAuto}) WhenClicked(box, this, &CFFTChannelsPP::OnScaleChanged);
     for (CVxlRadioButton* radio : {m_noWindow, m_singleWindow}) WhenClicked(radio, this, &CFFTChannelsPP::UpdateEnables);
     m_smoothing->KillFocusEvent.AppendHandler(MakeAction(this, &CFFTChannelsPP::OnSmoothingChanged));

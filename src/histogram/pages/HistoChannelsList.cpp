@@ -104,31 +104,26 @@ void CHistoChannelsPP::FillList()
 
 void CHistoChannelsPP::ShowBinSettings(int decimals)
 {
-    m_updating = true;
     m_binWidth->SetCheck(m_binAxis->GetBandMode() == 0);
     m_binCount->SetCheck(m_binAxis->GetBandMode() == 1);
     m_bandWidthEdit->SetDecimalPlaces(decimals);
     if (!IsBeingTyped(m_bandWidthEdit)) m_bandWidthEdit->SetValue(m_binAxis->GetBandWidth());
     if (!IsBeingTyped(m_binCountEdit)) m_binCountEdit->SetValue(m_binAxis->GetRegularBandCount());
     m_centerBins->SetCheck(m_binAxis->GetCentredBands());
-    m_updating = false;
 }
 
 void CHistoChannelsPP::ShowLabelStep()
 {
-    m_updating = true;
     const bool automatic = m_labelStep < 0;
     m_autoLabel->SetCheck(automatic);
     m_manualLabel->SetCheck(!automatic);
     if (!IsBeingTyped(m_labelStepEdit)) m_labelStepEdit->SetValue(automatic ? GetAutoLabelStep() : m_labelStep);
     for (IVxlWindow* window : std::initializer_list<IVxlWindow*>{m_labelStepEdit, m_labelStepLabel, m_labelStepUnits})
         if (window) window->SetEnabled(!automatic);
-    m_updating = false;
 }
 
 void CHistoChannelsPP::ShowValueAxis()
 {
-    m_updating = true;
     m_percentMode->SetCheck(m_unitMode == 1);
     m_timeMode->SetCheck(m_unitMode == 2);
     m_autoScale->SetCheck(m_autoValueScale);
@@ -144,7 +139,6 @@ void CHistoChannelsPP::ShowValueAxis()
     m_allowOverridesCheck->SetEnabled(m_autoValueScale);
     m_excludeUntrustedCheck->SetEnabled(m_autoValueScale);
     m_scaleEdit->SetEnabled(!m_autoValueScale);
-    m_updating = false;
 }
 
 CGraphChannelsListView::CRow* CHistoChannelsPP::SelectedRow() const
@@ -238,14 +232,12 @@ void CHistoChannelsPP::NotifyColorPage()
 
 void CHistoChannelsPP::OnBinModeClicked()
 {
-    if (m_updating) return;
     m_binAxis->SetBandMode(m_binWidth->GetCheck() ? 0 : 1);
     UpdateControls();
 }
 
 void CHistoChannelsPP::OnBinValueChanged()
 {
-    if (m_updating) return;
     m_binAxis->SetBandCount(EditValue<int>(m_binCountEdit, m_binAxis->GetRegularBandCount()));
     m_binAxis->SetBandWidth(EditValue<float>(m_bandWidthEdit, m_binAxis->GetBandWidth()));
     ShowBinSettings(GetBinDecimals());
@@ -255,7 +247,6 @@ void CHistoChannelsPP::OnBinValueChanged()
 
 void CHistoChannelsPP::OnCenterBinsClicked()
 {
-    if (m_updating) return;
     m_binAxis->SetCentredBands(m_centerBins->GetCheck());
     ShowBinSettings(GetBinDecimals());
     UpdateAutoValueScale();
@@ -271,7 +262,6 @@ void CHistoChannelsPP::OnBinOptionsChanged()
 
 void CHistoChannelsPP::OnLabelStepChanged()
 {
-    if (m_updating) return;
     m_labelStep = m_manualLabel->GetCheck() ? std::max(0, EditValue<int>(m_labelStepEdit, 0)) : -1;
     ShowLabelStep();
 }
@@ -293,7 +283,6 @@ void CHistoChannelsPP::ReadValueAxisControls()
 
 void CHistoChannelsPP::OnValueAxisChanged()
 {
-    if (m_updating) return;
     ReadValueAxisControls();
     ShowValueAxis();
 }

@@ -131,12 +131,12 @@ void CHistoChannelsPP::FindControls()
     WhenClicked(m_moveDown, this, &CHistoChannelsPP::OnMoveDown);
     WhenClicked(m_binWidth, this, &CHistoChannelsPP::OnBinModeClicked);
     WhenClicked(m_binCount, this, &CHistoChannelsPP::OnBinModeClicked);
-    m_bandWidthEdit->ChangeEvent.AppendHandler(MakeAction(this, &CHistoChannelsPP::OnBinValueChanged));
-    m_binCountEdit->ChangeEvent.AppendHandler(MakeAction(this, &CHistoChannelsPP::OnBinValueChanged));
+    WhenEdited(m_bandWidthEdit, this, &CHistoChannelsPP::OnBinValueChanged);
+    WhenEdited(m_binCountEdit, this, &CHistoChannelsPP::OnBinValueChanged);
     WhenClicked(m_centerBins, this, &CHistoChannelsPP::OnCenterBinsClicked);
     WhenClicked(m_autoLabel, this, &CHistoChannelsPP::OnLabelStepChanged);
     WhenClicked(m_manualLabel, this, &CHistoChannelsPP::OnLabelStepChanged);
-    m_labelStepEdit->ChangeEvent.AppendHandler(MakeAction(this, &CHistoChannelsPP::OnLabelStepChanged));
+    WhenEdited(m_labelStepEdit, this, &CHistoChannelsPP::OnLabelStepChanged);
 }
 
 void CHistoChannelsPP::OnInitPage()
@@ -160,7 +160,7 @@ void CHistoChannelsPP::OnInitPage()
     for (CVxlCheckableButton* button : std::initializer_list<CVxlCheckableButton*>{
              m_percentMode, m_timeMode, m_autoScale, m_manualScale, m_allowOverridesCheck, m_excludeUntrustedCheck})
         WhenClicked(button, this, &CHistoChannelsPP::OnValueAxisChanged);
-    m_scaleEdit->ChangeEvent.AppendHandler(MakeAction(this, &CHistoChannelsPP::OnValueAxisChanged));
+    WhenEdited(m_scaleEdit, this, &CHistoChannelsPP::OnValueAxisChanged);
 }
 
 void CHistoChannelsPP::OnDialogNotify(INT_PTR code, INT_PTR value)

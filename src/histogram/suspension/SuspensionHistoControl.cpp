@@ -222,10 +222,9 @@ void CSuspensionHistoControl::ComputeStatistics()
             IUnit* display = trace->GetUnit();
             IUnit* stored = data->GetUnit();
             const SampleSpan span = SpanOfWindow(data.Get(), start, end);
-            BufferScope buffer(data.Get());
-            if (span.last < static_cast<int>(buffer.count))
-                stats = ComputeSuspensionStats(buffer.values, buffer.valid, span, Convert(boundary, display, stored),
-                                               data.Get(), gate.Get());
+            CSampleBlockReader<float> reader(data.Get());
+            if (span.last < static_cast<int>(reader.GetCount()))
+                stats = ComputeSuspensionStats(reader, span, Convert(boundary, display, stored), data.Get(), gate.Get());
             stats.negativeAverage = Convert(stats.negativeAverage, stored, display);
             stats.positiveAverage = Convert(stats.positiveAverage, stored, display);
         }

@@ -109,15 +109,15 @@ void CSuspensionHistoChannelsPP::CTracesExtraProps::OnInitPage()
                                     : L"");
     }
     Refresh();
-    m_maxEdit->ChangeEvent.AppendHandler(MakeAction(this, &CTracesExtraProps::OnBinsChanged));
-    m_bandWidthEdit->ChangeEvent.AppendHandler(MakeAction(this, &CTracesExtraProps::OnBinsChanged));
+    WhenEdited(m_maxEdit, this, &CTracesExtraProps::OnBinsChanged);
+    WhenEdited(m_bandWidthEdit, this, &CTracesExtraProps::OnBinsChanged);
     WhenClicked(m_autoLabel, this, &CTracesExtraProps::OnLabelStepChanged);
     WhenClicked(m_manualLabel, this, &CTracesExtraProps::OnLabelStepChanged);
-    m_labelStepEdit->ChangeEvent.AppendHandler(MakeAction(this, &CTracesExtraProps::OnLabelStepChanged));
+    WhenEdited(m_labelStepEdit, this, &CTracesExtraProps::OnLabelStepChanged);
     for (CVxlCheckableButton* button : std::initializer_list<CVxlCheckableButton*>{
              m_autoScaleRadio, m_manualScaleRadio, m_allowOverridesCheck, m_excludeUntrustedCheck})
         WhenClicked(button, this, &CTracesExtraProps::OnScaleChanged);
-    m_scaleEdit->ChangeEvent.AppendHandler(MakeAction(this, &CTracesExtraProps::OnScaleEdited));
+    WhenEdited(m_scaleEdit, this, &CTracesExtraProps::OnScaleEdited);
     WhenClicked(m_gatingCheck, this, &CTracesExtraProps::OnGatingChanged);
     m_gatingChannel->ChangedEvent.AppendHandler(MakeAction(this, &CTracesExtraProps::OnGatingChanged));
     WhenClicked(m_defaultBins, this, &CTracesExtraProps::OnDefaultBins);
@@ -135,10 +135,8 @@ bool CSuspensionHistoChannelsPP::CTracesExtraProps::IsImperial()
 
 void CSuspensionHistoChannelsPP::CTracesExtraProps::Refresh()
 {
-    m_updating = true;
     FillControls();
     EnableControls();
-    m_updating = false;
 }
 
 void CSuspensionHistoChannelsPP::CTracesExtraProps::FillControls()
@@ -252,30 +250,22 @@ void CSuspensionHistoChannelsPP::CTracesExtraProps::ApplyValues()
 
 void CSuspensionHistoChannelsPP::CTracesExtraProps::OnBinsChanged()
 {
-    if (m_updating) return;
     ReadControls();
-    if (m_labelStep >= 0) return;
-    m_updating = true;
-    m_labelStepEdit->SetValue(m_histogram->GetAutoBinLabelStep(m_axis));
-    m_updating = false;
+    if (m_labelStep < 0) m_labelStepEdit->SetValue(m_histogram->GetAutoBinLabelStep(m_axis));
 }
 
 void CSuspensionHistoChannelsPP::CTracesExtraProps::OnLabelStepChanged()
 {
-    if (m_updating) return;
     m_labelStep = m_manualLabel->GetCheck() ? ValueOr(m_labelStepEdit, std::max(m_labelStep, 1)) : -1;
-    m_updating = true;
     m_autoLabel->SetCheck(m_labelStep < 0);
     m_manualLabel->SetCheck(m_labelStep >= 0);
     if (!Typing(m_labelStepEdit))
         m_labelStepEdit->SetValue(m_labelStep < 0 ? m_histogram->GetAutoBinLabelStep(m_axis) : m_labelStep);
     EnableControls();
-    m_updating = false;
 }
 
 void CSuspensionHistoChannelsPP::CTracesExtraProps::OnScaleChanged()
 {
-    if (m_updating) return;
     ReadControls();
     Refresh();
 }
@@ -284,20 +274,16 @@ void CSuspensionHistoChannelsPP::CTracesExtraProps::OnScaleChanged()
 // caret.
 void CSuspensionHistoChannelsPP::CTracesExtraProps::OnScaleEdited()
 {
-    if (m_updating) return;
     ReadControls();
 }
 
 void CSuspensionHistoChannelsPP::CTracesExtraProps::OnGatingChanged()
 {
-    if (m_updating) return;
-    m_updating = true;
     EnableControls();
     if (m_autoScale) {
         ComputeAutoScale();
         m_scaleEdit->SetValue(m_scaleValue);
     }
-    m_updating = false;
 }
 
 void CSuspensionHistoChannelsPP::CTracesExtraProps::OnDefaultBins()
@@ -309,6 +295,7 @@ void CSuspensionHistoChannelsPP::CTracesExtraProps::OnDefaultBins()
     width = imperial ? CSuspensionHistoControl::kBinWidthIn : CSuspensionHistoControl::kBinWidthMm;
     m_maxEdit->SetValue(maximum);
     m_bandWidthEdit->SetValue(width);
+    OnBinsChanged();
 }
 
 void CSuspensionHistoChannelsPP::CTracesExtraProps::OnDefaultHiLo()

@@ -27,7 +27,7 @@ void CLogMgr::RemoveLogger(ILogger* logger)
     logger->Release();
 }
 
-void CLogMgr::Log(int level, const wchar_t* format, ...)
+void CLogMgr::Log(LogLevel level, const wchar_t* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -35,7 +35,7 @@ void CLogMgr::Log(int level, const wchar_t* format, ...)
     va_end(args);
 }
 
-void CLogMgr::LogV(int level, const wchar_t* format, va_list args)
+void CLogMgr::LogV(LogLevel level, const wchar_t* format, va_list args)
 {
     if (!format) return;
     wchar_t* text = nullptr;
@@ -69,7 +69,7 @@ bool CreateLogMgr(ILogMgr** out)
     return out && SUCCEEDED(platform::CreateComInstance<CLogMgr>(out));
 }
 
-void LogText(int level, const tstring& text)
+void LogText(LogLevel level, const tstring& text)
 {
     IAppContext* context = GetAppContext();
     ILogMgr* log = context ? context->GetLogMgr() : nullptr;

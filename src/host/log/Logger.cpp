@@ -2,12 +2,12 @@
 
 #include "core/TextConversion.h"
 
-const wchar_t* CLogger::LevelPrefix(int level)
+const wchar_t* CLogger::LevelPrefix(LogLevel level)
 {
     switch (level) {
-    case 0: return L"[Error] : ";
-    case 1: return L"[Warning] : ";
-    case 2: return L"[Info] : ";
+    case LogLevel::Error: return L"[Error] : ";
+    case LogLevel::Warning: return L"[Warning] : ";
+    case LogLevel::Information: return L"[Info] : ";
     default: return L"";
     }
 }
@@ -26,7 +26,7 @@ void CFileLogger::Close()
     m_file.Reset();
 }
 
-void CFileLogger::Write(int level, const wchar_t* text)
+void CFileLogger::Write(LogLevel level, const wchar_t* text)
 {
     if (m_file.IsNull() || !text) return;
     // One write per line: with append access each lands whole at the end.
@@ -48,7 +48,7 @@ bool CConsoleLogger::Close()
     return !m_allocated;
 }
 
-void CConsoleLogger::Write(int level, const wchar_t* text)
+void CConsoleLogger::Write(LogLevel level, const wchar_t* text)
 {
     if (!m_output || m_output == INVALID_HANDLE_VALUE || !text) return;
     DWORD written = 0;

@@ -21,7 +21,7 @@ CUILogger::CUILogger() : CLogger(L"con_logger"), m_edit(new CVxlEdit)
     AddChild(m_edit);
 }
 
-void CUILogger::Write(int level, const wchar_t* text)
+void CUILogger::Write(LogLevel level, const wchar_t* text)
 {
     const HWND edit = m_edit->GetHwnd();
     if (!edit || !text) return;
@@ -33,6 +33,7 @@ void CUILogger::Write(int level, const wchar_t* text)
     const int end = ::GetWindowTextLengthW(edit);
     box.SetSel(end, end);   // and scrolled to the caret
     box.ReplaceSel(line.c_str(), false);
+    if (m_written) m_written(level);
 }
 
 bool CreateUILogger(CUILogger** out)

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kNoBitmap = -1;
 constexpr BYTE kCheckStyle = 1;
-constexpr int kLogInformation = 2;
-constexpr int kLogText = 3;
 // How long the first start waits for the demo before offering a project.
 constexpr DWORD kWelcomeDemoWaitMs = 2500;
 
@@ -84,7 +82,12 @@ void CConsoleMainFrame::UpdateAutoSave()
 CConsoleMainFrame::CConsoleMainFrame(CMainFrameHooks hooks)
     : CConsoleSettings(m_autoSave), m_hooks(std::move(hooks)),
       m_modalBoxesInFront(std::make_unique<platform::ModalBoxesInFront>()),
-      m_versionInfo(std::make_unique<CPluginVersionInfo>()), m_recent(RecentProjectsKeyPath())
+      m_versionInfo(std::make_unique<CPluginVersionInfo>()), m_recent(RecentProjectsKeyPath()),
+      m_commandProblems([this] {
+          // Posted: the window comes up once the command's work in hand is
+          // done, or over the dialog the command opened.
+          if (m_hWnd) ::PostMessageW(m_hWnd, kMsgShowMessages, 0, 0);
+      })
 {
     GetAppContext()->SetMainFrame(this);
     m_application = platform::MakeComObject<CComApplication>();
@@ -336,7 +339,7 @@ void CConsoleMainFrame::LogVersionLines()
     // characters the log's own formatting would read as inserts.
     const wchar_t* format = L"%s %-20s\t(%s v%s)\t%s";
     const CPluginVersionInfo& own = *m_versionInfo;
-    log->Log(kLogInformation, L"%1!s!",
+    log->Log(LogLevel::Information, L"%1!s!",
              FormatString(format, own.GetCompanyName().c_str(), own.GetProductName().c_str(),
                           own.GetInternalName().c_str(), own.GetFileVersion().c_str(), own.GetModulePath().c_str())
                  .c_str());
@@ -344,12 +347,12 @@ void CConsoleMainFrame::LogVersionLines()
     for (int i = 0; i < plugins->GetCount(); ++i) {
         IPlugin* plugin = plugins->GetPlugin(i);
         if (!plugin) continue;
-        log->Log(kLogInformation, L"%1!s!",
+        log->Log(LogLevel::Information, L"%1!s!",
                  FormatString(format, plugin->GetCompanyName(), plugin->GetProductName(), plugin->GetName(),
                               plugin->GetVersion(), plugin->GetModulePath())
                      .c_str());
     }
-    log->Log(kLogText, L"%1!s!", tstring(65, L'-').c_str());
+    log->Log(LogLevel::Text, L"%1!s!", tstring(65, L'-').c_str());
 }
 
 HWND CConsoleMainFrame::SetFocus()
@@ -383,6 +386,7 @@ void CConsoleMainFrame::CreateMessagesWindow()
     if (!m_messagesSink) {
         if (!CreateUILogger(&m_messagesSink)) return;
         m_messagesSink->m_label.Assign(IDS_MESSAGES_LABEL);
+        m_messagesSink->SetWrittenHandler([this](int level) { m_commandProblems.OnLogged(level); });
         if (ILogMgr* log = GetAppContext()->GetLogMgr()) log->AddLogger(m_messagesSink);
     }
     if (m_messagesDock) return;
@@ -413,6 +417,12 @@ void CConsoleMainFrame::OnNotify(ISubject* subject, DWORD events)
 {
     if (subject && subject->GetTypeId() == kDockWindowSubjectType && (events & (kDockWindowShown | kDockWindowHidden)))
         UpdateMessagesCheck();
+}
+
+void CConsoleMainFrame::BringUpMessagesWindow()
+{
+    CreateMessagesWindow();
+    if (m_messagesDock) m_messagesDock->Show(true);
 }
 
 int CConsoleMainFrame::OnMessages(CVxlAction*)
@@ -451,6 +461,7 @@ int CConsoleMainFrame::OnExit(CVxlAction*)
 
 BOOL CConsoleMainFrame::PreTranslateMessage(MSG* message)
 {
+    if (message) m_commandProblems.OnLoopMessage(*message);
     // The active session's keys (its components', worksheets' and window's)
     // come before the frame's own, with Alt as well (Alt+Page Up/Down).
     const UINT kind = message ? message->message : 0;
@@ -463,6 +474,7 @@ BOOL CConsoleMainFrame::PreTranslateMessage(MSG* message)
 
 bool CConsoleMainFrame::OnIdle(int idleCount)
 {
+    m_commandProblems.OnLoopIdle();
     ISession* session = m_project ? m_project->GetActiveSession() : nullptr;
     return session && session->QueryProfileState(idleCount);
 }
@@ -531,6 +543,10 @@ bool CConsoleMainFrame::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPa
             return true;
         case kMsgStartUp:
             OnStartUp();
+            result = 0;
+            return true;
+        case kMsgShowMessages:
+            BringUpMessagesWindow();
             result = 0;
             return true;
         default:

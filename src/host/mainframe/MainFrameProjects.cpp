@@ -9,6 +9,7 @@
 #include "core/tpath.h"
 #include "host/mainframe/MainFrameResources.h"
 #include "host/projects/PrjSessionProxy.h"
+#include "platform/gdi/MnemonicText.h"
 #include "ui/controls/VxlView.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -157,19 +158,15 @@ bool CConsoleMainFrame::CloseProject(bool noCancel)
     m_autoSave.SetProjectOpen(false);
     bool save = true;
     if (m_project && !m_autoSave.SavesOnExit()) {
+        // Only the two buttons decide: a question closed with Escape or the
+        // close box, with or without a Cancel button, neither saves nor
+        // throws work away, and the project stays open as it was.
         const int answer = m_hooks.askSaveOrDiscard(m_hWnd, !noCancel);
-        if (noCancel) {
-            // Only an explicit Discard throws work away: a question closed
-            // with Escape or the close box saves.
-            save = answer != kSaveQuestionDiscard;
-        } else if (answer == kSaveQuestionSave) {
-            save = true;
-        } else if (answer == kSaveQuestionDiscard) {
-            save = false;
-        } else {
+        if (answer != kSaveQuestionSave && answer != kSaveQuestionDiscard) {
             m_autoSave.SetProjectOpen(true);
             return false;
         }
+        save = answer == kSaveQuestionSave;
     }
     return CloseCurrentProject(save);
 }
@@ -303,6 +300,8 @@ void CConsoleMainFrame::OpenFromCommandLine(const wchar_t* commandLine)
     // The lock wait serves messages: the start-up message must not ask for
     // a new project meanwhile.
     m_projectAtStart = true;
+    // The user asked for this project: what its opening logs reaches them.
+    m_commandProblems.BeginCommand();
     SetLoadPrevProject(false);
     OpenProject(path);
     SetLoadPrevProject(true);
@@ -373,7 +372,7 @@ void CConsoleMainFrame::OnProjectMenuPopup()
     const auto& entries = m_recent.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         auto item = std::make_unique<CVxlMenuItem>(nullptr, ID_FILE_RECENT_FIRST + static_cast<int>(i));
-        item->SetText(FormatString(L"&%d %s", static_cast<int>(i) + 1, entries[i].name.c_str()));
+        item->SetText(FormatString(L"&%d %s", static_cast<int>(i) + 1, platform::LiteralMnemonicText(entries[i].name).c_str()));
         item->SetUserValue(static_cast<DWORD>(i));
         item->CommandEvent.SetHandler(MakeEventHandler(this, &CConsoleMainFrame::OnRecentProject));
         m_projectMenu->AddChild(std::move(item));

@@ -107,8 +107,8 @@ tstring CPluginMgr::PluginsFolder()
     const tstring configured = ReadPrefText(L"DirectoriesPluginsFolder");
     const tstring full = FullPath(configured);
     if (IsInsideFolder(full, programFolder)) return full;
-    LogText(1, FormatString(L"Plug-ins are loaded from %s only; the folder \"%s\" is not used.", fallback.c_str(),
-                            configured.c_str()));
+    LogText(LogLevel::Warning, FormatString(L"Plug-ins are loaded from %s only; the folder \"%s\" is not used.",
+                                            fallback.c_str(), configured.c_str()));
     return fallback;
 }
 

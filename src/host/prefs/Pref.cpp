@@ -28,8 +28,8 @@ bool CPref::Delete(const CPrefRegistry& registry, int hive)
 
 void CPref::LogRejected(int hive, const wchar_t* reason) const
 {
-    LogText(1, FormatString(L"Preference %s: the value %s\\%s\\%s %s; the default is used.", m_id, HiveName(hive),
-                            GetKeyPath().c_str(), m_valuePath, reason));
+    LogText(LogLevel::Warning, FormatString(L"Preference %s: the value %s\\%s\\%s %s; the default is used.", m_id,
+                                            HiveName(hive), GetKeyPath().c_str(), m_valuePath, reason));
 }
 
 void CIntegerPref::Load(const CPrefRegistry& registry, int hive)
@@ -64,8 +64,8 @@ bool CIntegerPref::Accept(CPrefAction& action)
 bool CIntegerPref::SetValue(int value)
 {
     if (!InRange(value)) {
-        LogText(1, FormatString(L"Preference %s: %d is out of range %d..%d and was not set.", GetId(), value,
-                                m_minimum, m_maximum));
+        LogText(LogLevel::Warning, FormatString(L"Preference %s: %d is out of range %d..%d and was not set.", GetId(),
+                                                value, m_minimum, m_maximum));
         return false;
     }
     m_value = value;

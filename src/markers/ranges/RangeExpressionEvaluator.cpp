@@ -40,7 +40,7 @@ tstring Decimal(int32_t value)
 void LogScriptError(const tstring& text)
 {
     IAppContext* context = GetAppContext();
-    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", text.c_str());
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(LogLevel::Error, L"%1!s!", text.c_str());
 }
 
 }  // namespace

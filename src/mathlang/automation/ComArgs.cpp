@@ -19,7 +19,8 @@ const IID kArgsClassId = {0xe4c1f0a7, 0x5b0d, 0x4c53, {0x9a, 0x2e, 0x3f, 0x6b, 0
 void LogKeptArgument()
 {
     IAppContext* app = GetAppContext();
-    if (ILogMgr* log = app ? app->GetLogMgr() : nullptr) log->Log(1, L"IVxlDataArray argument not released");
+    if (ILogMgr* log = app ? app->GetLogMgr() : nullptr)
+        log->Log(LogLevel::Warning, L"IVxlDataArray argument not released");
 }
 
 }  // namespace

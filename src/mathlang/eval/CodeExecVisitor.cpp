@@ -49,7 +49,7 @@ void LogUnitConversionFailure(INumericArray* array, IUnit* target, CChannel* cha
     if (!log) return;
     IUnit* own = array->GetUnit();
     const tstring from = own ? own->GetDisplay() : tstring();
-    log->Log(1, L"Invalid unit conversion from '%1!s!' to '%2!s!' for channel '%3!s!'", from.c_str(),
+    log->Log(LogLevel::Warning, L"Invalid unit conversion from '%1!s!' to '%2!s!' for channel '%3!s!'", from.c_str(),
              target->GetDisplay().c_str(), ChannelTitle(channel).c_str());
 }
 

@@ -51,7 +51,7 @@ bool WaitForWorker(HANDLE handle, DWORD milliseconds)
 void LogError(const tstring& text)
 {
     IAppContext* context = GetAppContext();
-    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", text.c_str());
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(LogLevel::Error, L"%1!s!", text.c_str());
 }
 
 }  // namespace

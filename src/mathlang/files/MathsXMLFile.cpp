@@ -256,7 +256,8 @@ bool CMathsXMLImporter::Import(const wchar_t* path)
         m_errorText = FormatString(L"The maths file '%s' could not be read: it is missing or not well-formed XML.",
                                    path ? path : L"");
         IAppContext* context = GetAppContext();
-        if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", m_errorText.c_str());
+        if (ILogMgr* log = context ? context->GetLogMgr() : nullptr)
+            log->Log(LogLevel::Error, L"%1!s!", m_errorText.c_str());
         return false;
     }
     xmlNodePtr root = document.GetRoot();

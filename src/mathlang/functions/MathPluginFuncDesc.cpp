@@ -38,7 +38,7 @@ void CMathPluginFuncDesc::Report(IMathError* errors, int id, bool log)
     }
     if (!log) return;
     IAppContext* app = GetAppContext();
-    if (ILogMgr* logMgr = app ? app->GetLogMgr() : nullptr) logMgr->Log(0, L"%1!s!", text.c_str());
+    if (ILogMgr* logMgr = app ? app->GetLogMgr() : nullptr) logMgr->Log(LogLevel::Error, L"%1!s!", text.c_str());
 }
 
 COperand* CMathPluginFuncDesc::MakeResult(IMathError* errors, VARIANT& result)

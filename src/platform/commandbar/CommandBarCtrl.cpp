@@ -73,8 +73,7 @@ CommandBarCtrl::~CommandBarCtrl()
 
 void CommandBarCtrl::DestroyImages()
 {
-    if (m_images) ImageList_Destroy(m_images);
-    m_images = nullptr;
+    m_images.Destroy();
     m_imageIds.clear();
 }
 
@@ -170,12 +169,9 @@ bool CommandBarCtrl::AddBitmap(HBITMAP bitmap, UINT commandId)
     BITMAP described{};
     if (!bitmap || !::GetObjectW(bitmap, sizeof(described), &described)) return false;
     if (described.bmWidth != m_imageSize.cx || described.bmHeight != m_imageSize.cy) return false;
-    if (!m_images) {
-        m_images = ImageList_Create(m_imageSize.cx, m_imageSize.cy, (m_alphaImages ? ILC_COLOR32 : ILC_COLOR24) | ILC_MASK,
-                                    0, 8);
-        if (!m_images) return false;
-    }
-    if (ImageList_AddMasked(m_images, bitmap, m_maskColor) < 0) return false;
+    if (m_images.IsNull() && !m_images.Create(m_imageSize.cx, m_imageSize.cy, m_alphaImages ? ILC_COLOR32 : ILC_COLOR24))
+        return false;
+    if (m_images.Add(bitmap, m_maskColor) < 0) return false;
     m_imageIds.push_back(commandId);
     return true;
 }
@@ -183,7 +179,7 @@ bool CommandBarCtrl::AddBitmap(HBITMAP bitmap, UINT commandId)
 bool CommandBarCtrl::RemoveImage(UINT commandId)
 {
     const int index = FindImage(commandId);
-    if (index < 0 || !ImageList_Remove(m_images, index)) return false;
+    if (index < 0 || !m_images.Remove(index)) return false;
     m_imageIds.erase(m_imageIds.begin() + index);
     return true;
 }

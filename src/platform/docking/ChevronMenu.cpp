@@ -16,6 +16,28 @@ std::wstring ButtonText(HWND toolBar, int commandId)
     return text;
 }
 
+// A button shown by its image alone is offered with the text its tool tip
+// shows, asked of whoever answers the tip: the tool bar's parent.
+std::wstring ToolTipText(HWND toolBar, int commandId)
+{
+    HWND tip = reinterpret_cast<HWND>(::SendMessageW(toolBar, TB_GETTOOLTIPS, 0, 0));
+    if (!tip) return {};
+    NMTTDISPINFOW info{};
+    info.hdr.hwndFrom = tip;
+    info.hdr.idFrom = static_cast<UINT_PTR>(commandId);
+    info.hdr.code = TTN_GETDISPINFOW;
+    ::SendMessageW(::GetParent(toolBar), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    if (info.lpszText && !IS_INTRESOURCE(info.lpszText)) return info.lpszText;
+    return info.szText;
+}
+
+// The band's tool bar: its window, or the one its window names.
+HWND BandToolBar(HWND child)
+{
+    HWND inner = reinterpret_cast<HWND>(::SendMessageW(child, BarToolBarMessage(), 0, 0));
+    return inner && ::IsWindow(inner) ? inner : child;
+}
+
 std::wstring MenuText(HMENU menu, UINT position)
 {
     wchar_t text[256] = L"";
@@ -37,13 +59,19 @@ UINT BarMenuMessage()
     return message;
 }
 
+UINT BarToolBarMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"Vexlo.Platform.BarToolBar");
+    return message;
+}
+
 HMENU BuildChevronMenu(HWND rebar, UINT band, const RECT& chevron)
 {
     REBARBANDINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = RBBIM_CHILD;
     if (!::SendMessageW(rebar, RB_GETBANDINFOW, band, reinterpret_cast<LPARAM>(&info)) || !info.hwndChild) return nullptr;
-    HWND toolBar = info.hwndChild;
+    HWND toolBar = BandToolBar(info.hwndChild);
     // Buttons reaching past the chevron's left side are hidden.
     POINT limit{chevron.left, chevron.top};
     ::MapWindowPoints(rebar, toolBar, &limit, 1);
@@ -72,6 +100,7 @@ HMENU BuildChevronMenu(HWND rebar, UINT band, const RECT& chevron)
             continue;
         }
         std::wstring text = ButtonText(toolBar, button.idCommand);
+        if (text.empty()) text = ToolTipText(toolBar, button.idCommand);
         if (text.empty()) continue;
         UINT flags = MF_STRING;
         if (!(button.fsState & TBSTATE_ENABLED)) flags |= MF_GRAYED;

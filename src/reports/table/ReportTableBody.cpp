@@ -74,6 +74,15 @@ void CVxlReportTableBody::SetMessage(const tstring& text)
     SetDirty();
 }
 
+size_t CVxlReportTableBody::CopyMessageText(wchar_t* buffer, size_t capacity) const
+{
+    if (!buffer || capacity == 0) return 0;
+    const size_t count = m_messageMode ? std::min(m_message.size(), capacity - 1) : 0;
+    std::copy_n(m_message.c_str(), count, buffer);
+    buffer[count] = L'\0';
+    return count;
+}
+
 void CVxlReportTableBody::LayoutCells(HDC dc)
 {
     if (!IsDirty()) return;
@@ -194,6 +203,14 @@ bool CVxlReportTableBody::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
     if (message == WM_LBUTTONDOWN) ::SetFocus(hwnd);
     if (m_scroll.ProcessMessage(message, wParam, lParam, result)) return true;
     switch (message) {
+    // A message drawn in place of the table is the window's text as well,
+    // which tools that read windows out find there.
+    case WM_GETTEXTLENGTH:
+        result = static_cast<LRESULT>(m_messageMode ? m_message.size() : 0);
+        return true;
+    case WM_GETTEXT:
+        result = static_cast<LRESULT>(CopyMessageText(reinterpret_cast<wchar_t*>(lParam), wParam));
+        return true;
     case WM_ERASEBKGND:
         result = 1;
         return true;

@@ -8,6 +8,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "markers/profile/ProfileDataView.h"
+#include "platform/gdi/MnemonicText.h"
 #include "ui/actions/ActionList.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/actions/VxlAction.h"
@@ -379,5 +380,5 @@ tstring FormatChannelMenuText(CChannel* channel, CRange* range)
 void FormatChannelMenuText(CChannel* channel, CRange* range, CVxlMenuItem* item)
 {
     IVxlAction* action = item ? item->GetAction() : nullptr;
-    if (action) action->SetLabel(FormatChannelMenuText(channel, range).c_str());
+    if (action) action->SetLabel(platform::LiteralMnemonicText(FormatChannelMenuText(channel, range)).c_str());
 }

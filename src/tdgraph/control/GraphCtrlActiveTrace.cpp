@@ -10,6 +10,7 @@
 #include "display/colors/ColorScheme.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/MnemonicText.h"
 #include "platform/gdi/WindowDCs.h"
 #include "tdgraph/control/ChannelCommands.h"
 #include "tdgraph/control/GraphFonts.h"
@@ -185,7 +186,7 @@ void CGraphCtrlActiveTrace::UpdateTraceMenu(CVxlPopupMenu* menu)
         if (channel) {
             FormatChannelMenuText(channel, GetMainRange(), title);
         } else if (IVxlAction* action = title->GetAction()) {
-            action->SetLabel(GetTraceMenuTitle(m_activeTrace).c_str());
+            action->SetLabel(platform::LiteralMnemonicText(GetTraceMenuTitle(m_activeTrace)).c_str());
         }
     }
     CActionList* actions = GetActions();

@@ -60,8 +60,10 @@ bool COffsetDialog::OnInitDialog()
     UpdateEnables();
     for (CVxlRadioButton* radio : {m_timeRadio, m_distanceRadio})
         radio->ClickEvent.AppendHandler(MakeEventHandler(this, &COffsetDialog::OnChoiceClicked));
-    m_timeEdit->ChangeEvent.AppendHandler(MakeEventHandler(this, &COffsetDialog::OnTimeTextChanged));
-    m_distanceEdit->ChangeEvent.AppendHandler(MakeEventHandler(this, &COffsetDialog::OnDistanceTextChanged));
+    // Each edit follows the other as the user types into it.
+    m_timeEdit->ChangeEvent.AppendHandler(ForUserChanges(MakeEventHandler(this, &COffsetDialog::OnTimeTextChanged)));
+    m_distanceEdit->ChangeEvent.AppendHandler(
+        ForUserChanges(MakeEventHandler(this, &COffsetDialog::OnDistanceTextChanged)));
     m_zero->ClickEvent.AppendHandler(MakeEventHandler(this, &COffsetDialog::OnZeroOffset));
     CVxlEdit* chosen = m_distanceMode ? m_distanceEdit : m_timeEdit;
     chosen->SetSel(0, -1);   // and scrolled to the caret
@@ -98,13 +100,6 @@ int COffsetDialog::OnChoiceClicked(INT_PTR, INT_PTR, INT_PTR)
     return 0;
 }
 
-void COffsetDialog::SetQuietly(CVxlEdit* edit, const tstring& text)
-{
-    edit->ChangeEvent.Enable(false);
-    edit->SetText(text);
-    edit->ChangeEvent.Enable(true);
-}
-
 bool COffsetDialog::ReadTime(double& microseconds) const
 {
     return ParseWholeTimeValue(m_timeEdit->GetText(), TF_SSHH, microseconds);
@@ -124,7 +119,7 @@ int COffsetDialog::OnTimeTextChanged(INT_PTR, INT_PTR, INT_PTR)
     float distance = 0.0f;
     if (m_range && ReadTime(offset) && m_range->TimeToDistance(m_range->GetStartTime() + offset, distance))
         text = FormatDistance(distance - m_range->GetStartDistance());
-    SetQuietly(m_distanceEdit, text);
+    m_distanceEdit->SetText(text);
     return 0;
 }
 
@@ -137,7 +132,7 @@ int COffsetDialog::OnDistanceTextChanged(INT_PTR, INT_PTR, INT_PTR)
     double time = 0.0;
     if (m_range && ReadDistance(offset) && m_range->DistanceToTime(m_range->GetStartDistance() + offset, time))
         text = FormatTimeValue(time - m_range->GetStartTime(), TF_SSHH);
-    SetQuietly(m_timeEdit, text);
+    m_timeEdit->SetText(text);
     return 0;
 }
 

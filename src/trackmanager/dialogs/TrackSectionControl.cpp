@@ -383,6 +383,7 @@ void CTrackSectionControl::Rename()
         Refuse(message, m_nameEdit);
         return;
     }
+    section->GetSectionCategory()->SetEditedByHand(true);
     RefreshTree();
 }
 
@@ -405,6 +406,7 @@ void CTrackSectionControl::MoveBoundary(bool start)
     else if (previous && next)
         position = ClampPositionBetweenMarkers(position, previous->GetPosition(), next->GetPosition());
     marker->SetPosition(position);
+    section->GetSectionCategory()->SetEditedByHand(true);
     m_updating = true;
     edit->SetValue(m_unit.ToDisplay(marker->GetPosition()));
     m_updating = false;
@@ -458,6 +460,7 @@ void CTrackSectionControl::SplitSelected()
     if (!category->MakeUniqueSectionName(name)) return;
     CTrackSection* added = category->SplitSection(at, name);
     if (!added) return;
+    category->SetEditedByHand(true);
     RefreshTree();
     SelectSection(added);
 }
@@ -472,6 +475,7 @@ void CTrackSectionControl::DeleteSelected()
         if (!Ask(IDS_SECTCTRL_DELETE_SECT_CAPTION, IDS_SECTCTRL_DELETE_SECT_TEXT, section->GetName())) return;
         CTrackSection* previous = category->MergeWithPrevious(section);
         if (!previous) return;
+        category->SetEditedByHand(true);
         RefreshTree();
         SelectSection(previous);
         return;
@@ -529,6 +533,7 @@ int CTrackSectionControl::OnEndLabelEdit(INT_PTR, INT_PTR item, INT_PTR text)
     m_updating = true;
     const bool renamed = node->section ? node->section->SetName(name) : node->category->Rename(name);
     m_updating = false;
+    if (renamed && node->section) node->category->SetEditedByHand(true);
     if (renamed) RefreshProperties();
     return renamed ? 1 : 0;
 }

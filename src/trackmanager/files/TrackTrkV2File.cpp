@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kRoot = "VexloTrackV2";
 constexpr int kPointRecordSize = 16;
+constexpr const char* kEditedByHandKey = "EditedByHand";
 
 // One "PointData" record: x, y (1e-4 m), distance (m), heading (rad).
 struct PointRecord {
@@ -55,6 +56,9 @@ void WritePoints(const CTrack& track, IChunkWriter* root)
 void WriteCategory(const CTrackSectionCat& category, IChunkWriter* chunk)
 {
     chunk->WriteTString("Name", category.GetName());
+    // Written only when set: a file of sections as they were made stays as
+    // other programs write it.
+    if (category.IsEditedByHand()) chunk->WriteBool(kEditedByHandKey, true);
     IChunkWriter* markers = chunk->CreateChild("Markers");
     for (const CTrackMarker* marker : category.GetMarkers()) {
         IChunkWriter* entry = markers->CreateChild("Marker");
@@ -185,6 +189,8 @@ std::unique_ptr<CTrackSectionCat> ReadCategory(IChunkReader* chunk, int version)
     if (!(markersSeen && typesSeen && sectionsSeen)) return nullptr;
     category->EndUpdate();
     category->MergeCloseMarkers();
+    bool edited = false;
+    if (chunk->ReadBool(kEditedByHandKey, edited)) category->SetEditedByHand(edited);
     return category;
 }
 

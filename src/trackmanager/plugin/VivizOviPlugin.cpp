@@ -21,7 +21,8 @@ CTrack* TrackOf(ITrack* track)
 void LogError(const tstring& error)
 {
     IAppContext* context = GetAppContext();
-    if (ILogMgr* log = context && !error.empty() ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", error.c_str());
+    if (ILogMgr* log = context && !error.empty() ? context->GetLogMgr() : nullptr)
+        log->Log(LogLevel::Error, L"%1!s!", error.c_str());
 }
 
 } // namespace

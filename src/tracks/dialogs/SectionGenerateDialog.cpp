@@ -4,6 +4,7 @@
 #include "core/units/Units.h"
 #include "data/markers/Range.h"
 #include "tracks/LatGTrackGenerator.h"
+#include "tracks/Track.h"
 #include "tracks/TrackSections.h"
 #include "tracks/TrackStrings.h"
 #include "tracks/dialogs/TrackGenerateDialogs.h"
@@ -43,10 +44,14 @@ CLatGSectionGenerateDlg::CLatGSectionGenerateDlg(CTrackGenParams* params, CTrack
     for (CVxlRadioButton* radio : {m_percentRadio, m_absoluteRadio}) {
         if (radio) radio->ClickEvent.AppendHandler(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnRadioClicked));
     }
+    // Each edit follows the other as the user types; the program's writes
+    // into either call neither back.
     if (m_percentEdit)
-        m_percentEdit->ChangeEvent.AppendHandler(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnPercentChanged));
+        m_percentEdit->ChangeEvent.AppendHandler(
+            ForUserChanges(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnPercentChanged)));
     if (m_absoluteEdit)
-        m_absoluteEdit->ChangeEvent.AppendHandler(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnAbsoluteChanged));
+        m_absoluteEdit->ChangeEvent.AppendHandler(
+            ForUserChanges(MakeEventHandler(this, &CLatGSectionGenerateDlg::OnAbsoluteChanged)));
 }
 
 bool CLatGSectionGenerateDlg::IsRangeSelectable(CRange* range)
@@ -77,7 +82,6 @@ bool CLatGSectionGenerateDlg::OnInitDialog()
     CVxlLayoutDialog::OnInitDialog();
     InitialiseSource(IDS_TRACKGEN_NO_LAP_SECTIONS);
     TakeLateralGUnit();
-    m_syncing = true;
     const float percent = m_params->GetCornerPCThreshold() * 100.0f;
     if (m_percentEdit) {
         m_percentEdit->SetRange(0.0f, kMaxPercent);
@@ -88,7 +92,6 @@ bool CLatGSectionGenerateDlg::OnInitDialog()
     if (m_percentRadio) m_percentRadio->SetCheck(usePercent);
     if (m_absoluteRadio) m_absoluteRadio->SetCheck(!usePercent);
     if (m_absoluteEdit) m_absoluteEdit->SetValue(ToUnit(m_params->ProposedThreshold(m_peak)));
-    m_syncing = false;
     UpdateControls();
     if (GetOkButton() && GetOkButton()->GetHwnd()) FocusControl(GetOkButton()->GetHwnd());
     return true;
@@ -111,11 +114,8 @@ void CLatGSectionGenerateDlg::UpdateControls()
 void CLatGSectionGenerateDlg::OnLateralGChannelChanged()
 {
     TakeLateralGUnit();
-    if (IsChecked(m_percentRadio) && m_absoluteEdit) {
-        m_syncing = true;
+    if (IsChecked(m_percentRadio) && m_absoluteEdit)
         m_absoluteEdit->SetValue(ToUnit(ReadValue(m_percentEdit) / 100.0f * m_peak));
-        m_syncing = false;
-    }
     UpdateControls();
 }
 
@@ -127,19 +127,15 @@ int CLatGSectionGenerateDlg::OnRadioClicked(INT_PTR, INT_PTR, INT_PTR)
 
 int CLatGSectionGenerateDlg::OnPercentChanged(INT_PTR, INT_PTR, INT_PTR)
 {
-    if (m_syncing || !m_percentEdit->IsEnabled() || !m_absoluteEdit) return 0;
-    m_syncing = true;
+    if (!m_percentEdit->IsEnabled() || !m_absoluteEdit) return 0;
     m_absoluteEdit->SetValue(ToUnit(ReadValue(m_percentEdit) / 100.0f * m_peak));
-    m_syncing = false;
     return 0;
 }
 
 int CLatGSectionGenerateDlg::OnAbsoluteChanged(INT_PTR, INT_PTR, INT_PTR)
 {
-    if (m_syncing || !m_absoluteEdit->IsEnabled() || !m_percentEdit || m_peak == 0.0f) return 0;
-    m_syncing = true;
+    if (!m_absoluteEdit->IsEnabled() || !m_percentEdit || m_peak == 0.0f) return 0;
     m_percentEdit->SetValue(ToSI(ReadValue(m_absoluteEdit)) * 100.0f / m_peak);
-    m_syncing = false;
     return 0;
 }
 
@@ -158,9 +154,20 @@ bool CLatGSectionGenerateDlg::ValidateChanges()
 {
     if (!CVxlLayoutDialog::ValidateChanges()) return false;
     ApplyToParams();
-    if (!m_selected) return false;
+    if (!m_selected || !MayReplaceSections()) return false;
     CLatGTrackGenerator generator;
     tstring error;
     if (generator.GenerateSections(*m_params, m_selected, &error)) return true;
     return ReportFailure(error);
+}
+
+// Sections the user changed by hand are replaced only when he says so.
+bool CLatGSectionGenerateDlg::MayReplaceSections()
+{
+    const tstring name = GetDefaultSectionCategoryName();
+    CTrackSectionCat* existing = m_track ? m_track->FindSectionCategory(name) : nullptr;
+    if (!existing || !existing->IsEditedByHand()) return true;
+    const tstring text = FormatResourceString(IDS_TRACKGEN_REPLACE_EDITED, name.c_str());
+    return ::MessageBoxW(m_hWnd, text.c_str(), LoadResourceString(IDS_TRACKGEN_SECTIONS_TITLE).c_str(),
+                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }

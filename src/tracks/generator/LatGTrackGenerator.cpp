@@ -52,7 +52,7 @@ bool LapIndices(IFloatDataArray* array, const CLatGLapData& lap, int& first, int
 void LogError(const tstring& text)
 {
     IAppContext* context = GetAppContext();
-    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", text.c_str());
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(LogLevel::Error, L"%1!s!", text.c_str());
 }
 
 tstring NamePart(const tstring& channel)

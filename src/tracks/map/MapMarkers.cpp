@@ -202,6 +202,7 @@ void CTMEditSectMarker::OnEndDrag(int* code, INT_PTR* value)
     MarkDirty(kTMDirtySectMarkers | kTMDirtyRedraw);
     InvalidateMap();
     m_marker->SetPosition(m_dragDistance);
+    if (CTrackSectionCat* category = m_marker->GetSectionCategory()) category->SetEditedByHand(true);
     *code = kTMItemMarkerMoved;
     *value = reinterpret_cast<INT_PTR>(this);
 }

@@ -243,6 +243,7 @@ void CTrackSectionCat::CopyFrom(const CTrackSectionCat& other)
         section->SetEndMarker(end);
         AddSection(std::move(section));
     }
+    m_editedByHand = other.m_editedByHand;
     EndUpdate();
 }
 

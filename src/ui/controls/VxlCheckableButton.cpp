@@ -16,15 +16,14 @@ constexpr int kMarkWidth = 22;
 // The system draws a disabled label embossed through a bitmap exactly as
 // wide as the text's advance, so a last glyph that inks past its advance
 // (the "n" of "min" in the dialog font) loses its last column. The label is
-// drawn over once more the same way, in a bitmap with room to its right.
-void RedrawDisabledLabel(HWND hwnd)
+// drawn over once more the same way, in a bitmap with room to its right, in
+// the same paint: drawn after it, the label showed cut in between.
+void RedrawDisabledLabel(HWND hwnd, HDC dc)
 {
     const int length = ::GetWindowTextLengthW(hwnd);
-    if (length <= 0) return;
+    if (length <= 0 || !dc) return;
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), length + 1)));
-    const platform::ClientDC dc(hwnd);
-    if (dc.IsNull()) return;
     const platform::ScopedSelectObject font(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
     RECT client{};
     ::GetClientRect(hwnd, &client);
@@ -101,10 +100,17 @@ bool CVxlCheckableButton::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
         return true;
     // Only the plain label, left of nothing, on one line, centred upright.
     constexpr DWORD kOtherLabels = BS_LEFTTEXT | BS_MULTILINE | BS_PUSHLIKE | BS_CENTER | BS_VCENTER | BS_ICON | BS_BITMAP;
-    if (mapId == 0 && message == WM_PAINT && !::IsWindowEnabled(hwnd) && !(GetStyle() & kOtherLabels) &&
-        !(GetExStyle() & WS_EX_RIGHT)) {
-        result = DefWindowProc(message, wParam, lParam);
-        RedrawDisabledLabel(hwnd);
+    if (mapId == 0 && (message == WM_PAINT || message == WM_PRINTCLIENT) && !::IsWindowEnabled(hwnd) &&
+        !(GetStyle() & kOtherLabels) && !(GetExStyle() & WS_EX_RIGHT)) {
+        // The button paints into the DC it is given, as for WM_PRINTCLIENT.
+        if (message == WM_PAINT && !wParam) {
+            const platform::PaintDC paint(hwnd);
+            result = DefWindowProc(message, reinterpret_cast<WPARAM>(static_cast<HDC>(paint)), lParam);
+            RedrawDisabledLabel(hwnd, paint);
+        } else {
+            result = DefWindowProc(message, wParam, lParam);
+            RedrawDisabledLabel(hwnd, reinterpret_cast<HDC>(wParam));
+        }
         return true;
     }
     return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);

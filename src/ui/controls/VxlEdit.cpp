@@ -1,6 +1,8 @@
 #include "ui/controls/VxlEdit.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "ControlColors.h"
 #include "../res/ControlStrings.h"
@@ -11,6 +13,52 @@ namespace {
 
 constexpr wchar_t kEnter = 13;
 constexpr wchar_t kEscape = 27;
+// The character Ctrl+A types.
+constexpr wchar_t kSelectAllChar = 1;
+
+// Ctrl+A, without Alt (Ctrl+Alt types characters on some keyboards).
+bool IsSelectAllKey(WPARAM key)
+{
+    return key == 'A' && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0;
+}
+
+// The last double click in an edit: a press soon after it, near it, is the
+// third click of a triple click.
+struct DoubleClick {
+    HWND edit = nullptr;
+    DWORD time = 0;
+    POINT place{};
+
+    bool IsFollowedBy(HWND pressed, LPARAM where) const
+    {
+        if (!edit || pressed != edit || ::GetTickCount() - time > ::GetDoubleClickTime()) return false;
+        const POINT at = platform::PointFromLParam(where);
+        return std::abs(at.x - place.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(at.y - place.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    }
+};
+
+DoubleClick& LastDoubleClick()
+{
+    static DoubleClick last;   // the UI thread's
+    return last;
+}
+
+// A triple click selects the whole text, or the clicked line of a
+// multi-line edit.
+void SelectClickedLine(HWND edit, bool multiLine, LPARAM where)
+{
+    if (::GetFocus() != edit) ::SetFocus(edit);
+    int first = 0;
+    int last = -1;
+    if (multiLine) {
+        const auto line = static_cast<WPARAM>(HIWORD(::SendMessageW(edit, EM_CHARFROMPOS, 0, where)));
+        first = static_cast<int>(::SendMessageW(edit, EM_LINEINDEX, line, 0));
+        if (first < 0) return;
+        last = first + static_cast<int>(::SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(first), 0));
+    }
+    ::SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(first), static_cast<LPARAM>(last));
+}
 
 } // namespace
 
@@ -97,7 +145,11 @@ tstring CVxlEdit::GetText()
 void CVxlEdit::SetText(const tstring& text)
 {
     m_text = text;
-    if (m_hWnd) SetWindowText(m_text.c_str());
+    if (!m_hWnd) return;
+    // The window reports the change while the text is set.
+    const bool outer = !std::exchange(m_settingText, true);
+    SetWindowText(m_text.c_str());
+    if (outer) m_settingText = false;
 }
 
 void CVxlEdit::Clear()
@@ -136,7 +188,28 @@ void CVxlEdit::OnTextChanged()
     m_checkingChange = true;
     CheckChangedText();
     m_checkingChange = false;
-    ChangeEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
+    ChangeEvent.Fire(reinterpret_cast<INT_PTR>(this), ChangeOrigin(), 0);
+}
+
+namespace {
+
+class CUserChangeFilter : public CEventHandler {
+public:
+    explicit CUserChangeFilter(std::unique_ptr<CEventHandler> handler) : m_handler(std::move(handler)) {}
+    int Invoke(INT_PTR edit, INT_PTR origin, INT_PTR c) override
+    {
+        return origin == CVxlEdit::kProgramChange ? 0 : m_handler->Invoke(edit, origin, c);
+    }
+
+private:
+    std::unique_ptr<CEventHandler> m_handler;
+};
+
+} // namespace
+
+std::unique_ptr<CEventHandler> ForUserChanges(std::unique_ptr<CEventHandler> handler)
+{
+    return std::make_unique<CUserChangeFilter>(std::move(handler));
 }
 
 void CVxlEdit::ShowErrorBalloon(const tstring& message)
@@ -158,9 +231,19 @@ bool CVxlEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
     if (mapId == 0) {
         switch (message) {
         case WM_CHAR:
+            // Ctrl+A selected everything as its key went down.
+            if (static_cast<wchar_t>(wParam) == kSelectAllChar) {
+                result = 0;
+                return true;
+            }
             if (OnChar(wParam, lParam, result)) return true;
             break;
         case WM_KEYDOWN:
+            if (IsSelectAllKey(wParam)) {
+                SelectAllText();
+                result = 0;
+                return true;
+            }
             // The edit control itself hands Enter on to the dialog's default
             // button; the character still follows (ReturnEvent).
             if (m_wantReturn.GetValue() && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
@@ -180,7 +263,17 @@ bool CVxlEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
                 return true;
             }
             break;
+        case WM_LBUTTONDOWN:
+            if (LastDoubleClick().IsFollowedBy(hwnd, lParam)) {
+                LastDoubleClick() = {};
+                SelectClickedLine(hwnd, m_multiLine.GetValue(), lParam);
+                result = 0;
+                return true;
+            }
+            LastDoubleClick() = {};
+            break;
         case WM_LBUTTONDBLCLK:
+            LastDoubleClick() = {hwnd, ::GetTickCount(), platform::PointFromLParam(lParam)};
             if (DblClkEvent.HasHandlers() &&
                 DblClkEvent.Fire(reinterpret_cast<INT_PTR>(this), static_cast<INT_PTR>(wParam), lParam) == 0) {
                 result = 0;

@@ -115,8 +115,10 @@ void CVxlFloatSpinEdit::OnTextChanged()
     CheckChangedText();
     float value = 0.0f;
     if (!ReadFloat(m_lastValidText, value)) value = 0.0f;
+    // A step of the up-down control is the user's, though it sets the text.
+    const INT_PTR origin = m_setBySpin ? kUserChange : ChangeOrigin();
     if (!m_setBySpin) m_spin.SetPos(ToPosition(value));
     m_setBySpin = false;
     m_checkingChange = false;
-    ChangeEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
+    ChangeEvent.Fire(reinterpret_cast<INT_PTR>(this), origin, 0);
 }

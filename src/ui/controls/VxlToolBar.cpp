@@ -5,6 +5,14 @@
 #include "ui/actions/VxlAction.h"
 #include "platform/gdi/Bitmap.h"
 
+namespace {
+
+constexpr int kImageSize = 16;
+// The colour an action's bitmap leaves transparent.
+constexpr COLORREF kTransparent = RGB(0, 255, 255);
+
+} // namespace
+
 platform::WindowClassInfo CVxlToolBar::GetWndClassInfo()
 {
     platform::WindowClassInfo info;
@@ -15,7 +23,7 @@ platform::WindowClassInfo CVxlToolBar::GetWndClassInfo()
 
 CVxlToolBar::CVxlToolBar()
 {
-    m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 10);
+    m_images.Create(kImageSize, kImageSize, ILC_COLOR32);
 }
 
 CVxlToolBar::~CVxlToolBar()
@@ -101,7 +109,7 @@ void CVxlToolBar::UpdateButton(IVxlToolBarButton* button, int what)
     IVxlAction* action = button->GetAction();
     if (key == m_imageKeys.end() || !action) return;
     if (const platform::Bitmap bitmap{action->LoadBitmap()}) {
-        m_images.Replace(static_cast<int>(key - m_imageKeys.begin()), bitmap, nullptr);
+        m_images.Replace(static_cast<int>(key - m_imageKeys.begin()), bitmap, kTransparent);
     }
     Invalidate(true);
 }
@@ -114,7 +122,8 @@ bool CVxlToolBar::InsertButtonControl(IVxlToolBarButton* button, int position)
         SetBitmapSize(0, 0);
         SetButtonSize(16, 16);
     } else {
-        SetImageList(m_images);
+        SetImageList(m_images.Normal());
+        SetDisabledImageList(m_images.Disabled());
     }
     const TBBUTTON* record = button->GetButtonInfo();
     return position < 0 ? AddButtons(1, record) : InsertButton(position, record);
@@ -128,7 +137,7 @@ int CVxlToolBar::AddImage(IVxlToolBarButton* button)
     if (key != m_imageKeys.end()) return static_cast<int>(key - m_imageKeys.begin());
     const platform::Bitmap bitmap(action->LoadBitmap());
     if (bitmap.IsNull()) return -1;
-    const int index = m_images.AddMasked(bitmap, RGB(0, 255, 255));
+    const int index = m_images.Add(bitmap, kTransparent);
     if (index >= 0) m_imageKeys.push_back(action->GetId());
     return index;
 }

@@ -4,6 +4,7 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 #include "core/AppContext.h"
@@ -113,6 +114,26 @@ HWND NextTabStop(HWND dialog, HWND focus, bool previous)
             return stops[static_cast<size_t>((i + (previous ? count - 1 : 1)) % count)];
     }
     return previous ? stops.back() : stops.front();
+}
+
+// A key for one of the dialog's own tips or balloons (which took the
+// activation when the user clicked it) goes to the dialog, which takes the
+// activation back: Escape and Enter act on the dialog.
+void ReclaimKeyOfTip(HWND dialog, MSG& message)
+{
+    if (!dialog || message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return;
+    HWND target = message.hwnd;
+    if (!target || target == dialog || ::IsChild(dialog, target)) return;
+    // Only tips: a list a control drops down keeps the keys it takes.
+    wchar_t className[64] = {};
+    ::GetClassNameW(target, className, 64);
+    if (_wcsicmp(className, TOOLTIPS_CLASSW) != 0) return;
+    HWND owner = ::GetWindow(target, GW_OWNER);
+    while (owner && owner != dialog && !::IsChild(dialog, owner)) owner = ::GetWindow(owner, GW_OWNER);
+    if (!owner) return;
+    ::SetActiveWindow(dialog);
+    HWND focus = ::GetFocus();
+    message.hwnd = focus && ::IsChild(dialog, focus) ? focus : dialog;
 }
 
 } // namespace
@@ -235,6 +256,7 @@ int CVxlBaseDialog::DoModal(HWND owner)
             break;
         }
         if (PreTranslateMessage(&message)) continue;
+        ReclaimKeyOfTip(m_hWnd, message);
         if (!m_hWnd || !::IsDialogMessageW(m_hWnd, &message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
@@ -482,7 +504,8 @@ bool CVxlBaseDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         result = 0;
         return true;
     case WM_INITDIALOG:
-        if (!OnInitDialog()) m_rootPanel->SetFocus();
+        // A dialog that put the focus on a control of its own keeps it.
+        if (!OnInitDialog() && !::IsChild(hwnd, ::GetFocus())) m_rootPanel->SetFocus();
         FollowFocus();
         if (GetTheme().IsThemed()) GetTheme().EnableThemeDialogTexture(hwnd, ETDT_ENABLE);
         result = 0;

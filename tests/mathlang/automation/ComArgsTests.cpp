@@ -392,7 +392,7 @@ TEST_F(MathArgs, ArgumentArraysAFunctionKeepsAreReported)
         ASSERT_EQ(args->Index(0, &released), S_OK);
     }
     EXPECT_EQ(m_log->Count(L"IVxlDataArray argument not released"), 2);
-    for (const LoggedMessage& message : m_log->messages) EXPECT_EQ(message.level, 1);
+    for (const LoggedMessage& message : m_log->messages) EXPECT_EQ(message.level, LogLevel::Warning);
     long count = 0;
     EXPECT_EQ(kept[1]->get_Count(&count), S_OK);
     EXPECT_EQ(count, 3);

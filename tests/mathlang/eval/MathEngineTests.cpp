@@ -61,7 +61,7 @@ namespace {
 class WindowLogMgr : public TestLogMgr {
 public:
     WindowLogMgr(HWND edit, HANDLE entered) : m_edit(edit), m_entered(entered) {}
-    void Log(int, const wchar_t*, ...) override
+    void Log(LogLevel, const wchar_t*, ...) override
     {
         SetEvent(m_entered);
         SendMessageW(m_edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"logged\r\n"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include "ControlHost.h"
 #include "TestResources.h"
@@ -219,6 +220,80 @@ TEST(VxlCheckableButtons, DefaultSizeIsTheLabelAndTheMark)
         EXPECT_EQ(size.cx, expected.cx);
         EXPECT_EQ(size.cy, expected.cy);
     }
+}
+
+// The columns from the given one on that hold a pixel clearly darker than
+// the picture's last column (the background beside the label).
+int InkedColumns(HDC dc, int width, int height, int from)
+{
+    const auto level = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    int first = -1, last = -1;
+    for (int x = from; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (level(GetPixel(dc, x, y)) + 90 < level(GetPixel(dc, width - 1, y))) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// A disabled check box's label drawn into the DC it is given (a parent's
+// double buffer, a picture of the window) shows whole: as many columns
+// inked as the text takes drawn alone in the font. The last glyph of "min"
+// inks past its advance in the dialog font.
+TEST(VxlCheckBox, ADisabledLabelPaintedIntoAGivenDCShowsWhole)
+{
+    const wchar_t* label = L"Less than min";
+    ControlHost host;
+    auto* box = host.Add(new CVxlCheckBox);
+    box->SetLabel(label);
+    host.Show();
+    const HWND hwnd = box->GetHwnd();
+    const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    EnableWindow(hwnd, FALSE);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, label, static_cast<int>(wcslen(label)), &extent);
+    // Room for the label in that font, and some beside it.
+    SetWindowPos(hwnd, nullptr, 0, 0, extent.cx + 32, extent.cy + 4, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+
+    // The text alone, black on white, with room beside it.
+    const int roomy = client.right + 40;
+    HBITMAP aloneBits = CreateCompatibleBitmap(screen, roomy, client.bottom);
+    HGDIOBJ oldBits = SelectObject(dc, aloneBits);
+    PatBlt(dc, 0, 0, roomy, client.bottom, WHITENESS);
+    RECT area{0, 0, roomy, client.bottom};
+    DrawTextW(dc, label, -1, &area, DT_SINGLELINE | DT_NOCLIP);
+    const int whole = InkedColumns(dc, roomy, client.bottom, 0);
+    SelectObject(dc, oldFont);
+    ASSERT_GT(whole, 0);
+
+    // The box as it paints itself, its last column the background.
+    HBITMAP boxBits = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    SelectObject(dc, boxBits);
+    const struct {
+        const char* name;
+        UINT message;
+        LPARAM flags;
+    } kPaints[] = {{"WM_PRINTCLIENT", WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND}, {"WM_PAINT", WM_PAINT, 0}};
+    for (const auto& paint : kPaints) {
+        SCOPED_TRACE(paint.name);
+        PatBlt(dc, 0, 0, client.right, client.bottom, WHITENESS);
+        SendMessageW(hwnd, paint.message, reinterpret_cast<WPARAM>(dc), paint.flags);
+        // The box and its gap come first.
+        EXPECT_GE(InkedColumns(dc, client.right, client.bottom, 15), whole) << "the label is cut short";
+    }
+    SelectObject(dc, oldBits);
+    DeleteObject(boxBits);
+    DeleteObject(aloneBits);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 class BitmapButtonTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cwchar>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "ControlHost.h"
@@ -312,6 +314,74 @@ TEST(VxlEdits, EnterEscapeAndTabInDialogs)
     EXPECT_EQ(SendMessageW(single->GetHwnd(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
 }
 
+namespace {
+
+DWORD_PTR SelectionOf(HWND edit)
+{
+    DWORD start = 1, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return MAKELONG(start, end);
+}
+
+// Ctrl+A as the keyboard gives it: the key down with Control held, then the
+// character it types.
+void PressCtrlA(HWND edit)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(edit, WM_KEYDOWN, 'A', 1);
+    SendMessageW(edit, WM_CHAR, 1, 1);
+    SendMessageW(edit, WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+// Three presses at one place as the mouse gives them: the second is the
+// double click.
+void TripleClick(HWND edit, int x, int y)
+{
+    const LPARAM place = MAKELPARAM(x, y);
+    for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}) {
+        SendMessageW(edit, press, MK_LBUTTON, place);
+        SendMessageW(edit, WM_LBUTTONUP, 0, place);
+    }
+}
+
+} // namespace
+
+// Ctrl+A selects the whole text and types nothing; a triple click selects
+// the whole text of a one-line edit and the clicked line of a multi-line
+// one, and leaves the text as it was.
+TEST(VxlEdits, CtrlAAndATripleClickSelect)
+{
+    ControlHost host(400, 300, true);
+    auto* single = host.Add(new CVxlEdit, 0, 0);
+    auto* multi = host.Add(new CVxlEdit, 0, 1);
+    multi->m_multiLine = true;
+    multi->m_defaultCY.Assign(80);
+    host.Show();
+    const std::wstring name = L"Turn 1 Entry";
+    SetWindowTextW(single->GetHwnd(), name.c_str());
+    SetWindowTextW(multi->GetHwnd(), L"1:24.367\r\n1:23.976");
+
+    SendMessageW(single->GetHwnd(), EM_SETSEL, 3, 3);
+    PressCtrlA(single->GetHwnd());
+    EXPECT_EQ(SelectionOf(single->GetHwnd()), MAKELONG(0, name.size()));
+    EXPECT_EQ(TextOf(single->GetHwnd()), name);
+
+    SendMessageW(single->GetHwnd(), EM_SETSEL, 0, 0);
+    TripleClick(single->GetHwnd(), 12, 5);
+    EXPECT_EQ(SelectionOf(single->GetHwnd()), MAKELONG(0, name.size()));
+    EXPECT_EQ(TextOf(single->GetHwnd()), name);
+
+    // The second line's place: where its first character shows.
+    const auto second = static_cast<DWORD>(SendMessageW(multi->GetHwnd(), EM_POSFROMCHAR, 10, 0));
+    TripleClick(multi->GetHwnd(), LOWORD(second) + 4, HIWORD(second) + 3);
+    EXPECT_EQ(SelectionOf(multi->GetHwnd()), MAKELONG(10, 18));
+}
+
 TEST(VxlEdits, EventsOfTheWindow)
 {
     ControlHost host;
@@ -354,6 +424,64 @@ TEST(VxlEdits, EventsOfTheWindow)
     // The label never reaches an edit's text.
     edit->SetLabel(L"Name");
     EXPECT_EQ(TextOf(hwnd), L"ab");
+}
+
+namespace {
+
+// A handler for the user's changes that writes the edit's text again, as a
+// page fills its controls from what was typed.
+struct Rewriter {
+    CVxlEdit* edit = nullptr;
+    int calls = 0;
+    int OnEdited(INT_PTR, INT_PTR, INT_PTR)
+    {
+        ++calls;
+        edit->SetText(L"filled");
+        return 0;
+    }
+};
+
+} // namespace
+
+// A text the program sets is a change of the program's; typing and a step
+// of the up-down control are the user's. A handler for the user's changes
+// that writes the edit is not called back by its own write.
+TEST(VxlEdits, AChangeSaysWhetherTheUserOrTheProgramMadeIt)
+{
+    ControlHost host;
+    auto* plain = host.Add(new CVxlEdit, 0, 0);
+    auto* real = host.Add(new CVxlFloatEdit(2), 0, 1);
+    auto* spin = host.Add(new CVxlFloatSpinEdit, 0, 2);
+    host.Show();
+    const struct Case {
+        CVxlEdit* edit;
+        std::function<void()> change;
+        INT_PTR origin;
+    } cases[] = {
+        {plain, [&] { plain->SetText(L"set"); }, CVxlEdit::kProgramChange},
+        {plain, [&] { Type(plain->GetHwnd(), L"x"); }, CVxlEdit::kUserChange},
+        {real, [&] { real->SetValue(2.5f); }, CVxlEdit::kProgramChange},
+        {real, [&] { Type(real->GetHwnd(), L"7"); }, CVxlEdit::kUserChange},
+        {spin, [&] { spin->SetValue(0.5f); }, CVxlEdit::kProgramChange},
+        {spin, [&] { Step(spin->GetHwnd(), VK_UP); }, CVxlEdit::kUserChange},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EventProbe changes;
+        c.edit->ChangeEvent.SetHandler(MakeEventHandler(&changes, &EventProbe::OnEvent));
+        c.change();
+        EXPECT_EQ(1, changes.calls) << "case " << i;
+        EXPECT_EQ(c.origin, changes.b) << "case " << i;
+        c.edit->ChangeEvent.Clear();
+    }
+
+    Rewriter rewriter{plain};
+    plain->ChangeEvent.SetHandler(ForUserChanges(MakeEventHandler(&rewriter, &Rewriter::OnEdited)));
+    plain->SetText(L"from the program");
+    EXPECT_EQ(0, rewriter.calls);
+    Type(plain->GetHwnd(), L"y");
+    EXPECT_EQ(1, rewriter.calls);
+    EXPECT_EQ(L"filled", TextOf(plain->GetHwnd()));
 }
 
 TEST(VxlEdits, TextAndPropertiesBeforeAndAfterTheWindow)

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,47 @@ TEST_F(ToolBarFixture, ANewBitmapReplacesTheImageInPlace)
     EXPECT_EQ(ImageList_GetImageCount(images), 1);
     EXPECT_EQ(Item(1).iBitmap, image);
     EXPECT_EQ(centre(), RGB(0, 0, 200));
+}
+
+// A disabled button shows its own image greyed where the enabled one is
+// coloured, and the tool bar's background where the image is transparent:
+// not a grey square.
+TEST_F(ToolBarFixture, ADisabledButtonShowsItsImageGreyed)
+{
+    CVxlAction* paint = Action(1, L"Paint", IDB_TEST_RED16);
+    Button(paint);
+    Create();
+    SetWindowPos(bar->m_hWnd, nullptr, 0, 0, 100, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(bar->m_hWnd, &client);
+    const auto drawn = [&] {
+        Surface surface(client.right, client.bottom);
+        SendMessageW(bar->m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) pixels.push_back(surface.Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> enabled = drawn();
+    const size_t red = static_cast<size_t>(std::count(enabled.begin(), enabled.end(), RGB(200, 0, 0)));
+    ASSERT_EQ(red, 64u) << "the image's 8 x 8 red square";
+
+    paint->SetEnabled(false);
+    const std::vector<COLORREF> disabled = drawn();
+    ASSERT_EQ(disabled.size(), enabled.size());
+    std::vector<COLORREF> greys;
+    size_t changedElsewhere = 0;
+    for (size_t i = 0; i < enabled.size(); ++i) {
+        if (enabled[i] == RGB(200, 0, 0))
+            greys.push_back(disabled[i]);
+        else if (disabled[i] != enabled[i])
+            ++changedElsewhere;
+    }
+    EXPECT_EQ(changedElsewhere, 0u) << "the transparent part is drawn";
+    const COLORREF grey = greys.front();
+    EXPECT_EQ(static_cast<size_t>(std::count(greys.begin(), greys.end(), grey)), greys.size());
+    EXPECT_TRUE(GetRValue(grey) == GetGValue(grey) && GetGValue(grey) == GetBValue(grey));
+    EXPECT_NE(grey, GetSysColor(COLOR_BTNFACE)) << "the image is gone";
 }
 
 TEST_F(ToolBarFixture, ClicksGoUpToTheActionHandlers)

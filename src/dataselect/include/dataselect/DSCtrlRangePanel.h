@@ -246,7 +246,9 @@ private:
     void CreateColumns();
     void UpdateItemTexts();
     void SelectListItem(int item);
-    void SelectFirstRange(CDSCtrlSelectionRow* row);
+    // The row's first enabled and trusted range, else its first enabled one,
+    // as Main; false when it has neither.
+    bool SelectFirstRange(CDSCtrlSelectionRow* row);
     void SelectAdjacentRange(bool backward);
     void AfterAdd(CDSCtrlSelectionRow* first, bool selectFastest);
     void SelectFastestIn(const std::vector<CDSCtrlSelectionRow*>& rows);

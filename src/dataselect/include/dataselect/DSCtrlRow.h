@@ -149,7 +149,7 @@ private:
 // One range without further levels, for example a lap; or a range that
 // holds none of the ranges its level lists (an outing without laps), listed
 // in their place so that it can still be chosen. Such a stand-in is no lap:
-// it never counts as a trusted one.
+// it never counts as a trusted one, nor as the fastest.
 class CDSCtrlSecondaryRow : public CDSCtrlRow {
 public:
     CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range, bool standIn = false);
@@ -157,7 +157,7 @@ public:
     void OnNotify(ISubject* subject, DWORD events) override;
     CDSCtrlSecondaryRow* AsSecondaryRow() override { return this; }
     CRange* GetRange(unsigned flags) override;
-    CRange* FindRange(unsigned flags) override { return GetRange(flags); }
+    CRange* FindRange(unsigned flags) override;
     CRange* FirstEnabledRange(bool backward) override;
     int CollectRanges(std::vector<CRange*>& ranges) override;
     bool IsEnabled() override { return m_enabled; }

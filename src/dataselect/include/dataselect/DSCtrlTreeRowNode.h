@@ -40,6 +40,11 @@ public:
     CTreeRowNode& operator=(const CTreeRowNode&) = delete;
 
     const tstring& GetName() const { return m_name; }
+    // The name as the list shows it: the ranges of one heading that come
+    // from more than one log file (logs of one driver, date and time) each
+    // carry their file's name, which alone tells them apart. Set as the
+    // visible nodes are collected.
+    const tstring& GetShownName() const { return m_shownName.empty() ? m_name : m_shownName; }
     bool IsGroup() const { return m_group; }
     CDSCtrlSecondaryRow* GetRow() const { return m_row; }
     void SetRow(CDSCtrlSecondaryRow* row) { m_row = row; }
@@ -93,6 +98,7 @@ public:
 
 private:
     tstring m_name;
+    tstring m_shownName;
     tstring m_logPath;                      // range nodes: the log file shown
     CDSCtrlSecondaryRow* m_row = nullptr;   // not owned
     CTreeRowNode* m_parent = nullptr;       // not owned

@@ -51,7 +51,8 @@ private:
     // The track's map (and sections) from the log; true when made, or when
     // the track changed on the way.
     bool Generate(CTrack* track, CDataSource* source);
-    void DivideLogsOn(ITrack* track);
+    // True when a log was divided.
+    bool DivideLogsOn(ITrack* track);
 
     CDelvarSession* m_session;   // not owned
     const std::vector<CDataSource*>& m_sources;

@@ -72,6 +72,8 @@ public:
 
 private:
     enum class FillResult { Done, NoFormula, NoChannel };
+    // Whether some entry has one of the standard calculations.
+    bool AnyCalculationTicked() const;
     FillResult FillRows(ReportRanges& ranges, CChanReportResults& results, FormulaCache& formulas,
                         DescriptorCache& descriptors);
     void MarkSummaries(const FormulaCache& formulas, DescriptorCache& descriptors, CChanReportResults& results);

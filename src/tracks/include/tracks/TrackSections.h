@@ -178,6 +178,11 @@ public:
     bool MakeUniqueTypeName(tstring& name) const;
     void RemoveAllMarkers();
     void RemoveAllSections();
+    // The user changed the sections (renamed, moved, split or merged them)
+    // since they were made: generating them anew would lose that work. Kept
+    // with the track and by copies.
+    bool IsEditedByHand() const { return m_editedByHand; }
+    void SetEditedByHand(bool edited) { m_editedByHand = edited; }
 
     void OnNotify(ISubject* subject, DWORD events) override;
 
@@ -192,6 +197,7 @@ private:
     tstring_list m_types;
     CTrackSectionOwners m_sections;
     bool m_updating = false;
+    bool m_editedByHand = false;
 };
 
 // Keeps a position at least the minimum section length inside the section

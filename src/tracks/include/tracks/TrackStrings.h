@@ -25,3 +25,4 @@ constexpr unsigned int IDS_TRACKGEN_TRACK_TITLE = 11108;
 constexpr unsigned int IDS_TRACKGEN_NO_LAP = 11116;
 constexpr unsigned int IDS_TRACKGEN_SECTIONS_TITLE = 11120;
 constexpr unsigned int IDS_TRACKGEN_NO_LAP_SECTIONS = 11127;
+constexpr unsigned int IDS_TRACKGEN_REPLACE_EDITED = 11128;

@@ -8,6 +8,7 @@
 // attached maths files; each log's layers carry it beside the log's own
 // (local) maths.
 
+#include <map>
 #include <memory>
 #include <ranges>
 #include <vector>
@@ -165,6 +166,10 @@ public:
     // Watches the setup-sheet folders of the attached logs; made on first
     // use with the settle delay of the preference "SetupSheetDelay".
     CVxlFileObserver* GetSetupSheetObserver();
+    // The rows of a workbook its last reading left out, each "row 3: why";
+    // the path's case does not matter.
+    void SetSetupSheetRowsLeftOut(const tstring& workbook, std::vector<tstring> rows);
+    const std::vector<tstring>& GetSetupSheetRowsLeftOut(const tstring& workbook) const;
 
     // How many merges of each kind ran, for the progress shown while
     // attaching and for callers that wait for a merge.
@@ -188,5 +193,9 @@ private:
     std::unique_ptr<CImportMap> m_importMap;
     std::unique_ptr<CMathBlock> m_globalMaths;   // children taken back as the maths items detach
     std::unique_ptr<CVxlFileObserver> m_setupSheetObserver;
+    struct NoCaseLess {
+        bool operator()(const tstring& a, const tstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
+    };
+    std::map<tstring, std::vector<tstring>, NoCaseLess> m_setupSheetRowsLeftOut;
     MergeCounts m_mergeCounts;
 };

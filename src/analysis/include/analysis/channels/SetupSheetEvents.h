@@ -49,4 +49,5 @@ private:
     platform::Lock m_messagesLock;
     // Written on the watcher's thread, taken on the UI thread.
     std::vector<CExcelScript::Message> m_messages;
+    std::vector<CExcelScript::SheetRead> m_sheetsRead;
 };

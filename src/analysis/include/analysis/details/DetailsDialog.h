@@ -145,6 +145,8 @@ public:
 
 private:
     friend class CListView;
+    void OwnerDrawLogHeaders();
+    void RetitleLogColumns();
     int OnKeyDown(INT_PTR, INT_PTR key, INT_PTR);
     int OnDoubleClick(INT_PTR, INT_PTR, INT_PTR);
     int OnEditClicked(INT_PTR, INT_PTR, INT_PTR);

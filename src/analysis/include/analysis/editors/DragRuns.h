@@ -93,6 +93,8 @@ public:
 
 private:
     int OnMethodChanged(INT_PTR, INT_PTR, INT_PTR);
+    // 0 automatic detection, 1 edge detection, as the combo box shows.
+    int SelectedMethod() const;
     int OnEditDetails(INT_PTR, INT_PTR, INT_PTR);
 
     CDelvarDragProfile* m_profile;       // not owned

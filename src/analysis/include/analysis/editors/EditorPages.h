@@ -57,6 +57,7 @@ protected:
     // Rows drawn in the grey of disabled text.
     virtual bool IsRowGrey(int) const { return false; }
     int Ask(int textId, UINT flags);
+    int AskText(const tstring& text, UINT flags);
     virtual void OnInsert() = 0;
     virtual void OnRemove() = 0;
     virtual void OnEdit() = 0;

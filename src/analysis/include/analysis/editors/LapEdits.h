@@ -34,6 +34,9 @@ std::unique_ptr<CMarker> MakeManualBeacon(CMarkerGroup* group, CDataLayer* layer
 // profile's stage marker group. False, making nothing, without the group or
 // when nothing of the stage lies inside the log. The stages are not rebuilt.
 bool InsertStage(CDelvarTrackProfile* profile, CDataLayer* layer, double start, double length);
+// Whether some of the stage from start (µs) for the length lies inside the
+// log; its ends, kept inside the log, in from and to.
+bool StageInsideLog(CDataLayer* layer, double start, double length, double* from = nullptr, double* to = nullptr);
 
 // Lap times typed one a line as minutes, seconds and a fraction ("1:24.367";
 // "1:24" is 84 s), in microseconds. A line that holds anything else, or
@@ -68,6 +71,10 @@ public:
     // rebuilds the stages. False, changing nothing, for a stage from the
     // start to the end of the log.
     bool RemoveStage(CRange* stage);
+    // The stages that become one when the stage's marks go: the stage, with
+    // the one before that ends at its start mark and the one after that
+    // starts at its end mark, in order (the log's own limits stay).
+    std::vector<CRange*> StagesJoinedByRemoving(CRange* stage) const;
     // Drops the manual beacons and moved positions: the beacon rule builds
     // the group from the logged beacons again.
     void Restore();

@@ -24,7 +24,7 @@ public:
 
     bool OnInitDialog() override;
     // An empty, unreadable or not positive length is refused with a
-    // message.
+    // message, and so is a stage no part of which lies inside the log.
     bool ValidateChanges() override;
     // Inserts the stage; false in GetInserted when it lay outside the log.
     void ApplyChanges() override;

@@ -24,6 +24,8 @@ public:
     LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     HWND GetAcceleratorWindow() override { return m_hWnd; }
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
 
     // For the profile to fill with its buttons.
     CVxlToolBar* GetToolBar() const { return m_toolBar; }

@@ -239,6 +239,9 @@ public:
     // selection; none without the control.
     CRange* GetFirstRange() const;
     CRange* GetFirstReferenceRange() const;
+    // The absolute start and end times of the range the data-select control
+    // shows as Main; false without one.
+    bool GetVisibleWindow(double& start, double& end) const;
     // Every panel of the data-select control rebuilds its rows.
     void RefreshDataSelection();
     void CreateDockWindows();
@@ -339,6 +342,9 @@ private:
     void StepDataView(DataViewStep step);
     void BuildMenuBar();
     void BuildToolBar();
+    // The rebar orders its bands as they are first asked for: the session's
+    // bands are asked for in one order before anything shows in them.
+    static void ClaimBands();
     bool HasRange() const;
     void CreatePlayback();
     void DestroyPlayback();

@@ -22,6 +22,8 @@ constexpr int kTransparentTrackWindow = 13584;
 constexpr int kDataWindow = 13581;
 constexpr int kValuesWindow = 13582;
 constexpr int kChannelsWindow = 13583;
+// The host frame's Messages window, which the View menu shows too.
+constexpr int kMessagesWindow = 4542;
 constexpr int kSelectData = 13655;
 constexpr int kPrevious = 13643;
 constexpr int kNext = 13644;

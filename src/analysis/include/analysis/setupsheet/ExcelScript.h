@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "interfaces/host/HostServices.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 
@@ -30,13 +31,21 @@ public:
     // A line for the host's log: an error, or a warning for what the script
     // left out.
     struct Message {
-        int level;
+        LogLevel level;
         tstring text;
     };
     // The lines since the last call, and the log they belong in (on the UI
     // thread only).
     std::vector<Message> TakeMessages();
     static void LogMessages(const std::vector<Message>& messages);
+    // A workbook whose cache a merge wrote, with the rows it left out
+    // ("row 3: why"), none when every row was read.
+    struct SheetRead {
+        tstring workbook;
+        std::vector<tstring> rowsLeftOut;
+    };
+    // The workbooks read since the last call.
+    std::vector<SheetRead> TakeSheetsRead();
 
     // Whether "Excel.Application" names a registered class; starts nothing.
     static bool IsExcelInstalled();
@@ -67,5 +76,6 @@ private:
     tstring m_scriptPath;
     platform::ComPtr<CComSetupSheetFile> m_file;   // while a function runs
     std::vector<Message> m_messages;
+    std::vector<SheetRead> m_sheetsRead;
     bool m_scriptErrorReported = false;   // by the engine, during the current run
 };

@@ -16,6 +16,7 @@ class CDataSource;
 class CSessionChannelProfile;
 class CVxlButton;
 class CVxlComboBox;
+class CVxlEdit;
 class CVxlPathEdit;
 class CVxlListView;
 
@@ -49,6 +50,7 @@ private:
     void FillChannels();
     void UpdateFileButtons();
     void UpdatePropertiesButton();
+    void ShowRowsLeftOut();
 
     int OnDataSourceChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnEditClicked(INT_PTR, INT_PTR, INT_PTR);
@@ -65,4 +67,5 @@ private:
     CVxlButton* m_delete = nullptr;
     CVxlListView* m_list = nullptr;
     CVxlButton* m_properties = nullptr;
+    CVxlEdit* m_rowsLeftOut = nullptr;
 };

@@ -5,7 +5,8 @@
 // order) is remembered in the preferences "ChannelSelectView" and
 // "ChannelSelectSort", the search text for the process; a double click or
 // Enter on a channel is OK, and OK with nothing selected takes the one
-// channel a search left.
+// channel a search left; OK with no channel at all is refused with a word
+// why.
 //
 // Callers make it on the stack, set the profile (and a filter and a channel
 // to preselect), run it and, after OK (1), read the selection.
@@ -42,6 +43,8 @@ public:
     bool OnInitDialog() override;
     bool OnOK() override;
     void OnCancel() override;
+    // OK with no channel to hand back says so, and the dialog stays.
+    bool ValidateChanges() override;
     void ApplyChanges() override;
 
     // The search text the next dialog of the process starts with.

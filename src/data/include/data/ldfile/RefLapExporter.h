@@ -14,6 +14,7 @@
 
 #include "core/tstring.h"
 #include "data/ChannelFilter.h"
+#include "data/SampleBlockReader.h"
 
 class CChannel;
 class CRange;
@@ -62,7 +63,6 @@ private:
 class CDistanceTimeLookup {
 public:
     explicit CDistanceTimeLookup(IFloatDataArray* distances);
-    ~CDistanceTimeLookup();
     CDistanceTimeLookup(const CDistanceTimeLookup&) = delete;
     CDistanceTimeLookup& operator=(const CDistanceTimeLookup&) = delete;
 
@@ -76,7 +76,8 @@ public:
 
 private:
     IFloatDataArray* m_array;   // not owned
-    float* m_buffer = nullptr;  // the array's own, handed back at the end
+    // The few samples each search reads, read where they lie.
+    CSampleBlockReader<float> m_samples;
     uint32_t m_count = 0;
     // The stretch, applied to the samples first .. last - 1 as they are read.
     float m_amount = 0;

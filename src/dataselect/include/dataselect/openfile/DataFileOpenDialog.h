@@ -187,6 +187,9 @@ private:
     void FillFilterCombo(Filter& filter);
     void ShowResetButton(Filter& filter);
     void RefillSelection();
+    // The newest log selected alone, of the project's kind when some is:
+    // a drag project's logs keep a run, the others' do not.
+    void SelectNewestOfProjectKind();
     void ApplyState(const CDataFileOpenState& state);
     void UpdateCaption();
     void ShowColumnMenu(POINT screen);

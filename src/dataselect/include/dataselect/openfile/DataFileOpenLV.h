@@ -4,6 +4,7 @@
 // mark each file by whether it can still be added, and keep their column
 // widths in step. The log-file list sorts by a clicked column.
 
+#include <functional>
 #include <memory>
 #include <ranges>
 #include <vector>
@@ -33,8 +34,9 @@ public:
     void SelectPaths(const std::vector<tstring>& paths);
     void ClearSelection();
     // Only the item of the newest log (by its log date and time) becomes
-    // selected and focused; none when no log tells when it was made.
-    void SelectNewest();
+    // selected and focused, the newest of the preferred logs when some are;
+    // none when no log tells when it was made.
+    void SelectNewest(const std::function<bool(const CLogFileEntry&)>& preferred = {});
     void RefreshIcons();
     void CopyColumnWidths(CDataFileOpenLV* other);
     CLogFileEntry* GetEntry(int item);

@@ -17,7 +17,10 @@ public:
 
     explicit CLogFileEntry(const tpath& path) : m_path(path) {}
     // Same path and texts; the date and time are worked out again.
-    CLogFileEntry(const CLogFileEntry& other) : m_path(other.m_path), m_details(other.m_details) {}
+    CLogFileEntry(const CLogFileEntry& other)
+        : m_path(other.m_path), m_details(other.m_details), m_dragRun(other.m_dragRun)
+    {
+    }
     CLogFileEntry& operator=(const CLogFileEntry&) = delete;
 
     // Reads the details; false when the file cannot be opened as a log.
@@ -33,12 +36,15 @@ public:
     // otherwise as -1.
     double GetDateTime();
     const tpath& GetPath() const { return m_path; }
+    // The log keeps a drag run's details (its run name or its times).
+    bool HoldsDragRun() const { return m_dragRun; }
 
 private:
     tpath m_path;
     std::array<tstring, CLogFileColumn::kCount> m_details;
     double m_dateTime = 0.0;
     bool m_stale = true;
+    bool m_dragRun = false;
 };
 
 // Every "*.ld" file of the folder (files only, hidden ones included, no

@@ -202,6 +202,8 @@ public:
 
     // Widths in pixels while there are at most two columns, and while there
     // are more. Saved widths replace the defaults.
+    // The columns keep widths of their own: none were read or set.
+    bool IsAutoFit() const { return m_autoFit; }
     const std::vector<int>& GetWidths(size_t columnCount) const
     {
         return columnCount > 2 ? m_multiWidths : m_singleWidths;

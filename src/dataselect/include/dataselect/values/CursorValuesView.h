@@ -70,6 +70,9 @@ private:
         bool listFocused = false;
     };
     void ReadPaintGeometry();
+    // Widens the data columns to the values on screen (measured in the
+    // paint's DC) while the widths are the view's own.
+    void FitDataColumns(HDC dc);
     RECT PaintRowRect(int item) const;
     RECT PaintCellRect(int item, int column) const;
     void DrawItem(HDC dc, int item, bool focused);

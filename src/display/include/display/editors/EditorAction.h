@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ui/controls/VxlEdit.h"
 #include "ui/window/Callbacks.h"
 
 template <class T>
@@ -32,4 +33,13 @@ template <class TControl, class T>
 void WhenClicked(TControl* control, T* object, void (T::*action)())
 {
     if (control) control->ClickEvent.AppendHandler(MakeAction(object, action));
+}
+
+// Appends the action, for the changes the user makes to its text, to an
+// edit that may be missing. The texts the program writes into the page's
+// edits do not run it: an action that writes them cannot call itself back.
+template <class T>
+void WhenEdited(CVxlEdit* edit, T* object, void (T::*action)())
+{
+    if (edit) edit->ChangeEvent.AppendHandler(ForUserChanges(MakeAction(object, action)));
 }

@@ -26,6 +26,9 @@ constexpr DWORD kUpdateContainer = 0x8;
 constexpr DWORD kUpdateCaptionFont = 0x10;
 constexpr DWORD kUpdateFocus = 0x80;
 
+// The rebar band that shows the active component's control bar.
+constexpr char kControlBarBand[] = "customcontrol.ctrl_bar";
+
 // Command ids of the component commands.
 constexpr int kCmdProperties = 6951;
 constexpr int kCmdCut = 6952;

@@ -89,8 +89,9 @@ public:
     // time/distance graph saved with a numeric mode id other than 0 is an
     // outing graph (older files); a graph that names its mode stays one.
     static std::string TypeOfSavedControl(IChunkReader* reader);
-    // Saved components this program could not make: kept as they were read
-    // and written back with the others.
+    // Saved components this program could not make, or whose name another
+    // component of the worksheet has: kept as they were read and written
+    // back with the others.
     size_t GetKeptControlCount() const { return m_keptControls.size(); }
     bool PasteFromBlob(CMemBlobStream& blob, const POINT* screenPosition);
 
@@ -104,13 +105,22 @@ public:
     int RenderPageHeader(HDC dc, int pageWidth) override;
 
 private:
-    bool AddPlaced(IControl* control, RECT rect, bool wholeSheetCase, const POINT* screenPosition);
+    // A new component added from a menu (no position, leastCovering) goes
+    // where it overlaps the other components least.
+    bool AddPlaced(IControl* control, RECT rect, bool wholeSheetCase, const POINT* screenPosition, bool leastCovering);
+    // The place of the cascaded rectangle's size, within the grid, that
+    // overlaps the components' grid rectangles least; the cascaded place
+    // itself when none overlaps less.
+    RECT LeastCoveringRect(const RECT& cascaded);
     RECT PlaceAtPoint(IControl* control, const RECT& rect, POINT screenPosition);
     void ConvertPixelRects();
+    // A component's chunk kept as it was read, to be written back; false
+    // when it could not be read whole.
+    bool KeepControlChunk(IChunkReader* reader);
     void KeepUnmadeControl(IChunkReader* reader);
     // The components of a "Controls" chunk; those whose name a component of
-    // the worksheet already has are left out (and not made), their names
-    // collected.
+    // the worksheet already has are left out (and not made) but kept for
+    // the file, their names collected.
     void LoadControls(IChunkReader* list, std::vector<tstring>& leftOut);
     int OnPasteAction(CVxlAction* action);
     int OnUndoDeleteAction(CVxlAction* action);

@@ -21,7 +21,7 @@ public:
     {
         platform::WindowClassInfo info;
         info.name = L"VxlDockFrame";
-        info.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+        info.style = CS_DBLCLKS;
         return info;
     }
 };

@@ -2,6 +2,8 @@
 // One named band of the rebar, sized from the preferred size of the window
 // it holds; hidden while it holds none.
 
+#include <windows.h>
+
 #include <string>
 
 #include "interfaces/host/IVxlReBar.h"
@@ -25,11 +27,25 @@ public:
     void Update() override;
 
     const std::string& Name() const { return m_name; }
+    // Narrows the band to the rebar's width when its window is wider, or
+    // gives it back its window's width once that fits again.
+    void FitToRoom();
 
 private:
+    // Sends the band's window and sizes to the control.
+    void Apply();
+    // The narrowest the control may make the window: its preferred width,
+    // or the rebar's room when that is less.
+    UINT MinWidth() const;
+    void SetMinWidth(UINT width);
+    // Narrows the band when the control laid it out past the rebar's edge.
+    void KeepInside();
+
     CVxlReBar* m_bar;   // not owned
     std::string m_name;
     IVxlWindow* m_child = nullptr;   // not owned
     bool m_break = false;
     int m_index;
+    SIZE m_childSize{};     // the window's preferred size, as last sent
+    UINT m_minWidth = 0;    // the narrowest the control may make the window
 };

@@ -5,9 +5,11 @@
 // overlapped or one tile per channel. Spectra are computed for all traces
 // at once when the channels, the ranges or the settings change (with a
 // progress screen for long runs) and reused by every repaint and rescale.
+#include "core/chunks/ChunkSettings.h"
 #include "histogram/ChannelPlotCtrl.h"
 #include "histogram/fft/FFTAxis.h"
 #include "histogram/fft/FFTTrace.h"
+#include "histogram/fft/FFTWorkspace.h"
 
 class CBackBuffer;
 class FFTProgressScreen;
@@ -96,7 +98,12 @@ public:
     int GetComputeCount() const { return m_computeCount; }
 
 private:
-    int LoadPointCount(IChunkReader* reader);
+    // The stored keys, in the order files have them.
+    static const ChunkSetting<CFFTControl> s_keys[];
+
+    // The offered size a stored point count is held to; the log says so when
+    // it differs.
+    int OfferedPointCount(int stored);
     void SetLogScale(CFFTAxis& axis, bool log);
     void SetRescaling(bool& flag, bool on);
     void SetLimit(CFFTAxis& axis, bool max, float value);
@@ -129,6 +136,8 @@ private:
     float m_smoothFactor = 0.01f;
     CBackBuffer* m_backBuffer; // owned by the base's buffer list
     int m_computeCount = 0;
+    // Spectra keep their work memory while a plot exists.
+    CFFTKeptMemoryUse m_keptMemory;
 };
 
 namespace fft {

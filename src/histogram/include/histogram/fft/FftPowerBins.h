@@ -32,7 +32,11 @@ struct FFTSamples {
 };
 
 // The spectrum of the samples, N/2 + 1 points of ascending frequency; empty
-// when the transform cannot run (too few points, no memory).
+// when the transform cannot run (too few points, no memory). The hook hears
+// aflibFFT::CountSteps(N) steps. Into the caller's vector, whose storage is
+// reused, or a new one.
+void ComputePowerSpectrum(const FFTSamples& samples, unsigned minPoints, int windowType,
+                          aflibFFT::IProgress* progress, std::vector<FFTPoint>& spectrum);
 std::vector<FFTPoint> ComputePowerSpectrum(const FFTSamples& samples, unsigned minPoints, int windowType,
                                            aflibFFT::IProgress* progress);
 

@@ -47,6 +47,28 @@ public:
 
     static unsigned CountSteps(unsigned n);
 
+    // Sub-transforms up to this many points are combined through all their
+    // levels while they stay in the cache (64 KiB).
+    static constexpr unsigned kCachedPoints = 4096;
+
+    // In every sub-transform of the given length (a power of two) among
+    // points [0, count), the butterflies of the points j = first .. first +
+    // n − 1 of its halves, which are the transforms of its even and odd
+    // points: twiddle j, e^(2πij/length), is w[(j − first) · stride].
+    static void Butterflies(Complex* points, unsigned count, unsigned length, unsigned first, unsigned n,
+                            const Complex* w, size_t stride);
+    // The bit reversal over n points (a power of two) of the index after
+    // the one whose reversal is given.
+    static unsigned NextReversed(unsigned reversed, unsigned n)
+    {
+        unsigned bit = n >> 1;
+        while (reversed & bit) {
+            reversed ^= bit;
+            bit >>= 1;
+        }
+        return reversed | bit;
+    }
+
 protected:
     // The twiddle table's storage: null when it cannot be had.
     virtual Complex* AllocateTable(unsigned n);
@@ -55,7 +77,7 @@ protected:
 private:
     void TransformStep(Complex* in, unsigned n, Complex* out);
     void TransformPowerOfTwo(const Complex* in, unsigned n, Complex* out);
-    void CombineLevel(Complex* points, unsigned count, unsigned length, unsigned n);
+    void CombinePowerOfTwo(Complex* points, unsigned n);
     static unsigned SmallestFactor(unsigned n);
     void Decimate(Complex* in, unsigned r, unsigned m, Complex* out);
     void Combine(const Complex* in, unsigned m, unsigned n, Complex* out) const;

@@ -26,22 +26,6 @@ private:
     IUnit* m_unit; // not owned
 };
 
-// A float array's sample buffer while it is read; handed back on leaving.
-class BufferScope {
-public:
-    explicit BufferScope(IFloatDataArray* data);
-    ~BufferScope();
-    BufferScope(const BufferScope&) = delete;
-    BufferScope& operator=(const BufferScope&) = delete;
-
-    float* values = nullptr;
-    BYTE* valid = nullptr;
-    uint32_t count = 0;
-
-private:
-    IFloatDataArray* m_data;
-};
-
 // The samples' first and last index inside a time window, clamped to the
 // array; last < first when the window holds none.
 struct SampleSpan {

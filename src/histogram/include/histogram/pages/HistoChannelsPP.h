@@ -123,7 +123,6 @@ private:
     std::pair<BYTE, BYTE> m_options{0, 0};
     CHistoColorPP* m_colorPage = nullptr;   // not owned
     bool m_filling = false;
-    bool m_updating = false;
 
     CGraphChannelsListView* m_list;
     CVxlButton *m_add, *m_remove, *m_edit, *m_moveUp, *m_moveDown;

@@ -93,7 +93,6 @@ private:
     CSuspensionHistoControl* m_histogram;   // not owned
     CSuspensionHistoChannelsPP* m_page;     // not owned
     std::unique_ptr<CUiFileLoader> m_loader;
-    bool m_updating = false;
     CEvenWidthBandAxis m_axis;
     float m_maxSpeedIn, m_maxSpeedMm, m_binWidthIn, m_binWidthMm, m_hiLoSpeedIn, m_hiLoSpeedMm;
     int m_labelStep;

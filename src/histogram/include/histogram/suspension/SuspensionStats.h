@@ -23,6 +23,10 @@ struct SuspensionStats {
 // and gated-out ones included; an empty span gives zeros.
 SuspensionStats ComputeSuspensionStats(const float* values, const BYTE* valid, SampleSpan span, float boundary,
                                        IFloatDataArray* data = nullptr, IFloatDataArray* gate = nullptr);
+// The same of an array's samples, read a block at a time where they lie
+// (data is the reader's array, for the gate's sample times).
+SuspensionStats ComputeSuspensionStats(CSampleBlockReader<float>& reader, SampleSpan span, float boundary,
+                                       IFloatDataArray* data = nullptr, IFloatDataArray* gate = nullptr);
 
 // Whether a bin of the velocity axis lies in high-speed movement: its centre
 // beyond the boundary by more than a hundredth of its width.

@@ -19,8 +19,8 @@ public:
     void STDMETHODCALLTYPE RemoveLogger(ILogger* logger) override;
     // FormatMessage inserts ("%1!s!") from the arguments; a message whose
     // format cannot be formatted is dropped.
-    void Log(int level, const wchar_t* format, ...) override;
-    void LogV(int level, const wchar_t* format, va_list args);
+    void Log(LogLevel level, const wchar_t* format, ...) override;
+    void LogV(LogLevel level, const wchar_t* format, va_list args);
 
     // The sink registered under the name, with a reference for the caller.
     bool FindLogger(const tstring& name, ILogger** logger);
@@ -36,4 +36,4 @@ bool CreateLogMgr(ILogMgr** out);
 // Logs a composed text through the context's log manager, when there is
 // one. The text goes in as an insert, never as a format: a '%' in a path or
 // name from outside stays text.
-void LogText(int level, const tstring& text);
+void LogText(LogLevel level, const tstring& text);

@@ -13,7 +13,7 @@ public:
     void STDMETHODCALLTYPE SetLevel(int level) override { m_level = level; }
 
     // The prefix of a line of the given message level ("[Error] : ").
-    static const wchar_t* LevelPrefix(int level);
+    static const wchar_t* LevelPrefix(LogLevel level);
 
 protected:
     explicit CLogger(const wchar_t* name) : m_name(name) {}
@@ -31,7 +31,7 @@ public:
     // Opens (or creates) the file for appending; true when a file is open.
     bool Open(const wchar_t* path);
     void Close();
-    void STDMETHODCALLTYPE Write(int level, const wchar_t* text) override;
+    void STDMETHODCALLTYPE Write(LogLevel level, const wchar_t* text) override;
 
 private:
     ~CFileLogger() override = default;
@@ -49,7 +49,7 @@ public:
     bool Open();
     // Frees the console the sink allocated; true when none of its own remains.
     bool Close();
-    void STDMETHODCALLTYPE Write(int level, const wchar_t* text) override;
+    void STDMETHODCALLTYPE Write(LogLevel level, const wchar_t* text) override;
 
 private:
     ~CConsoleLogger() override { Close(); }

@@ -16,6 +16,7 @@
 #include "host/app/VxlMessageLoop.h"
 #include "host/automation/ComApplication.h"
 #include "host/autosave/AutoSave.h"
+#include "host/log/CommandProblems.h"
 #include "host/mainframe/MainFrameHooks.h"
 #include "host/options/ConsoleSettings.h"
 #include "host/projects/OpenProjectGuard.h"
@@ -114,8 +115,9 @@ public:
     // true when it became current.
     bool OpenProject(const tstring& path);
     bool CreateNewProject();
-    // False when the user cancelled (only with noCancel false), or the save
-    // failed and the user chose to keep the project: it then stays current.
+    // False when the user kept the project open (Cancel, which only a close
+    // without noCancel offers, Escape or the close box of the question), or
+    // the save failed and the user chose to keep it: it then stays current.
     bool CloseProject(bool noCancel);
     bool CloseCurrentProject(bool save);
     // False, after a message, when the project or a session could not be
@@ -190,6 +192,10 @@ public:
 
     void CreateMessagesWindow();
     void UpdateMessagesCheck();
+    // The user's command logged an error or a warning: the Messages window
+    // comes up, leaving the focus where it is.
+    void BringUpMessagesWindow();
+    CCommandProblems& GetCommandProblems() { return m_commandProblems; }
 
 private:
     // Holds the frame's painting while projects change: once stopped, the
@@ -260,6 +266,7 @@ private:
     std::unique_ptr<CVxlImage> m_screenLogoImage;
     platform::ComPtr<IVxlDockWindow> m_messagesDock;
     CUILogger* m_messagesSink = nullptr;           // one reference
+    CCommandProblems m_commandProblems;
     platform::ComPtr<CComApplication> m_application;
     std::unique_ptr<CPrjView> m_startPage;
     CVxlPopupMenu* m_projectMenu = nullptr;        // not owned: the menu bar's

@@ -39,26 +39,28 @@ IErrorMgr : public IUnknown {
 };
 __CRT_UUID_DECL(IErrorMgr, 0x401c59cd, 0xaa3d, 0x4530, 0xa3, 0x14, 0x46, 0xee, 0x19, 0xc3, 0x8a, 0xee)
 
+// The level of a logged message; it crosses the interfaces as an int.
+enum class LogLevel : int { Error = 0, Warning = 1, Information = 2, Text = 3 };
+
 // One log sink. A level of 0 switches it off; any other value lets every
-// message through. Write receives the message level (0 error, 1 warning,
-// 2 information, 3 plain text) and the formatted text.
+// message through. Write receives the message's level and the formatted text.
 MIDL_INTERFACE("A9810BC8-ED56-40F3-A4F5-68BD312F3289")
 ILogger : public IUnknown {
     virtual const wchar_t* STDMETHODCALLTYPE GetName() = 0;
     virtual int STDMETHODCALLTYPE GetLevel() = 0;
     virtual void STDMETHODCALLTYPE SetLevel(int level) = 0;
-    virtual void STDMETHODCALLTYPE Write(int level, const wchar_t* text) = 0;
+    virtual void STDMETHODCALLTYPE Write(LogLevel level, const wchar_t* text) = 0;
 };
 __CRT_UUID_DECL(ILogger, 0xa9810bc8, 0xed56, 0x40f3, 0xa4, 0xf5, 0x68, 0xbd, 0x31, 0x2f, 0x32, 0x89)
 
 // Log manager: reference counted, single-threaded. Log formats its text with
 // FormatMessage inserts ("%1!s!") from the variable arguments and hands it to
-// every sink; level 0 error, 1 warning, 2 information, 3 plain text.
+// every sink.
 MIDL_INTERFACE("A94AA02D-CE34-4464-A1E4-BAD0E9D76075")
 ILogMgr : public IUnknown {
     virtual void STDMETHODCALLTYPE AddLogger(ILogger* logger) = 0;
     virtual void STDMETHODCALLTYPE RemoveLogger(ILogger* logger) = 0;
-    virtual void Log(int level, const wchar_t* format, ...) = 0;
+    virtual void Log(LogLevel level, const wchar_t* format, ...) = 0;
 };
 __CRT_UUID_DECL(ILogMgr, 0xa94aa02d, 0xce34, 0x4464, 0xa1, 0xe4, 0xba, 0xd0, 0xe9, 0xd7, 0x60, 0x75)
 

@@ -82,6 +82,9 @@ constexpr UINT kMsgRunAction = WM_APP + 0x41;
 constexpr UINT kMsgRefreshDetails = WM_APP + 0x46;
 // The video page shows the chosen camera view's first file, once shown.
 constexpr UINT kMsgVideoPreviewRefresh = WM_APP + 0x47;
+// The main frame brings the Messages window up: the user's command logged
+// an error or a warning.
+constexpr UINT kMsgShowMessages = WM_APP + 0x48;
 // The splash screen shows the bitmap in wParam.
 constexpr UINT kMsgSplashBitmap = WM_APP + 0x60;
 // A session tree applies the label typed, after the edit has ended.
@@ -98,7 +101,8 @@ constexpr UINT kAll[] = {kMsgDeliverNotifications, kMsgAcceleratorQuery, kMsgToo
                          WM_DRAG_DROP,             kMsgGraphEvent,       kMsgRunAction,     kMsgSplashBitmap,
                          kMsgApplyRename,          kMsgCompletionAccept, kMsgCompletionFocusBack,
                          kMsgOpenLayoutEditor,     kMsgHideControlBar,
-                         kMsgRefreshDetails,       kMsgRedrawValues,     kMsgVideoPreviewRefresh};
+                         kMsgRefreshDetails,       kMsgRedrawValues,     kMsgVideoPreviewRefresh,
+                         kMsgShowMessages};
 
 constexpr bool AllInAppRange()
 {

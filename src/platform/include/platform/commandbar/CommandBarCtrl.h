@@ -20,6 +20,7 @@
 
 #include "interfaces/window/AppMessages.h"
 #include "platform/controls/ToolBarCtrl.h"
+#include "platform/gdi/CommandImages.h"
 #include "platform/window/ContainedWindow.h"
 #include "platform/window/WindowImpl.h"
 
@@ -57,7 +58,9 @@ public:
     bool AttachMenu(HMENU menu);
     HMENU GetMenu() const { return m_menu; }
 
-    HIMAGELIST GetImages() const { return m_images; }
+    HIMAGELIST GetImages() const { return m_images.Normal(); }
+    // The same images greyed, for disabled items.
+    HIMAGELIST GetDisabledImages() const { return m_images.Disabled(); }
     int FindImage(UINT commandId) const;
     // Only bitmaps of exactly the image size are taken.
     bool AddBitmap(HBITMAP bitmap, UINT commandId);
@@ -119,7 +122,7 @@ private:
     void DestroyImages();
 
     HMENU m_menu = nullptr;   // owned unless shared
-    HIMAGELIST m_images = nullptr;   // owned
+    CommandImages m_images;
     std::vector<UINT> m_imageIds;    // command id of each image
     SIZE m_imageSize{16, 16};
     bool m_alphaImages = false;

@@ -28,6 +28,7 @@ public:
     UINT GetBarHeight() const { return SendAs<UINT>(this->m_hWnd, RB_GETBARHEIGHT); }
     UINT GetRowCount() const { return SendAs<UINT>(this->m_hWnd, RB_GETROWCOUNT); }
     bool GetRect(int index, RECT* rect) const { return SendAs<bool>(this->m_hWnd, RB_GETRECT, index, rect); }
+    void GetBandBorders(int index, RECT* borders) const { SendAs<void>(this->m_hWnd, RB_GETBANDBORDERS, index, borders); }
 };
 
 } // namespace platform

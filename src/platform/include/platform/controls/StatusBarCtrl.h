@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
+#include <string>
+
 #include "platform/window/Window.h"
 
 namespace platform {
@@ -19,6 +22,14 @@ public:
     bool SetText(int part, const wchar_t* text, UINT type = 0)
     {
         return SendAs<bool>(this->m_hWnd, SB_SETTEXTW, static_cast<UINT>(part) | type, text);
+    }
+    // The text of a part that is not drawn by its owner.
+    std::wstring GetText(int part) const
+    {
+        std::wstring text(LOWORD(SendAs<DWORD>(this->m_hWnd, SB_GETTEXTLENGTHW, part, 0)) + 1, L'\0');
+        SendAs<DWORD>(this->m_hWnd, SB_GETTEXTW, part, text.data());
+        text.resize(wcslen(text.c_str()));
+        return text;
     }
     void SetTipText(int part, const wchar_t* text) { SendAs<void>(this->m_hWnd, SB_SETTIPTEXTW, part, text); }
     bool SetIcon(int part, HICON icon) { return SendAs<bool>(this->m_hWnd, SB_SETICON, part, icon); }

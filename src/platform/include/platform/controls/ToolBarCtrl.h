@@ -58,6 +58,10 @@ public:
     HIMAGELIST GetImageList() const { return SendAs<HIMAGELIST>(this->m_hWnd, TB_GETIMAGELIST); }
     // Returns the list set before, which the caller owns again.
     HIMAGELIST SetImageList(HIMAGELIST list) { return SendAs<HIMAGELIST>(this->m_hWnd, TB_SETIMAGELIST, 0, list); }
+    HIMAGELIST SetDisabledImageList(HIMAGELIST list)
+    {
+        return SendAs<HIMAGELIST>(this->m_hWnd, TB_SETDISABLEDIMAGELIST, 0, list);
+    }
     // One of the common controls' standard image sets (IDB_STD_SMALL_COLOR ...).
     int LoadImages(UINT_PTR setId) { return SendAs<int>(this->m_hWnd, TB_LOADIMAGES, setId, HINST_COMMCTRL); }
     void AutoSize() { SendAs<void>(this->m_hWnd, TB_AUTOSIZE); }

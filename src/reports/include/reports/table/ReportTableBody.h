@@ -28,6 +28,9 @@ public:
     void SetMessage(const tstring& text);
     bool IsMessageMode() const { return m_messageMode; }
     const tstring& GetMessageText() const { return m_message; }
+    // The message into the buffer of that many characters, cut to fit and
+    // terminated; the characters copied (none out of message mode).
+    size_t CopyMessageText(wchar_t* buffer, size_t capacity) const;
     SIZE GetDefaultSize() const;
     // Re-fits the scroll bars to the content.
     void UpdateContent();

@@ -40,8 +40,6 @@ private:
     int OnTimeTextChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnDistanceTextChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnZeroOffset(INT_PTR, INT_PTR, INT_PTR);
-    // The other edit's text replaced without running its change handler.
-    static void SetQuietly(CVxlEdit* edit, const tstring& text);
     bool TimeChosen() const;
     bool DistanceChosen() const;
     // The offset the chosen edit holds; false when it holds none.

@@ -175,6 +175,9 @@ private:
     int OnRadioClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnPercentChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnAbsoluteChanged(INT_PTR, INT_PTR, INT_PTR);
+    // True unless the generated category holds sections changed by hand
+    // and the user, asked, keeps them.
+    bool MayReplaceSections();
 
     CVxlGroupBox* m_curveParams = nullptr;
     CVxlRadioButton* m_percentRadio = nullptr;
@@ -185,5 +188,4 @@ private:
     CVxlStatic* m_absoluteUnits = nullptr;
     IUnit* m_unit = nullptr;   // not owned
     float m_peak = 19.6f;
-    bool m_syncing = false;
 };

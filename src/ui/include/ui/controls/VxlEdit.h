@@ -6,6 +6,8 @@
 //
 // Events fire with (CVxlEdit*, a, b); see each event.
 
+#include <memory>
+
 #include "core/tstring.h"
 #include "platform/controls/Edit.h"
 #include "ui/window/Event.h"
@@ -55,8 +57,12 @@ public:
 
     // Enter or Escape typed while WantReturn: (edit, 0, 0).
     CEvent ReturnEvent;
-    // After every change of the text was checked (also when it was undone).
+    // After every change of the text was checked (also when it was undone):
+    // (edit, kUserChange or kProgramChange, 0). A text set through SetText
+    // is the program's; typing, pasting, cutting and undoing are the user's.
     CEvent ChangeEvent;
+    static constexpr INT_PTR kUserChange = 0;
+    static constexpr INT_PTR kProgramChange = 1;
     // An accepted character: (edit, WM_CHAR wParam, lParam); a non-zero
     // result consumes it.
     CEvent CharEvent;
@@ -74,6 +80,8 @@ protected:
     void CheckChangedText();
     // The change check; the float spin edit replaces it.
     virtual void OnTextChanged();
+    // Who made the change being handled.
+    INT_PTR ChangeOrigin() const { return m_settingText ? kProgramChange : kUserChange; }
     void ShowErrorBalloon(const tstring& message);
     // Selects the whole text for retyping after a failed validation.
     void SelectAllText();
@@ -83,6 +91,7 @@ protected:
     tstring m_text;
     tstring m_lastValidText;
     bool m_checkingChange = false;
+    bool m_settingText = false;
 
 private:
     void ShowWholeTextFromItsStart();
@@ -98,3 +107,8 @@ private:
     void OnNumericChanged();
     void FireEnabledEvent(bool enabled, WPARAM wParam, LPARAM lParam);
 };
+
+// The handler for an edit's ChangeEvent that hears only the user's changes:
+// a page whose handler writes its own controls is not called back by the
+// texts it writes.
+std::unique_ptr<CEventHandler> ForUserChanges(std::unique_ptr<CEventHandler> handler);

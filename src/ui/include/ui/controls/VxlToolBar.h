@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/controls/ToolBarCtrl.h"
-#include "platform/gdi/ImageList.h"
+#include "platform/gdi/CommandImages.h"
 #include "ui/controls/IVxlToolBar.h"
 #include "ui/window/VxlWindowImpl.h"
 
@@ -57,5 +57,5 @@ private:
     // In priority order.
     std::vector<std::unique_ptr<IVxlToolBarButton>> m_buttons;
     std::vector<int> m_imageKeys;                // command id of each image
-    platform::ImageList m_images;
+    platform::CommandImages m_images;
 };
