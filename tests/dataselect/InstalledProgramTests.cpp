@@ -153,8 +153,6 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
 // the histogram has drawn, and Throttle Pos has decimals.
 TEST(InstalledProgram, HistogramPropertiesOpenedBeforeItDrawsShowTheBinWidthWithTheChannelsDecimals)
 {
-    constexpr UINT kAddHistogram = 13683;
-    constexpr UINT kComponentProperties = 6951;
     // The properties' bin width as shown, the properties then cancelled.
     const auto binWidth = [](const InstalledProgram& program) {
         HWND properties = nullptr;
@@ -174,16 +172,16 @@ TEST(InstalledProgram, HistogramPropertiesOpenedBeforeItDrawsShowTheBinWidthWith
         return shown;
     };
     InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
-        HWND histogram = AddComponent(program, kAddHistogram);
+        HWND histogram = AddComponent(program, profile_cmd::kAddHistogram);
         ASSERT_TRUE(histogram) << "no histogram";
         ASSERT_TRUE(AddChannel(program, L"Throttle Pos"));
-        program.Command(kComponentProperties);
+        program.Command(kCmdProperties);
         const std::wstring atOnce = binWidth(program);
         EXPECT_TRUE(WaitFor([&] {
             RedrawWindow(histogram, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             return ColouredColumnShare(Grab(histogram)) > 0;
         })) << "the histogram drew no bars";
-        program.Command(kComponentProperties);
+        program.Command(kCmdProperties);
         const std::wstring drawn = binWidth(program);
         EXPECT_EQ(Narrow(atOnce), Narrow(drawn));
         EXPECT_NE(drawn.find(L'.'), std::wstring::npos) << Narrow(drawn);
