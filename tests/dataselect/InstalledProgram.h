@@ -12,9 +12,11 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Installation.h"
@@ -343,31 +345,39 @@ inline HWND Graph(const InstalledProgram& program)
 
 // A component of the Add menu; the properties that open with it are closed.
 // The new component's window: a visible one that is none of those given.
+// The command is sent, not posted: the send returns once the command is done,
+// the properties it opens closed, however late they show on a busy machine.
 inline HWND AddComponent(const InstalledProgram& program, UINT command, const std::vector<HWND>& existing = {},
                   const std::wstring& capture = L"")
 {
-    program.Command(command);
-    HWND added = nullptr;
-    if (!WaitFor([&] {
-            for (HWND window : Descendants(program.Main(), L"VxlCustomControl", nullptr))
-                if (std::find(existing.begin(), existing.end(), window) == existing.end() && IsWindowVisible(window) &&
-                    !InValuesWindow(window))
-                    added = window;
-            return added != nullptr;
-        }))
-        return nullptr;
-    // Its property sheet opens over the frame.
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(program.Main(), WM_COMMAND, MAKEWPARAM(command, 0), 0, SMTO_NORMAL, kPatienceMs, &result);
+        done = true;
+    });
+    std::vector<HWND> cancelled;
     WaitFor([&] {
         for (HWND window : TopWindows(program.Id()))
-            if (window != program.Main() && ClassOf(window) == L"#32770") {
+            if (window != program.Main() && ClassOf(window) == L"#32770" &&
+                std::find(cancelled.begin(), cancelled.end(), window) == cancelled.end()) {
                 if (!capture.empty()) {
                     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
                     SavePng(window, capture);
                 }
                 PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-                return true;
+                cancelled.push_back(window);
             }
-        return false;
+        return done.load();
+    });
+    sender.join();
+    HWND added = nullptr;
+    WaitFor([&] {
+        for (HWND window : Descendants(program.Main(), L"VxlCustomControl", nullptr))
+            if (std::find(existing.begin(), existing.end(), window) == existing.end() && IsWindowVisible(window) &&
+                !InValuesWindow(window))
+                added = window;
+        return added != nullptr;
     });
     return added;
 }

@@ -27,6 +27,7 @@
 
 #include "FileBytes.h"
 #include "InstalledProgram.h"
+#include "InstalledTools.h"
 #include "Installation.h"
 #include "ScreenPicture.h"
 
@@ -143,6 +144,47 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
         RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(SavePng(program.Main(), InstallationFolder() + L"\\..\\tests\\dataselect\\installed-plots.png"));
         program.Command(ID_FILE_SAVE_PROJECT);
+    });
+}
+
+// A histogram given a channel by Enter in the Channels dock and its
+// properties asked for at once, before it has drawn (both wait in its queue
+// together): the bin width shows the channel's decimals then as it does once
+// the histogram has drawn, and Throttle Pos has decimals.
+TEST(InstalledProgram, HistogramPropertiesOpenedBeforeItDrawsShowTheBinWidthWithTheChannelsDecimals)
+{
+    // The properties' bin width as shown, the properties then cancelled.
+    const auto binWidth = [](const InstalledProgram& program) {
+        HWND properties = nullptr;
+        HWND edit = nullptr;
+        WaitFor([&] {
+            properties = TopWindow(program.Id(), L"Histogram Properties");
+            for (const wchar_t* kind : {L"VxlCheckableButton", L"VxlButton", L"Button"})
+                if (HWND radio = properties ? Labelled(properties, kind, L"Specify bin width :") : nullptr)
+                    edit = GetWindow(radio, GW_HWNDNEXT);
+            return edit != nullptr;
+        });
+        const std::wstring shown = edit ? TextOf(edit) : L"(no histogram properties)";
+        if (properties) {
+            PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+            WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); });
+        }
+        return shown;
+    };
+    InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
+        HWND histogram = AddComponent(program, profile_cmd::kAddHistogram);
+        ASSERT_TRUE(histogram) << "no histogram";
+        ASSERT_TRUE(AddChannel(program, L"Throttle Pos"));
+        program.Command(kCmdProperties);
+        const std::wstring atOnce = binWidth(program);
+        EXPECT_TRUE(WaitFor([&] {
+            RedrawWindow(histogram, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return ColouredColumnShare(Grab(histogram)) > 0;
+        })) << "the histogram drew no bars";
+        program.Command(kCmdProperties);
+        const std::wstring drawn = binWidth(program);
+        EXPECT_EQ(Narrow(atOnce), Narrow(drawn));
+        EXPECT_NE(drawn.find(L'.'), std::wstring::npos) << Narrow(drawn);
     });
 }
 

@@ -144,6 +144,10 @@ bool CHistoControl::AddChannel(const tstring& name)
     const CQualifiedName qualified = NameOf(name);
     if (!qualified.IsValid()) return false;
     AddTrace(qualified);
+    // Bound now rather than at the next update, so that properties opened
+    // before it already find the channel (and its decimals).
+    m_traces.back()->SetRange(GetMainRange(), GetLinkZoom());
+    m_seconds.back()->SetRange(GetMainRange(), GetLinkZoom());
     SetActiveTrace(GetTraceCount() - 1);
     Changed(kHistoRecount);
     return true;
