@@ -717,10 +717,13 @@ TEST_F(RangePanelTreeTest, TwoLogsShareTheOutingNodeAndEachKeepsItsLapsInStartOr
     Open({monzaPath});
     // Nodes that already showed the first log keep their place, the second
     // log's are added after them; equal start times keep that order.
-    // Equally named laps of the two logs both stay listed.
-    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Out Lap", L"Out Lap", L"Lap 1", L"Lap 1", L"Lap 2",
-                                                     L"Lap 2", L"Lap 3", L"Lap 3", L"Lap 4", L"Lap 4", L"In Lap",
-                                                     L"In Lap"}));
+    // Equally named laps of the two logs both stay listed, each with its
+    // file's name, which alone tells them apart.
+    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{
+                               outing, L"Out Lap (spa.ld)", L"Out Lap (monza.ld)", L"Lap 1 (spa.ld)",
+                               L"Lap 1 (monza.ld)", L"Lap 2 (spa.ld)", L"Lap 2 (monza.ld)", L"Lap 3 (spa.ld)",
+                               L"Lap 3 (monza.ld)", L"Lap 4 (spa.ld)", L"Lap 4 (monza.ld)", L"In Lap (spa.ld)",
+                               L"In Lap (monza.ld)"}));
     for (int item = 1; item < 13; ++item) EXPECT_EQ(LogOf(item), item % 2 ? spaPath : monzaPath) << item;
     CTreeRowNode* outing = laps->GetListNode(0);
     ASSERT_NE(outing, nullptr);

@@ -272,6 +272,11 @@ TEST(InstalledProgramInput, DamagedLogsWithoutAReadableSideFileAreOutingsToChoos
             // Under the logs' one outing heading, an outing row each.
             EXPECT_TRUE(WaitFor([&] { return Rows(program, list).size() == 2 + i; }, 20000))
                 << "the log shows nowhere to choose";
+            // Alone under its heading, a log's outing goes by its own name.
+            const std::vector<std::wstring> shown = Rows(program, list);
+            if (i == 0 && shown.size() == 2) {
+                EXPECT_EQ(shown[1], L"Outing 1");
+            }
             if (d.sideFile) {
                 EXPECT_TRUE(Said(program, kLoggedData + files[i] + L": The file \"" + kLoggedData + d.name +
                                               L".ldx\" is not a readable XML document (line 1): "))
@@ -281,10 +286,13 @@ TEST(InstalledProgramInput, DamagedLogsWithoutAReadableSideFileAreOutingsToChoos
         const std::vector<std::wstring> rows = Rows(program, list);
         ASSERT_EQ(rows.size(), 1 + std::size(damaged));
         std::set<std::wstring> chosen;
+        // Beside each other, each names its file, and choosing it makes
+        // that file's outing Main.
         for (int row = 1; row < static_cast<int>(rows.size()); ++row) {
-            EXPECT_EQ(rows[row], L"Outing 1");
             EXPECT_TRUE(ChooseAsMain(program, list, row)) << "row " << row << " cannot be Main";
-            chosen.insert(MainLog(program, files));
+            const std::wstring main = MainLog(program, files);
+            EXPECT_EQ(rows[row], L"Outing 1 (" + main + L")");
+            chosen.insert(main);
         }
         EXPECT_EQ(chosen, std::set<std::wstring>(files.begin(), files.end())) << "not every damaged log could be Main";
     });
@@ -329,13 +337,18 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
         HWND list = LapsList(program);
         ASSERT_TRUE(list);
         const size_t before = Rows(program, list).size();
+        // Alone under its heading, the sample log's lap goes by its own name.
+        EXPECT_GE(RowOf(program, list, lapName), 0);
         ASSERT_TRUE(OpenLog(program, L"Zz Exported Lap.ld"));
-        // The sample log lists laps only; the lap exported has none.
+        // The sample log lists laps only; the lap exported has none. It keeps
+        // its log's driver, date and time, so both logs' rows share the
+        // heading and each names its file.
         int outing = -1;
         EXPECT_TRUE(WaitFor(
             [&] {
                 const std::vector<std::wstring> rows = Rows(program, list);
-                outing = static_cast<int>(std::find(rows.begin(), rows.end(), L"Outing 1") - rows.begin());
+                outing = static_cast<int>(std::find(rows.begin(), rows.end(), L"Outing 1 (Zz Exported Lap.ld)") -
+                                          rows.begin());
                 return rows.size() == before + 1 && outing < static_cast<int>(rows.size());
             },
             20000))
@@ -350,7 +363,7 @@ TEST(InstalledProgramInput, ALapExportedAsALogOpensAsAnOutingToChoose)
         program.Command(profile_cmd::kValuesWindow);
         HWND values = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (values = ValuesList(program)) != nullptr; })) << "no Values window";
-        const int lapRow = RowOf(program, list, lapName);
+        const int lapRow = RowOf(program, list, lapName + L" (" + kRoads[0].log + L")");
         ASSERT_GE(lapRow, 0);
         ASSERT_TRUE(PressOnRow(program, list, lapRow, 'R'));
         ASSERT_TRUE(WaitFor([&] {
