@@ -416,14 +416,21 @@ inline Step CorrectedSpeedColumn()
             }};
 }
 
-// The project opened again three ways. The zoom and the cursor are not
-// stored: Main shows its whole range, the seconds given, with the cursor
-// at its start.
-inline std::vector<Step> ReloadColumns(double mainSeconds, std::wstring* otherProject)
+// The zoom a new Main gets where the profile shows a range as it is: the
+// whole range, the seconds given.
+inline Shown WholeMain(double mainSeconds)
 {
-    const auto wholeRange = [mainSeconds](Table& t) {
+    return {{}, {mainSeconds, 0}};
+}
+
+// The project opened again three ways. The zoom and the cursor are not
+// stored: the graph shows the zoom a new Main gets, with the cursor at
+// Main's start.
+inline std::vector<Step> ReloadColumns(const Shown& newMainZoom, std::wstring* otherProject)
+{
+    const auto wholeRange = [newMainZoom](Table& t) {
         t.Expect("Cursor place (from Main's start)", PlaceText({}));
-        t.Expect("Zoom (from Main's start)", ShownText({{}, {mainSeconds, 0}}));
+        t.Expect("Zoom (from Main's start)", ShownText(newMainZoom));
     };
     return {
         {"File > Close Project, File > Open Project",

@@ -39,7 +39,14 @@ constexpr double kLena6Seconds = 64.847;
 constexpr double kLenaLogSeconds = 12192 / 20.48;
 // The drag run's start and time as its run details give them.
 constexpr const wchar_t* kDragRunStart = L"00.960";
+constexpr double kDragRunStartSeconds = 0.960;
 constexpr double kDragRunSeconds = 11.241;
+// A drag run's zoom is padded on both sides by "TimePadding", 1000 ms unless
+// set; padded, the run would begin before its log, so the zoom is moved to
+// the log's start.
+constexpr double kDragPaddingSeconds = 1.0;
+const Shown kDragRunZoom{{-kDragRunStartSeconds, 0},
+                         {-kDragRunStartSeconds + kDragRunSeconds + 2 * kDragPaddingSeconds, 0}};
 
 const Road kCircuit1 = {L"Circuit", kPractice1, L"Engine RPM"};
 const Road kCircuit2 = {L"Circuit", kPractice2, L""};
@@ -251,7 +258,7 @@ TEST(InstalledCircuitChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
         {"Lap Editor > Remove Main's lap (Lap 6), Yes", lapEditor([](RangeEditor& e) { return e.Remove(L"Lap 6"); }),
          [](Table& t) { t.Expect("Main", Chosen(kPractice1, L"Lap 5")); }},
     };
-    steps += ReloadColumns(kLena5Seconds + kLena6Seconds, &otherProject);
+    steps += ReloadColumns(WholeMain(kLena5Seconds + kLena6Seconds), &otherProject);
     steps.push_back({"Lap Editor > Restore, Yes", lapEditor([](RangeEditor& e) { return e.Restore(); }),
                      [](Table& t) { t.Expect("Zoom (from Main's start)", ShownText({{}, {kLena5Seconds, 0}})); }});
     table.Run(steps);
@@ -297,7 +304,7 @@ TEST(InstalledRallyChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
         // at all.
         {"Stage Editor > Remove Stage 8, Yes", stageEditor([](RangeEditor& e) { return e.Remove(L"Stage 8"); })},
     };
-    steps += ReloadColumns(kLena6Seconds, &otherProject);
+    steps += ReloadColumns(WholeMain(kLena6Seconds), &otherProject);
     steps += {
         {"zoomed in again, the cursor at the stretch's end", [](Table& t) { return ZoomAndPlaceCursor(t.Program()); },
          [](Table& t) { t.Adopt({"Cursor place (from Main's start)", "Zoom (from Main's start)"}); }, false},
@@ -369,7 +376,7 @@ TEST(InstalledDragChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
              return WaitEnded(dialog);
          }},
     };
-    steps += ReloadColumns(kDragRunSeconds, &otherProject);
+    steps += ReloadColumns(kDragRunZoom, &otherProject);
     table.Run(steps);
     Clean(table, otherProject);
 }
@@ -417,7 +424,7 @@ TEST(InstalledEngineChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
          },
          false},
     };
-    steps += ReloadColumns(kLenaLogSeconds, &otherProject);
+    steps += ReloadColumns(WholeMain(kLenaLogSeconds), &otherProject);
     table.Run(steps);
     Clean(table, otherProject);
 }
