@@ -284,11 +284,12 @@ TEST_F(LapEditsTest, InsertLapsTakesEnterAsTheNextLineOfLapTimes)
                         HWND focus = ::GetFocus();
                         inLapTimes = focus == running.GetLapTimesEdit()->GetHwnd();
                         type(focus, L"1:24.367");
+                        // The dialog's loop translates the key into its
+                        // character, posted behind whatever is queued.
                         ::PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 1);
-                        type(focus, L"\r");
                         ::PostMessageW(focus, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001));
-                        type(focus, L"1:23.976");
                     },
+                    [&](Scripted<CLapInsertDialog>&) { type(::GetFocus(), L"1:23.976"); },
                     [&](Scripted<CLapInsertDialog>& running) {
                         typed = running.GetLapTimesEdit()->GetText();
                         running.PostMessage(WM_COMMAND, IDCANCEL);

@@ -151,8 +151,11 @@ struct ShownSearch {
 };
 
 // Runs the dialog while a user types the search and presses Enter; what the
-// search box showed before the typing.
-ShownSearch TypeSearchAndEnter(CChannelSelectDialog& dialog, const std::wstring& search, int& result)
+// search box showed before the typing. With refusal, Enter is expected to
+// bring a box saying why instead of closing: its text is kept there, and the
+// dialog, still open, is cancelled.
+ShownSearch TypeSearchAndEnter(CChannelSelectDialog& dialog, const std::wstring& search, int& result,
+                               std::wstring* refusal = nullptr)
 {
     ShownSearch shown;
     std::thread user([&] {
@@ -167,6 +170,11 @@ ShownSearch TypeSearchAndEnter(CChannelSelectDialog& dialog, const std::wstring&
         modal::TypeText(search);
         modal::WaitUntil([&] { return modal::TextOf(box) == search; }, 3000);
         modal::PressKey(VK_RETURN);
+        if (refusal) {
+            *refusal = modal::AnswerMessageBox(L"Select Channel", IDOK);
+            if (!::IsWindowVisible(window)) return;
+            modal::Click(modal::Button(window, L"Cancel"));
+        }
         modal::WaitGone(window);
     });
     result = dialog.DoModal();
@@ -179,7 +187,8 @@ ShownSearch TypeSearchAndEnter(CChannelSelectDialog& dialog, const std::wstring&
 // A search that leaves one channel, confirmed with Enter in the search box,
 // chooses that channel, in the list and in the tree, in the single and the
 // multiple form; the next dialog shows the search it filters by from its
-// first character. A search that leaves several chooses none.
+// first character. A search that leaves several chooses none: Enter says
+// why, naming the search, and the dialog stays open.
 TEST_F(ChannelSelectTest, EnterAfterASearchLeavingOneChannelChoosesIt)
 {
     for (int view : {CChannelView::kListView, CChannelView::kTreeView}) {
@@ -203,8 +212,11 @@ TEST_F(ChannelSelectTest, EnterAfterASearchLeavingOneChannelChoosesIt)
 
         CChannelSelectDialog none(false);
         none.SetChannelProfile(profile.get());
-        TypeSearchAndEnter(none, L"speed", result);
-        EXPECT_EQ(result, CVxlBaseDialog::kEndedByOK);
+        std::wstring refusal;
+        TypeSearchAndEnter(none, L"speed", result, &refusal);
+        EXPECT_NE(refusal.find(L"none would be added"), std::wstring::npos) << refusal;
+        EXPECT_NE(refusal.find(L"'speed'"), std::wstring::npos) << refusal;
+        EXPECT_EQ(result, CVxlBaseDialog::kEndedByCancel);
         EXPECT_EQ(none.GetSelectedChannel(), nullptr);
     }
 }

@@ -502,9 +502,9 @@ TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
 }
 
 // "&Add Channel..." with no row chosen: a search leaving several channels
-// and Enter choose none and add no group; the dialog opened again shows that
-// search from its start, and a search leaving one channel and Enter add that
-// channel in a new group.
+// and Enter choose none, say why and add no group; the dialog opened again
+// shows that search from its start, and a search leaving one channel and
+// Enter add that channel in a new group.
 TEST_F(GraphChannelsPage, EnterInTheSelectDialogAddsTheOneChannelASearchLeftAndNoEmptyGroup)
 {
     ASSERT_NO_FATAL_FAILURE(NewGraph(true));
@@ -512,15 +512,17 @@ TEST_F(GraphChannelsPage, EnterInTheSelectDialogAddsTheOneChannelASearchLeftAndN
 
     struct {
         std::vector<std::wstring> afterSeveral, afterOne;
-        std::wstring reopenedSearch;
+        std::wstring refusal, reopenedSearch;
         int reopenedFirstVisible = -1;
     } seen;
     // Types the search into the select dialog opened by the page's button and
     // presses Enter; false when the dialog did not come and go. Once the
     // dialog shows, the page has handled everything before the click: its
     // rows are read then.
+    // With refusal, Enter brings a box saying why instead: its text is kept
+    // there and the dialog, still open, is cancelled.
     auto addBySearch = [&](HWND dialog, HWND list, const std::wstring& search, std::vector<std::wstring>* rowsBefore,
-                           std::wstring* shown, int* firstVisible) {
+                           std::wstring* shown, int* firstVisible, std::wstring* refusal) {
         modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&Add Channel..."));
         HWND select = modal::WaitForDialog(L"Select Channel");
         modal::CancelLeftOver selectLeftOver(L"Select Channel");
@@ -532,17 +534,23 @@ TEST_F(GraphChannelsPage, EnterInTheSelectDialogAddsTheOneChannelASearchLeftAndN
         modal::TypeText(search);
         modal::WaitUntil([&] { return modal::TextOf(box) == search; }, 3000);
         modal::PressKey(VK_RETURN);
+        if (refusal) {
+            *refusal = modal::AnswerMessageBox(L"Select Channel", IDOK);
+            if (::IsWindowVisible(select)) modal::Click(modal::Button(select, L"Cancel"));
+        }
         return modal::WaitGone(select);
     };
     const bool ran = RunProperties([&](HWND dialog, HWND list) {
-        if (!addBySearch(dialog, list, L"speed", nullptr, nullptr, nullptr)) return false;
-        if (!addBySearch(dialog, list, L"bea", &seen.afterSeveral, &seen.reopenedSearch, &seen.reopenedFirstVisible))
+        if (!addBySearch(dialog, list, L"speed", nullptr, nullptr, nullptr, &seen.refusal)) return false;
+        if (!addBySearch(dialog, list, L"bea", &seen.afterSeveral, &seen.reopenedSearch, &seen.reopenedFirstVisible,
+                         nullptr))
             return false;
         modal::WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= 2; }, 3000);
         seen.afterOne = RowNames(list);
         return true;
     });
     ASSERT_TRUE(ran);
+    EXPECT_NE(seen.refusal.find(L"'speed'"), std::wstring::npos) << seen.refusal;
     EXPECT_EQ(seen.afterSeveral, std::vector<std::wstring>{});
     EXPECT_EQ(seen.reopenedSearch, L"speed");
     EXPECT_EQ(seen.reopenedFirstVisible, 0);

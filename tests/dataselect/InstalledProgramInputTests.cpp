@@ -534,7 +534,8 @@ std::vector<COLORREF> LastViewEntry(const InstalledProgram& program, bool run)
 // A copy of the practice log with a side file of noise, opened through File
 // > Open Log File: the warning that the side file could not be read brings
 // the Messages window up, once and with no box; the sample log opened before
-// it, which logs nothing, leaves the window down. View ends with Messages,
+// it (before the copy is there to be listed), which logs nothing, leaves the
+// window down. View ends with Messages,
 // checked while the window shows, which brings the window up again once it
 // was closed.
 TEST(InstalledProgramInput, AWarningOfTheUsersCommandBringsTheMessagesWindowUpAndViewEndsWithMessages)
@@ -543,8 +544,6 @@ TEST(InstalledProgramInput, AWarningOfTheUsersCommandBringsTheMessagesWindowUpAn
     const std::string log = ReadFileBytes(InstalledFile(L"Sample Logs\\Brandmoor Practice 1.ld"));
     ASSERT_FALSE(log.empty());
     const std::string noise = NoiseBytes(4096);
-    placed.Place(L"Zz Side File Of Noise.ld", &log);
-    placed.Place(L"Zz Side File Of Noise.ldx", &noise);
     InNewProject(kRoads[0], [&](InstalledProgram& program, const std::wstring&) {
         ASSERT_TRUE(MessagesBox(program)) << "no Messages window";
         ASSERT_TRUE(OpenLog(program, kRoads[0].log));
@@ -552,6 +551,11 @@ TEST(InstalledProgramInput, AWarningOfTheUsersCommandBringsTheMessagesWindowUpAn
         EXPECT_FALSE(MessagesShown(program)) << "a command that logged nothing brought the window up";
         const std::vector<COLORREF> unchecked = LastViewEntry(program, false);
         ASSERT_FALSE(unchecked.empty()) << "View did not open";
+
+        // Placed only now: the open dialog reads the side files of every log
+        // it lists, and would have warned of this one the first time.
+        placed.Place(L"Zz Side File Of Noise.ld", &log);
+        placed.Place(L"Zz Side File Of Noise.ldx", &noise);
 
         ASSERT_TRUE(OpenLog(program, L"Zz Side File Of Noise.ld"));
         EXPECT_TRUE(Said(program, L"Zz Side File Of Noise.ldx"));

@@ -189,14 +189,16 @@ TEST(InstalledSayingWhy, DetailsChannelReportSelectChannelAndValuesAfterTheUsers
             }
             PostMessageW(properties, WM_COMMAND, IDOK, 0);
             ASSERT_TRUE(WaitGone(properties));
+            // The new report said it had no channel before its properties
+            // gave it one: the message after them is waited for.
+            const std::wstring expected = L"There are no Calculations configured.\nTick one beside a Channel in the "
+                                          L"Report page of the report's Properties.";
             std::wstring shown;
             EXPECT_TRUE(WaitFor([&] {
                 for (HWND body : Descendants(program.Main(), L"CVxlReportTableBody"))
-                    if (IsWindowVisible(body) && !(shown = TextOf(body)).empty()) return true;
+                    if (IsWindowVisible(body) && (shown = TextOf(body)) == expected) return true;
                 return false;
-            })) << "the report shows no message";
-            EXPECT_EQ(shown, L"There are no Calculations configured.\nTick one beside a Channel in the Report page of "
-                             L"the report's Properties.");
+            }, 20000)) << "the report shows '" << shown << "'";
         }
     });
 }
@@ -260,7 +262,7 @@ TEST(InstalledSayingWhy, CtrlASelectsAllAndEscapeClosesTheMathExpressionEditorAf
         HWND maths = WaitForTop(program, L"Maths");
         ASSERT_TRUE(maths);
         HWND files = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (files = VisibleDescendant(maths, WC_TREEVIEWW)) != nullptr; }));
+        ASSERT_TRUE(WaitFor([&] { return (files = VisibleDescendant(maths, L"VxlTree")) != nullptr; }));
         // The log's own maths file, under the second root ("Local Maths").
         LPARAM local = SendMessageW(files, TVM_GETNEXTITEM, TVGN_ROOT, 0);
         local = SendMessageW(files, TVM_GETNEXTITEM, TVGN_NEXT, local);

@@ -185,9 +185,13 @@ TEST_F(ValuesRoad, LapsAtTheCursorDeltasByTheDeltaBoxOneRepaintPerBurstAndTheChu
         GetTempPathW(MAX_PATH, temp);
         EXPECT_TRUE(picture.Save(std::wstring(temp) + L"vexlo-road-values-playback.bmp"));
     }
-    // The same box again (not a double click) clears the reference.
+    // The same box again (not a double click) clears the reference. The
+    // signed differences widened Lap 3's column and the label column gave up
+    // as much: the box is clicked where it shows now.
     PumpFor(GetDoubleClickTime() + 100);
-    ClickAt(header, POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    const RECT again = values->GetView()->GetDeltaBox(1);
+    ASSERT_FALSE(IsRectEmpty(&again));
+    ClickAt(header, POINT{(again.left + again.right) / 2, (again.top + again.bottom) / 2});
     ASSERT_TRUE(PumpUntil([&] { return values->GetReferenceColumn() == -1; }));
 
     // A double click on the Channels group's "Speed" takes it off the

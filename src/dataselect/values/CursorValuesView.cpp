@@ -243,10 +243,15 @@ void CCursorValuesView::FitDataColumns(HDC dc)
     if (grown == 0 || columns.empty() || columns.front().IsData()) return;
     RECT client{};
     ::GetClientRect(m_list, &client);
+    // The window was made as wide as the columns and a scroll bar: room for
+    // the bar is kept while it is not shown, so that rows added later do not
+    // cut the columns.
+    int room = client.right - client.left;
+    if (!(::GetWindowLongW(m_list, GWL_STYLE) & WS_VSCROLL)) room -= ::GetSystemMetrics(SM_CXVSCROLL);
     int total = 0;
     for (size_t i = 0; i < columns.size(); ++i) total += m_list.GetColumnWidth(static_cast<int>(i));
     const int label = m_list.GetColumnWidth(0);
-    const int over = total - (client.right - client.left);
+    const int over = total - room;
     if (over > 0 && label > kNarrowestLabel) m_list.SetColumnWidth(0, std::max(kNarrowestLabel, label - over));
 }
 
