@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChoiceTable.h"
+#include "GraphStretch.h"
 #include "InstalledLapEditor.h"
 #include "InstalledValuesWindow.h"
 
@@ -192,6 +193,9 @@ inline std::string ZoomShown(Look& look)
         HWND values = ValuesList(look.Program());
         HWND graph = Graph(look.Program());
         if (!values || !graph) return std::string("(no graph or no Values window)");
+        // The keys reach the graph as a user's do, with the keyboard given
+        // to it (a log closed from the Data dock leaves it there).
+        Focus(look.Program(), graph, MiddleOf(graph), values);
         Shown shown;
         shown.start = PlaceAfterKey(look.Program(), graph, values, VK_HOME);
         shown.end = PlaceAfterKey(look.Program(), graph, values, VK_END);

@@ -363,6 +363,14 @@ TEST(InstalledDragChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
              return WaitEnded(dialog);
          },
          [](Table& t) { t.Expect("Cursor place (from Main's start)", PlaceText({})); }},
+        // The zoom read leaves a cursor outside the stretch at its end: the
+        // run found again starts elsewhere, the cursor stays there from it.
+        {"the cursor at the end of the stretch shown (End)",
+         [](Table& t) {
+             HWND values = ValuesList(t.Program());
+             return values && Graph(t.Program()) && PlaceAfterKey(t.Program(), Graph(t.Program()), values, VK_END).time > 0;
+         },
+         [](Table& t) { t.Adopt({"Cursor place (from Main's start)"}); }, false},
         {"Data > Create Run Auto on Engine RPM, Create",
          [](Table& t) { return CreateRunAutomatically(t.Program(), L"Engine RPM"); }},
         // The run as logged again, its start typed as the editor first

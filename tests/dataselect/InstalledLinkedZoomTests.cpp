@@ -36,19 +36,22 @@ constexpr double kLapSeconds = 64.78;
 struct Graphs {
     HWND back = nullptr, front = nullptr;
     HWND values = nullptr;
-    // A point of each graph's panes that the other never covers.
+    // A point of each graph's panes that the other never covers, two thirds
+    // of the way across: away from the middle, where the cursor is first put
+    // and a zoom about it leaves it, and from a view's start, where the keys
+    // leave it, so that a click there moves it.
     POINT BackPoint() const
     {
         RECT b{}, f{};
         GetWindowRect(back, &b);
         GetWindowRect(front, &f);
-        return POINT{(b.left + b.right) / 2, f.bottom + (b.bottom - f.bottom) / 4};
+        return POINT{b.left + 2 * (b.right - b.left) / 3, f.bottom + (b.bottom - f.bottom) / 4};
     }
     POINT FrontPoint() const
     {
         RECT f{};
         GetWindowRect(front, &f);
-        return POINT{(f.left + f.right) / 2, (f.top + f.bottom) / 2};
+        return POINT{f.left + 2 * (f.right - f.left) / 3, (f.top + f.bottom) / 2};
     }
 };
 
@@ -75,7 +78,7 @@ void AddTwoGraphs(InstalledProgram& program, Graphs& graphs)
     // The cursor placed in the middle of the lap by a click in the front
     // graph (the wheel zooms about it); then a click in the Data dock's list
     // below its rows takes the keyboard there and chooses nothing.
-    POINT middle = graphs.FrontPoint();
+    POINT middle = MiddleOf(graphs.front);
     ScreenToClient(graphs.front, &middle);
     modal::ClickAt(graphs.front, middle);
     ASSERT_TRUE(WaitFor([&] { return FocusOf(program.Main()) == graphs.front; }));
