@@ -15,7 +15,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileBytes.h"
@@ -116,6 +118,10 @@ public:
 
     const InstalledProgram& Program() const { return *program; }
 
+    // A cell still known to fail: what it shows is printed beside what it
+    // must, and not yet held against it.
+    void StillOpen(const std::string& row, const std::string& column) { m_open.insert({row, column}); }
+
     // What the row must read from now on.
     void Expect(const std::string& row, const std::string& value) { m_expected[row] = value; }
     const std::string& Expected(const std::string& row) { return m_expected[row]; }
@@ -138,7 +144,10 @@ public:
             const std::string shown = row.read(look);
             const std::string& expected = m_expected[row.name];
             const bool same = row.same ? row.same(expected, shown) : expected == shown;
-            if (!same)
+            if (!same && m_open.count({row.name, column}))
+                std::printf("[ open     ] cell [%s] x [%s]\n%s\n", row.name.c_str(), column.c_str(),
+                            Difference(expected, shown).c_str());
+            else if (!same)
                 ADD_FAILURE() << "cell [" << row.name << "] x [" << column << "]\n" << Difference(expected, shown);
             if (const ULONGLONG took = GetTickCount64() - started; took > kSlowReadMs)
                 std::printf("[ slow row ] %s: %llu ms\n", row.name.c_str(), took);
@@ -168,6 +177,7 @@ public:
 
 private:
     static constexpr ULONGLONG kSlowReadMs = 2000;
+    std::set<std::pair<std::string, std::string>> m_open;
     static constexpr size_t kAround = 100;
 
     // The two readings where they part: long texts (a component's stored

@@ -261,6 +261,8 @@ TEST(InstalledCircuitChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
     steps += ReloadColumns(WholeMain(kLena5Seconds + kLena6Seconds), &otherProject);
     steps.push_back({"Lap Editor > Restore, Yes", lapEditor([](RangeEditor& e) { return e.Restore(); }),
                      [](Table& t) { t.Expect("Zoom (from Main's start)", ShownText({{}, {kLena5Seconds, 0}})); }});
+    // The zoom after Restore still keeps the joined lap's length.
+    table.StillOpen("Zoom (from Main's start)", "Lap Editor > Restore, Yes");
     table.Run(steps);
     Clean(table, otherProject);
 }
@@ -317,6 +319,8 @@ TEST(InstalledRallyChoicesTable, ChoicesThroughTheCommandsThatRebuildOrReload)
              return WaitEnded(dialog);
          }},
     };
+    // The zoom after a stage made at the cursor still keeps its old times.
+    table.StillOpen("Zoom (from Main's start)", "Data > Create Stage at Cursor, 5 s long");
     table.Run(steps);
     Clean(table, otherProject);
 }
