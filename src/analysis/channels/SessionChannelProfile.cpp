@@ -442,11 +442,10 @@ void CSessionChannelProfile::SetSetupSheetRowsLeftOut(const tstring& workbook, s
     else m_setupSheetRowsLeftOut[workbook] = std::move(rows);
 }
 
-const std::vector<tstring>& CSessionChannelProfile::GetSetupSheetRowsLeftOut(const tstring& workbook) const
+std::vector<tstring> CSessionChannelProfile::GetSetupSheetRowsLeftOut(const tstring& workbook) const
 {
-    static const std::vector<tstring> kNone;
     const auto found = m_setupSheetRowsLeftOut.find(workbook);
-    return found == m_setupSheetRowsLeftOut.end() ? kNone : found->second;
+    return found == m_setupSheetRowsLeftOut.end() ? std::vector<tstring>{} : found->second;
 }
 
 void CSessionChannelProfile::ReloadSetupSheets()

@@ -171,8 +171,8 @@ void CSetupSheetDialog::ShowRowsLeftOut()
 {
     if (!m_rowsLeftOut) return;
     const tstring path = GetSheetPath();
-    const std::vector<tstring> none;
-    const std::vector<tstring>& rows = m_profile && !path.empty() ? m_profile->GetSetupSheetRowsLeftOut(path) : none;
+    const std::vector<tstring> rows =
+        m_profile && !path.empty() ? m_profile->GetSetupSheetRowsLeftOut(path) : std::vector<tstring>{};
     tstring text = LoadResourceString(IDS_SETUP_SHEET_ROWS_LEFT_OUT);
     for (const tstring& row : rows) text += L"\r\n" + row;
     m_rowsLeftOut->SetText(rows.empty() ? tstring() : text);

@@ -169,7 +169,7 @@ public:
     // The rows of a workbook its last reading left out, each "row 3: why";
     // the path's case does not matter.
     void SetSetupSheetRowsLeftOut(const tstring& workbook, std::vector<tstring> rows);
-    const std::vector<tstring>& GetSetupSheetRowsLeftOut(const tstring& workbook) const;
+    std::vector<tstring> GetSetupSheetRowsLeftOut(const tstring& workbook) const;
 
     // How many merges of each kind ran, for the progress shown while
     // attaching and for callers that wait for a merge.
